@@ -1,0 +1,19 @@
+import QtQuick
+
+// The fade layer: on top of everything; while enabled it takes every tap.
+Item {
+    objectName: "CanvasFade"
+    anchors.fill: parent
+    z: 100
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.AllButtons
+    }
+    Rectangle {
+        objectName: "ImageFade"
+        width: 9999
+        height: 9999
+        anchors.centerIn: parent
+        color: "transparent"
+    }
+}

@@ -1,0 +1,31 @@
+import QtQuick
+
+// An image control: a picture by resource name, a tint that multiplies it (alpha is its
+// opacity), and an enable switch that hides the picture but keeps the object.
+Item {
+    id: root
+    property string image: ""
+    property color tint: "white"
+    property bool imageEnabled: true
+    property real tintRadius: Math.min(width, height) * 0.18
+    property int fillMode: Image.Stretch
+
+    Image {
+        id: picture
+        anchors.fill: parent
+        source: root.image !== "" ? "qrc:/images/" + root.image + ".svg" : ""
+        sourceSize: Qt.size(Math.max(1, width), Math.max(1, height))
+        fillMode: root.fillMode
+        visible: root.imageEnabled
+        opacity: root.tint.a
+        smooth: true
+    }
+    // Darkens by the tint's brightness: enough for the gray and white tints the game uses.
+    Rectangle {
+        anchors.fill: parent
+        radius: root.tintRadius
+        visible: root.imageEnabled && (root.tint.r + root.tint.g + root.tint.b) < 2.99
+        color: Qt.rgba(0.03, 0.05, 0.09, 1 - (root.tint.r + root.tint.g + root.tint.b) / 3)
+        opacity: root.tint.a
+    }
+}

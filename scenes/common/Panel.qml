@@ -1,0 +1,29 @@
+import QtQuick
+
+// A modal panel: a dimmed full-canvas background that swallows taps, with a card on it.
+// The card is the background's first child and holds the panel's own children in order.
+Rectangle {
+    id: bg
+    default property alias content: card.data
+    property alias card: card
+    property int cardWidth: 920
+    property int cardHeight: 900
+    anchors.fill: parent
+    color: Theme.dim
+    z: 50
+
+    Rectangle {
+        id: card
+        width: bg.cardWidth
+        height: bg.cardHeight
+        anchors.centerIn: parent
+        radius: Theme.radius
+        color: Theme.surface
+        border.color: Theme.line
+        border.width: 3
+    }
+    MouseArea {
+        anchors.fill: parent
+        z: -1
+    }
+}

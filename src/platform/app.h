@@ -1,0 +1,46 @@
+#pragma once
+// The app around the engine: the services, the window with the 1080 x 1920 canvas scaled
+// into it, the QML engine and the frame loop. main.cpp and the test harness both build one.
+
+#include <memory>
+#include <string>
+
+#include "platform/services.h"
+
+class QQuickView;
+
+namespace nb {
+
+struct AppOptions {
+    std::string dataDir;      // empty: NBACK_DATA_DIR, else the user's data folder
+    std::string packagedDir;  // empty: the packaged files inside the app
+    std::string lang;         // "ja", "en", or empty for the system language
+    bool softwareRendering = false;
+    bool mute = false;
+    bool frameLoop = true;    // false: the caller drives Engine::frame itself
+    int width = 540;
+    int height = 960;
+};
+
+class App {
+public:
+    // Members of `given` that are set are used as they are (tests pass fakes).
+    explicit App(const AppOptions& options, Services given = {});
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    QQuickView* window() const;
+    void show();
+    void start(const std::string& scene = "TitleScene");
+    void setFullScreen(bool on);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d_;
+};
+
+constexpr float kCanvasWidth = 1080.0f;
+constexpr float kCanvasHeight = 1920.0f;
+
+}  // namespace nb

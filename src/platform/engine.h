@@ -1,0 +1,138 @@
+#pragma once
+// The engine: one scene at a time, loaded by name from scenes/<Name>.qml, with the
+// components that C++ attaches to it; a continuous frame loop with a global time scale;
+// handlers called from QML by name; and an operation boundary around every scene start,
+// frame step and handler, so a failed statement ends that operation and nothing else.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/node.h"
+
+class QQuickItem;
+class QQmlEngine;
+
+namespace nb {
+
+class Scene;
+
+class Component {
+public:
+    virtual ~Component() = default;
+    virtual void start() {}
+    virtual void update(float dt) {}
+
+    Node node() const { return node_; }
+    Scene& scene() const;
+    Node find(const std::string& name) const;  // in the current scene
+
+private:
+    friend class Node;
+    friend class Engine;
+    Node node_;
+    bool started_ = false;
+};
+
+using Handler = std::function<void()>;
+
+class Scene {
+public:
+    const std::string& name() const { return name_; }
+    Node root() const { return root_; }
+    Node find(const std::string& name) const;
+
+    // Bind a handler name that the layout calls with scene.call("Name").
+    void handle(const std::string& name, Handler h);
+    bool hasHandler(const std::string& name) const { return handlers_.count(name) != 0; }
+
+    // Create an object from a template (a root property `property Component name: ...` of the
+    // layout, or scenes/common/<name>.qml) under parent; hooks registered for the template run first.
+    Node instantiate(const std::string& templateName, Node parent);
+    void onInstantiate(const std::string& templateName, std::function<void(Node)> hook);
+
+private:
+    friend class Engine;
+    std::string name_;
+    Node root_;
+    std::map<std::string, Handler> handlers_;
+    std::map<std::string, std::vector<std::function<void(Node)>>> templateHooks_;
+};
+
+using SceneSetup = std::function<void(Scene&)>;
+
+// Scenes register their setup (which attaches their directors and binds handlers) by name.
+class SceneRegistry {
+public:
+    static bool add(const std::string& name, SceneSetup setup);
+    static const SceneSetup* find(const std::string& name);
+    static std::vector<std::string> names();
+};
+
+#define NB_CONCAT2(a, b) a##b
+#define NB_CONCAT(a, b) NB_CONCAT2(a, b)
+#define NB_REGISTER_SCENE(name, fn) \
+    static const bool NB_CONCAT(nb_scene_reg_, __LINE__) = ::nb::SceneRegistry::add(name, fn)
+
+class Engine {
+public:
+    static Engine& instance();
+
+    // Set up by the app: the QML engine and the item that holds the current scene.
+    void attach(QQmlEngine* qml, QQuickItem* host);
+    void detach();
+    // Extra folders searched for <Name>.qml after the packaged layouts (tests).
+    void addLayoutDir(const std::string& dir) { layoutDirs_.push_back(dir); }
+
+    // Replaces the current scene between two operations (right away when none runs).
+    void loadScene(const std::string& name);
+    // Runs once after the next scene's layout and components exist, before their start().
+    void onSceneLoaded(std::function<void(Scene&)> hook);
+
+    Scene* currentScene() { return scene_.get(); }
+    std::string currentSceneName() const { return scene_ ? scene_->name() : std::string(); }
+
+    // One frame of dt real seconds; components see dt times the time scale.
+    void frame(float dt);
+    float timeScale() const { return timeScale_; }
+    void setTimeScale(float s) { timeScale_ = s; }
+    uint64_t frameCount() const { return frames_; }
+
+    // A control's handler; ignored while input is blocked by an overlay when fromKey.
+    void call(const std::string& handler, bool fromKey = false);
+    bool inputBlocked() const;  // a shown, enabled overlay (the fade layer) lies on top
+
+    // Runs fn as one operation: an exception is logged and the app goes on.
+    bool guard(const std::string& what, const std::function<void()>& fn);
+    uint64_t failedOperations() const { return failures_; }
+
+    // Platform internals.
+    void registerComponent(Component* c, Node n);
+    void markDestroyed(QObject* o);
+    QQmlEngine* qml() const { return qml_; }
+    std::function<void()> onAfterSwitch;  // the app's screenshot and test hooks
+
+private:
+    friend class Scene;
+    void switchNow();
+    void flushDestroyed();
+    void runPendingStarts();
+
+    QQmlEngine* qml_ = nullptr;
+    QQuickItem* host_ = nullptr;
+    std::unique_ptr<Scene> scene_;
+    std::string pending_;
+    std::vector<std::string> layoutDirs_;
+    bool inOperation_ = false;
+    std::vector<std::function<void(Scene&)>> loadedHooks_;
+    std::vector<QObject*> holders_;  // guarded by QPointer in the .cpp
+    float timeScale_ = 1.0f;
+    uint64_t frames_ = 0;
+    uint64_t failures_ = 0;
+    struct Impl;
+    std::shared_ptr<Impl> impl_;
+};
+
+}  // namespace nb

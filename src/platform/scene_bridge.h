@@ -1,0 +1,29 @@
+#pragma once
+// What layouts see as `scene`: scene.call("Handler"), scene.key("Handler"), scene.lang.
+
+#include <QObject>
+#include <QString>
+
+namespace nb {
+
+class SceneBridge : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString lang READ lang CONSTANT)
+    Q_PROPERTY(bool japanese READ japanese CONSTANT)
+public:
+    explicit SceneBridge(bool japanese, QObject* parent = nullptr)
+        : QObject(parent), japanese_(japanese) {}
+    QString lang() const { return japanese_ ? "ja" : "en"; }
+    bool japanese() const { return japanese_; }
+    Q_INVOKABLE void call(const QString& handler);
+    Q_INVOKABLE void key(const QString& handler);  // ignored while a fade blocks input
+    Q_INVOKABLE void toggleFullScreen();
+
+signals:
+    void fullScreenRequested();
+
+private:
+    bool japanese_;
+};
+
+}  // namespace nb

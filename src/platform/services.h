@@ -1,0 +1,128 @@
+#pragma once
+// The services the game reaches through the platform: preferences, audio, clock, random,
+// diagnostic log, system language and files. Each is a small interface with one Qt-backed
+// implementation; tests install fakes. The free functions below are what game code calls.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/dates.h"
+
+namespace nb {
+
+class PrefsStore {
+public:
+    virtual ~PrefsStore() = default;
+    // A missing key, or one whose value is not a 32-bit integer, reads as 0.
+    virtual int32_t getInt(const std::string& key) = 0;
+    // A missing key reads as the empty text.
+    virtual std::string getString(const std::string& key) = 0;
+    virtual bool hasKey(const std::string& key) = 0;
+    // Every write is on disk when it returns.
+    virtual void setInt(const std::string& key, int32_t value) = 0;
+    virtual void setString(const std::string& key, const std::string& value) = 0;
+};
+
+class AudioOut {
+public:
+    virtual ~AudioOut() = default;
+    virtual void setMasterVolume(float volume) = 0;
+    virtual float masterVolume() const = 0;
+};
+
+class ClockSource {
+public:
+    virtual ~ClockSource() = default;
+    virtual DateTime now() = 0;  // local date and time
+};
+
+class RandomSource {
+public:
+    virtual ~RandomSource() = default;
+    virtual int32_t range(int32_t lo, int32_t hiExclusive) = 0;  // uniform
+};
+
+class LogSink {
+public:
+    virtual ~LogSink() = default;
+    virtual void write(const std::string& line) = 0;
+};
+
+// Fetches a packaged file given as a URL ("qrc:///data/nback.db").
+struct UrlReply {
+    std::vector<uint8_t> bytes;
+    std::string error;  // empty on success
+};
+
+struct Services {
+    std::shared_ptr<PrefsStore> prefs;
+    std::shared_ptr<AudioOut> audio;
+    std::shared_ptr<ClockSource> clock;
+    std::shared_ptr<RandomSource> random;
+    std::shared_ptr<LogSink> log;
+    bool japanese = false;
+    std::string dataDir;      // persistent data folder (working copies, preferences)
+    std::string packagedDir;  // plain folder or a URL such as "qrc:///data"
+    std::string adUnitId;     // rewarded ad unit id, a setting
+
+    static Services& current();
+    static void install(Services s);
+};
+
+namespace prefs {
+int32_t getInt(const std::string& key);
+std::string getString(const std::string& key);
+bool hasKey(const std::string& key);
+void setInt(const std::string& key, int32_t value);
+void setString(const std::string& key, const std::string& value);
+}  // namespace prefs
+
+namespace audio {
+void setMasterVolume(float volume);
+float masterVolume();
+}  // namespace audio
+
+namespace clock {
+DateTime now();
+Date today();
+}  // namespace clock
+
+namespace random {
+int32_t range(int32_t lo, int32_t hiExclusive);
+}
+
+namespace log {
+void write(const std::string& line);
+}
+
+namespace locale {
+bool isJapanese();
+}
+
+namespace files {
+std::string dataDir();
+std::string packagedDir();
+std::string join(const std::string& dir, const std::string& name);
+bool exists(const std::string& path);
+bool isUrl(const std::string& path);  // contains "://"
+// Copies src to dst; false when it could not. Never overwrites an existing dst.
+bool copy(const std::string& src, const std::string& dst);
+// Reads a packaged URL, waiting for the answer without returning to the frame loop.
+UrlReply request(const std::string& url);
+// Writes bytes to a new file at path; false when it could not.
+bool writeNew(const std::string& path, const std::vector<uint8_t>& bytes);
+}  // namespace files
+
+// Qt-backed implementations, made by the app.
+std::shared_ptr<PrefsStore> makeIniPrefs(const std::string& path);
+std::shared_ptr<AudioOut> makeQtAudio();
+std::shared_ptr<ClockSource> makeSystemClock();
+std::shared_ptr<RandomSource> makeSystemRandom();
+std::shared_ptr<LogSink> makeQtLog();
+bool systemLanguageIsJapanese();
+std::string defaultDataDir();
+
+}  // namespace nb

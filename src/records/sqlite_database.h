@@ -1,0 +1,76 @@
+#pragma once
+// Access layer of the two record files. The only code that includes sqlite3.h is its .cpp.
+// An access object is made for a file name; each statement opens the working copy, runs and
+// closes it again. Failures raise SqliteException, which ends the screen operation that ran
+// the statement (the engine logs it and goes on).
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+
+namespace nb {
+
+class SqliteException : public std::runtime_error {
+public:
+    explicit SqliteException(const std::string& message) : std::runtime_error(message) {}
+};
+
+// One value of a result row, by SQLite's storage class of that value.
+using DbValue = std::variant<std::monostate,  // NULL: absent
+                             int32_t,         // INTEGER (32-bit column read)
+                             double,          // FLOAT
+                             std::string,     // TEXT (UTF-8)
+                             std::vector<uint8_t>>;  // BLOB
+
+// Text forms: integers as plain decimals; floats as the shortest decimal of at most 15
+// significant digits with a point and no fraction when whole ("66.7", "100").
+std::string textForm(int32_t value);
+std::string textForm(double value);
+std::optional<std::string> textForm(const DbValue& value);  // absent for NULL
+
+class DataRow {
+public:
+    // Absent when the column holds NULL or the result has no column of that name.
+    std::optional<std::string> text(const std::string& column) const;
+    const DbValue* value(const std::string& column) const;  // nullptr when no such column
+    std::optional<int32_t> toInt(const std::string& column) const;  // the whole text parsed
+    std::optional<float> toFloat(const std::string& column) const;  // the whole text parsed
+
+    std::map<std::string, DbValue> values;  // a later column of the same name wins
+};
+
+class DataTable {
+public:
+    std::vector<std::string> Columns;
+    std::vector<DataRow> Rows;
+};
+
+class SqliteDatabase {
+public:
+    explicit SqliteDatabase(const std::string& dbName);  // "nback.db" or "nBackMaster.db"
+    ~SqliteDatabase();
+    SqliteDatabase(const SqliteDatabase&) = delete;
+    SqliteDatabase& operator=(const SqliteDatabase&) = delete;
+
+    // Every result row; no table when the object is unusable.
+    std::optional<DataTable> ExecuteQuery(const std::string& query);
+    // A statement that must complete in one step (the score insert).
+    void ExecuteNonQuery(const std::string& query);
+
+    bool CanExQuery = true;
+    std::string pathDB;
+    bool IsConnectionOpen = false;
+
+private:
+    void open();
+    void close();
+    sqlite3* connection_ = nullptr;
+};
+
+}  // namespace nb

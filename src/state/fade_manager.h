@@ -1,0 +1,37 @@
+#pragma once
+// The fade between scenes: a black overlay on top of the current screen that takes every
+// tap while it is enabled. FadeOut raises its opacity over fadeTime, then switches scene;
+// FadeIn (the title screen only) clears it. The values are process-wide; the overlay
+// belongs to the screen it was built on and goes with it.
+
+#include <string>
+
+#include "platform/engine.h"
+
+namespace nb {
+
+class FadeManager : public Component {
+public:
+    static void FadeIn();
+    static void FadeOut(const std::string& n);
+
+    void update(float dt) override;
+
+    static inline float alpha = 0.0f;
+    static inline bool isFadeIn = false;
+    static inline bool isFadeOut = false;
+    static inline float fadeTime = 0.2f;
+    static inline std::string nextScene;
+
+    static Node fadeCanvas();  // absent until a fade is requested on the current screen
+    static Node fadeImage();
+    static void resetForTests();
+
+private:
+    static void Init();
+};
+
+// The direct switch: the next scene replaces the current one at once, without a fade.
+void loadSceneDirect(const std::string& name);
+
+}  // namespace nb

@@ -1,0 +1,186 @@
+// The engine and the fade on real layouts: load order, the operation boundary, taps through
+// Qt's input path, fades blocking taps, the time scale.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "harness.h"
+#include "platform/engine.h"
+#include "state/fade_manager.h"
+
+using nbtest::Harness;
+
+namespace {
+
+struct Probe : nb::Component {
+    static inline std::vector<std::string> events;
+    static inline int handlerHits = 0;
+    static inline bool throwInStart = false;
+    static inline bool throwInUpdate = false;
+    int frames = 0;
+    float seconds = 0;
+    int written = 0;  // set by the after-load hook
+    void start() override {
+        events.push_back("start label=" + find("label").text() + " written=" +
+                         std::to_string(written));
+        if (throwInStart) throw std::runtime_error("start broke");
+    }
+    void update(float dt) override {
+        ++frames;
+        seconds += dt;
+        if (throwInUpdate) throw std::runtime_error("frame broke");
+    }
+};
+
+struct Neighbour : nb::Component {
+    int frames = 0;
+    void update(float) override { ++frames; }
+};
+
+void setupA(nb::Scene& s) {
+    auto& p = s.root().addComponent<Probe>();
+    s.root().find("holder").addComponent<Neighbour>();
+    s.handle("Go", [] { nb::FadeManager::FadeOut("EngineTestB"); });
+    s.handle("Boom", [&s] {
+        s.find("label").setText("changed before the failure");
+        throw std::runtime_error("handler broke");
+    });
+    s.handle("Count", [] { ++Probe::handlerHits; });
+    s.onInstantiate("box", [](nb::Node n) { n.addComponent<Neighbour>(); });
+    (void)p;
+}
+void setupB(nb::Scene& s) {
+    s.root().addComponent<Probe>();
+    s.handle("Back", [] { nb::FadeManager::FadeOut("EngineTestA"); });
+}
+NB_REGISTER_SCENE("EngineTestA", setupA);
+NB_REGISTER_SCENE("EngineTestB", setupB);
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Probe::events.clear();
+        Probe::handlerHits = 0;
+        Probe::throwInStart = Probe::throwInUpdate = false;
+        h = std::make_unique<Harness>();
+        h->engine().addLayoutDir(NBACK_SOURCE_DIR "/tests/scenes/layouts");
+        h->load("EngineTestA");
+    }
+    Probe* probe() { return h->engine().currentScene()->root().component<Probe>(); }
+    std::unique_ptr<Harness> h;
+};
+
+TEST_F(EngineTest, AfterLoadHookRunsOnTheNewLayoutBeforeStart) {
+    std::string seen;
+    h->engine().onSceneLoaded([&](nb::Scene& s) {
+        seen = s.find("label").text();
+        s.root().component<Probe>()->written = 8;
+    });
+    h->load("EngineTestB");
+    EXPECT_EQ(seen, "B");
+    ASSERT_FALSE(Probe::events.empty());
+    EXPECT_EQ(Probe::events.back(), "start label=B written=8");
+    // The hook is withdrawn after one use.
+    h->load("EngineTestA");
+    EXPECT_EQ(Probe::events.back(), "start label=A written=0");
+}
+
+TEST_F(EngineTest, FailedHandlerLeavesTheScreenAsFarAsItGotAndTheAppRunning) {
+    ASSERT_TRUE(h->tap("boom"));
+    EXPECT_TRUE(h->log().contains("handler broke"));
+    EXPECT_EQ(h->text("label"), "changed before the failure");
+    EXPECT_EQ(h->scene(), "EngineTestA");
+    ASSERT_TRUE(h->tap("count"));
+    EXPECT_EQ(Probe::handlerHits, 1);
+    h->step(0.1f, 3);
+    EXPECT_EQ(probe()->frames, 3);
+}
+
+TEST_F(EngineTest, FailedStartOrFrameStepIsLoggedAndOtherComponentsGoOn) {
+    Probe::throwInStart = true;
+    h->load("EngineTestA");
+    EXPECT_TRUE(h->log().contains("start broke"));
+    Probe::throwInUpdate = true;
+    h->step(0.1f, 4);
+    EXPECT_EQ(h->log().count("frame broke"), 4u);
+    EXPECT_EQ(h->find("holder").component<Neighbour>()->frames, 4);
+}
+
+TEST_F(EngineTest, FadeOutTakesFadeTimeAtScaleOneThenSwitches) {
+    for (int round = 0; round < 3; ++round) {
+        const std::string from = h->scene();
+        const std::string tapName = from == "EngineTestA" ? "go" : "back";
+        ASSERT_TRUE(h->tap(tapName)) << round;
+        h->step(0.05f, 3);  // 0.15 s: still fading
+        EXPECT_EQ(h->scene(), from) << round;
+        EXPECT_NEAR(nb::FadeManager::alpha, 0.75f, 1e-4);
+        h->step(0.06f);  // passes 0.2 s
+        EXPECT_NE(h->scene(), from) << round;
+    }
+}
+
+TEST_F(EngineTest, TapDuringAFadeDoesNothing) {
+    ASSERT_TRUE(h->tap("go"));
+    h->step(0.05f);
+    EXPECT_TRUE(h->engine().inputBlocked());
+    h->tap("count");
+    EXPECT_EQ(Probe::handlerHits, 0);
+    h->engine().call("Count", /*fromKey=*/true);
+    EXPECT_EQ(Probe::handlerHits, 0);
+}
+
+TEST_F(EngineTest, TimeScaleZeroHoldsAFade) {
+    ASSERT_TRUE(h->tap("go"));
+    h->step(0.05f);
+    h->engine().setTimeScale(0.0f);
+    h->step(1.0f, 5);
+    EXPECT_EQ(h->scene(), "EngineTestA");
+    EXPECT_NEAR(nb::FadeManager::alpha, 0.25f, 1e-4);
+    h->engine().setTimeScale(1.0f);
+    h->step(0.2f);
+    EXPECT_EQ(h->scene(), "EngineTestB");
+}
+
+TEST_F(EngineTest, FadeInBlocksTapsAndClearsWithinFadeTime) {
+    nb::FadeManager::FadeIn();
+    h->step(0.0f);
+    EXPECT_TRUE(h->engine().inputBlocked());
+    h->tap("count");
+    EXPECT_EQ(Probe::handlerHits, 0);
+    h->step(0.1f);
+    EXPECT_NEAR(nb::FadeManager::alpha, 0.5f, 1e-4);
+    EXPECT_NEAR(nb::FadeManager::fadeImage().color().a, 0.5f, 0.01f);
+    h->step(0.11f);
+    EXPECT_FALSE(nb::FadeManager::isFadeIn);
+    EXPECT_FALSE(h->engine().inputBlocked());
+    ASSERT_TRUE(h->tap("count"));
+    EXPECT_EQ(Probe::handlerHits, 1);
+}
+
+TEST_F(EngineTest, TemplatesCarryTheirComponentsAndDestroyedNodesReadAbsent) {
+    nb::Scene& s = *h->engine().currentScene();
+    nb::Node holder = s.find("holder");
+    nb::Node box = s.instantiate("box", holder);
+    ASSERT_TRUE(box.valid());
+    ASSERT_NE(box.component<Neighbour>(), nullptr);
+    box.setAnchoredPosition(-100, 50);
+    auto [x, y] = box.anchoredPosition();
+    EXPECT_FLOAT_EQ(x, -100);
+    EXPECT_FLOAT_EQ(y, 50);
+    EXPECT_EQ(holder.childCount(), 1);
+    EXPECT_EQ(holder.child(0), box);
+    box.destroy();
+    EXPECT_FALSE(box.valid());
+    EXPECT_EQ(holder.childCount(), 0);
+    EXPECT_EQ(box.text(), "");
+    h->step(0.1f);
+    EXPECT_FALSE(s.find("box").valid());
+}
+
+TEST_F(EngineTest, MissingImageResourceIsAClearError) {
+    nb::Node box = h->engine().currentScene()->instantiate("box", h->find("holder"));
+    EXPECT_THROW(box.setImage("NO_SUCH_PICTURE"), std::runtime_error);
+    EXPECT_EQ(box.image(), "GRID_CELL");
+}
+
+}  // namespace

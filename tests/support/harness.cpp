@@ -1,0 +1,157 @@
+#include "harness.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFile>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <stdexcept>
+
+#include "state/fade_manager.h"
+#include "state/global.h"
+
+namespace nbtest {
+
+namespace {
+QApplication* ensureApp() {
+    if (auto* a = qobject_cast<QApplication*>(QCoreApplication::instance())) return a;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QSG_RHI_BACKEND", "software");
+    static int argc = 1;
+    static char name[] = "nback_tests";
+    static char* argv[] = {name, nullptr};
+    auto* a = new QApplication(argc, argv);
+    QApplication::setApplicationName("nback-tests");
+    return a;
+}
+
+QQuickItem* itemOf(const nb::Node& n) { return qobject_cast<QQuickItem*>(n.object()); }
+}  // namespace
+
+int32_t FakeRandom::range(int32_t lo, int32_t hi) {
+    int32_t v;
+    if (!queue.empty()) {
+        v = queue.front();
+        queue.pop_front();
+        if (v < lo || v >= hi)
+            throw std::logic_error("scripted random value " + std::to_string(v) + " outside [" +
+                                   std::to_string(lo) + "," + std::to_string(hi) + ")");
+    } else {
+        v = hi <= lo ? lo : std::uniform_int_distribution<int32_t>(lo, hi - 1)(gen);
+    }
+    calls.push_back({lo, hi, v});
+    return v;
+}
+
+bool FakeLog::contains(const std::string& part) const { return count(part) > 0; }
+size_t FakeLog::count(const std::string& part) const {
+    size_t n = 0;
+    for (auto& l : lines)
+        if (l.find(part) != std::string::npos) ++n;
+    return n;
+}
+
+Harness::Harness(HarnessOptions o)
+    : clock_(std::make_shared<FakeClock>()),
+      random_(std::make_shared<FakeRandom>()),
+      log_(std::make_shared<FakeLog>()) {
+    ensureApp();
+    nb::global::resetForTests();
+    nb::FadeManager::resetForTests();
+    if (o.dataDir.empty()) {
+        QTemporaryDir tmp(QDir::tempPath() + "/nback-test-XXXXXX");
+        tmp.setAutoRemove(false);
+        dataDir_ = tmp.path().toStdString();
+        ownDir_ = true;
+    } else {
+        dataDir_ = o.dataDir;
+    }
+    nb::Services s;
+    s.clock = clock_;
+    s.random = random_;
+    s.log = log_;
+    s.dataDir = dataDir_;
+    s.packagedDir = o.packagedDir;
+    nb::AppOptions ao;
+    ao.lang = o.lang;
+    ao.softwareRendering = true;
+    ao.mute = true;
+    ao.frameLoop = false;
+    ao.width = o.width;
+    ao.height = o.height;
+    app_ = std::make_unique<nb::App>(ao, s);
+    app_->show();
+    QTest::qWaitForWindowExposed(app_->window());
+    nb::Engine::instance().setTimeScale(1.0f);
+}
+
+Harness::~Harness() {
+    app_.reset();
+    events();
+    if (ownDir_) QDir(QString::fromStdString(dataDir_)).removeRecursively();
+}
+
+void Harness::events() {
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
+void Harness::load(const std::string& scene) {
+    nb::Engine::instance().loadScene(scene);
+    events();
+}
+
+void Harness::step(float dt, int frames) {
+    for (int i = 0; i < frames; ++i) {
+        nb::Engine::instance().frame(dt);
+        events();
+    }
+}
+
+void Harness::run(float seconds, float dt) {
+    const int n = static_cast<int>(seconds / dt + 0.5f);
+    step(dt, n);
+}
+
+nb::Node Harness::find(const std::string& name) const {
+    nb::Scene* s = nb::Engine::instance().currentScene();
+    return s ? s->find(name) : nb::Node();
+}
+
+bool Harness::tap(const std::string& name) {
+    nb::Node n = find(name);
+    QQuickItem* it = itemOf(n);
+    if (!it || !n.visibleOnScreen()) return false;
+    const QPointF c = it->mapToScene(QPointF(it->width() / 2, it->height() / 2));
+    QTest::mouseClick(app_->window(), Qt::LeftButton, Qt::NoModifier, c.toPoint());
+    events();
+    return true;
+}
+
+bool Harness::tapAt(float x, float y) {
+    QQuickItem* root = app_->window()->rootObject();
+    QQuickItem* stage = root ? root->findChild<QQuickItem*>("Stage") : nullptr;
+    if (!stage) return false;
+    const QPointF p = stage->mapToScene(QPointF(x, y));
+    QTest::mouseClick(app_->window(), Qt::LeftButton, Qt::NoModifier, p.toPoint());
+    events();
+    return true;
+}
+
+bool Harness::screenshot(const std::string& path) {
+    events();
+    QImage img = app_->window()->grabWindow();
+    if (img.isNull()) return false;
+    QDir().mkpath(QFileInfo(QString::fromStdString(path)).absolutePath());
+    return img.save(QString::fromStdString(path));
+}
+
+std::string readFile(const std::string& path) {
+    QFile f(QString::fromStdString(path));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.readAll().toStdString();
+}
+
+}  // namespace nbtest

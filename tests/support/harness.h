@@ -1,0 +1,97 @@
+#pragma once
+// Scene test harness: the real app offscreen with real layouts, frames stepped by the test,
+// taps as real mouse clicks on the window, a fixed clock and random source, and a fresh
+// data folder per harness.
+
+#include <deque>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/app.h"
+#include "platform/engine.h"
+#include "platform/services.h"
+
+namespace nbtest {
+
+class FakeClock : public nb::ClockSource {
+public:
+    nb::DateTime now() override { return t; }
+    void set(int y, int m, int d, int hh = 10, int mm = 0, int ss = 0) {
+        t = nb::DateTime{nb::Date{y, m, d}, hh, mm, ss};
+    }
+    void addDays(int n) { t.date = t.date.addDays(n); }
+    nb::DateTime t{nb::Date{2026, 3, 15}, 10, 0, 0};
+};
+
+// Answers scripted values first (each must lie in the asked range), then seeded draws.
+class FakeRandom : public nb::RandomSource {
+public:
+    int32_t range(int32_t lo, int32_t hi) override;
+    void script(std::vector<int32_t> values) { queue.insert(queue.end(), values.begin(), values.end()); }
+    std::deque<int32_t> queue;
+    std::mt19937 gen{12345};
+    struct Call { int32_t lo, hi, result; };
+    std::vector<Call> calls;
+};
+
+class FakeLog : public nb::LogSink {
+public:
+    void write(const std::string& line) override { lines.push_back(line); }
+    bool contains(const std::string& part) const;
+    size_t count(const std::string& part) const;
+    std::vector<std::string> lines;
+};
+
+struct HarnessOptions {
+    std::string lang = "en";
+    std::string dataDir;      // empty: a fresh temp folder, removed with the harness
+    std::string packagedDir;  // empty: the packaged files built into the app
+    int width = 1080;
+    int height = 1920;
+};
+
+class Harness {
+public:
+    explicit Harness(HarnessOptions o = {});
+    ~Harness();
+
+    nb::Engine& engine() { return nb::Engine::instance(); }
+    std::string scene() const { return nb::Engine::instance().currentSceneName(); }
+
+    void load(const std::string& scene);  // a direct switch, as from outside
+    void step(float dt, int frames = 1);  // frames of dt seconds, events processed after each
+    void run(float seconds, float dt = 1.0f / 60.0f);
+    void events();                         // process pending Qt events
+
+    nb::Node find(const std::string& name) const;
+    std::string text(const std::string& name) const { return find(name).text(); }
+    bool shown(const std::string& name) const { return find(name).visibleOnScreen(); }
+
+    // A real left click at the object's centre; false (and nothing sent) when it is absent or
+    // not visible. The click goes through Qt's input path, so overlays really block it.
+    bool tap(const std::string& name);
+    bool tapAt(float canvasX, float canvasY);  // canvas coordinates, origin top-left
+
+    bool screenshot(const std::string& path);
+
+    FakeClock& clock() { return *clock_; }
+    FakeRandom& random() { return *random_; }
+    FakeLog& log() { return *log_; }
+    const std::string& dataDir() const { return dataDir_; }
+    nb::App& app() { return *app_; }
+
+private:
+    std::shared_ptr<FakeClock> clock_;
+    std::shared_ptr<FakeRandom> random_;
+    std::shared_ptr<FakeLog> log_;
+    std::string dataDir_;
+    bool ownDir_ = false;
+    std::unique_ptr<nb::App> app_;
+};
+
+// A prefs file reader for tests that check what reached the disk.
+std::string readFile(const std::string& path);
+
+}  // namespace nbtest

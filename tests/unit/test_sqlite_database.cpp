@@ -1,0 +1,609 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/services.h"
+#include "records/sqlite_database.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class RecordingLog : public nb::LogSink {
+public:
+    void write(const std::string& line) override { lines.push_back(line); }
+    std::vector<std::string> lines;
+};
+
+const std::string kNback = "nback.db";
+const std::string kMaster = "nBackMaster.db";
+const std::string kUnusableLine = "ERROR: Can't execute the query, verify DB origin file";
+
+std::string readBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::vector<std::string> entries(const fs::path& dir) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(dir, ec)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Descriptors of this process that refer to path: a leaked connection keeps one.
+int handlesTo(const fs::path& path) {
+    int count = 0;
+    std::error_code ec;
+    const fs::path target = fs::weakly_canonical(path, ec);
+    for (const auto& e : fs::directory_iterator("/proc/self/fd", ec)) {
+        std::error_code linkError;
+        if (fs::read_symlink(e.path(), linkError) == target) ++count;
+    }
+    return count;
+}
+
+// --- The game's statement texts -------------------------------------------------------------
+
+std::string num(int v) { return std::to_string(v); }
+
+struct Play {
+    int pday = 20260101;
+    int mode = 0, n = 2, speed = 1, quiz = 20;
+    int ptime = 60;
+    int okCnt = 10;
+    std::string okPer = "50";
+    int combo = 3;
+    int isNew = 1;
+};
+
+std::string insertPlay(const Play& p) {
+    const std::vector<std::string> values = {
+        num(p.pday),  "0",     num(p.mode), num(p.n), num(p.speed), num(p.ptime),
+        num(p.isNew), num(p.quiz), num(p.okCnt), p.okPer, "8", "10", "4", "5", "4", "5",
+        num(p.combo)};
+    std::string text =
+        "insert into score(pday,fc,mode,n,speed,ptime,new,quiz_num_all ,ok_cnt,ok_per,num_ok,num,"
+        "sound_ok,sound,posi_ok,posi,combo) values (";
+    for (size_t i = 0; i < values.size(); ++i) text += (i ? "," : "") + values[i];
+    return text + ")";
+}
+
+std::string todayTime(int today) {
+    return "select sum(ptime) as now_sum_ptime from score where pday = " + num(today) + ";";
+}
+std::string dailyTime(int start, int end) {
+    return "SELECT pday,sum(ptime) from score WHERE pday >= " + num(start) +
+           " and pday <= " + num(end) + " GROUP by pday ORDER by pday; ";
+}
+std::string dailyPoint(const std::string& head, int start, int end, const Play& s) {
+    return head + num(start) + " and pday <= " + num(end) + " and mode = " + num(s.mode) +
+           " and n = " + num(s.n) + " and speed = " + num(s.speed) +
+           " and quiz_num_all = " + num(s.quiz) + " GROUP by pday ORDER by pday; ";
+}
+std::string ranking(const std::string& rankBy, const Play& s) {
+    return "SELECT new, " + rankBy + " pday FROM score where  mode = " + num(s.mode) +
+           " and n = " + num(s.n) + " and speed = " + num(s.speed) +
+           " and quiz_num_all = " + num(s.quiz) + " LIMIT 10; ";
+}
+const std::string kRankByOkPer = "RANK() OVER(ORDER BY ok_per  DESC) Rank, ok_per as Score,";
+const std::string kAvgOkCnt = "SELECT pday ,avg(ok_cnt) as point from score where pday >= ";
+const std::string kMaxOkPer = "SELECT pday ,max(ok_per) as point from score where pday >= ";
+
+std::string levelList(int mode) {
+    return "select * from challenge_master where MODE = " + num(mode) +
+           " AND CLEAR = 1 UNION select * from(select * from challenge_master where MODE = " +
+           num(mode) + " AND CLEAR = 0 order by LEVEL limit 1 )";
+}
+std::string unlockedValues(int mode) {
+    return "select RELEASE_VALUE from release_master where MODE = " + num(mode) +
+           " AND RELEASE_KBN = " + num(0) + " AND RELEASE = 1   order by RELEASE_VALUE";
+}
+std::string clearLevel(int mode, int level) {
+    return "UPDATE challenge_master set CLEAR = 1  where MODE = " + num(mode) +
+           " AND LEVEL = " + num(level);
+}
+std::string releaseOf(int mode, int level) {
+    return "select RELEASE ,RELEASE_VALUE from release_master  where MODE = " + num(mode) +
+           " AND LEVEL = " + num(level);
+}
+std::string unlockLevel(int mode, int level) {
+    return "UPDATE release_master set RELEASE = 1  where MODE = " + num(mode) +
+           " AND LEVEL = " + num(level);
+}
+
+// One column of every row, as text ("-" for absent).
+std::vector<std::string> column(const nb::DataTable& table, const std::string& name) {
+    std::vector<std::string> out;
+    for (const auto& row : table.Rows) out.push_back(row.text(name).value_or("-"));
+    return out;
+}
+
+std::vector<std::string> numbers(std::initializer_list<int> values) {
+    std::vector<std::string> out;
+    for (int v : values) out.push_back(num(v));
+    return out;
+}
+
+class SqliteDatabaseTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "nb-db-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root_ = pattern;
+        dataDir_ = root_ / "data";
+        packagedDir_ = root_ / "packaged";
+        fs::create_directories(dataDir_);
+        fs::create_directories(packagedDir_);
+        for (const auto& name : {kNback, kMaster})
+            fs::copy_file(fs::path(NBACK_GEN_DIR) / "data" / name, packagedDir_ / name);
+        install(dataDir_.string(), packagedDir_.string());
+    }
+
+    void TearDown() override {
+        std::error_code ec;
+        fs::permissions(dataDir_, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(root_, ec);
+        nb::Services::install(nb::Services{});
+    }
+
+    void install(const std::string& dataDir, const std::string& packagedDir) {
+        nb::Services s;
+        s.log = log_;
+        s.dataDir = dataDir;
+        s.packagedDir = packagedDir;
+        nb::Services::install(s);
+    }
+
+    nb::DataTable query(nb::SqliteDatabase& db, const std::string& text) {
+        auto table = db.ExecuteQuery(text);
+        EXPECT_TRUE(table.has_value()) << text;
+        return table.value_or(nb::DataTable{});
+    }
+
+    fs::path root_, dataDir_, packagedDir_;
+    std::shared_ptr<RecordingLog> log_ = std::make_shared<RecordingLog>();
+};
+
+// --- Working copy ---------------------------------------------------------------------------
+
+TEST_F(SqliteDatabaseTest, FirstUseCopiesThePackagedFileAndLaterUseKeepsIt) {
+    // What a crash in the middle of an earlier first copy leaves behind.
+    writeBytes(dataDir_ / (kNback + ".copying"), "SQLite format 3");
+    {
+        nb::SqliteDatabase db(kNback);
+        EXPECT_TRUE(db.CanExQuery);
+        EXPECT_EQ(db.pathDB, (dataDir_ / kNback).string());
+        EXPECT_EQ(readBytes(dataDir_ / kNback), readBytes(packagedDir_ / kNback));
+        EXPECT_EQ(entries(dataDir_), std::vector<std::string>{kNback});  // no temporary left
+        db.ExecuteNonQuery(insertPlay(Play{}));
+    }
+    // A newer packaged file must not replace the player's records.
+    writeBytes(packagedDir_ / kNback, "replaced");
+    nb::SqliteDatabase again(kNback);
+    ASSERT_TRUE(again.CanExQuery);
+    EXPECT_EQ(column(query(again, "select count(*) as play_num from score;"), "play_num"),
+              numbers({1}));
+    EXPECT_TRUE(log_->lines.empty());
+}
+
+TEST_F(SqliteDatabaseTest, PackagedUrlIsFetchedOnceOrLeavesTheObjectUnusable) {
+    struct Case {
+        std::string url;
+        bool usable;
+    };
+    const Case cases[] = {
+        {"qrc:///data", true},
+        {"file://" + packagedDir_.string(), true},
+        {"qrc:///no-such-folder", false},
+        {"http://127.0.0.1:9/data", false},
+    };
+    int folder = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        const fs::path data = root_ / ("url" + num(folder++));
+        fs::create_directories(data);
+        install(data.string(), c.url);
+        log_->lines.clear();
+
+        nb::SqliteDatabase db(kMaster);
+        EXPECT_EQ(db.CanExQuery, c.usable);
+        EXPECT_TRUE(log_->lines.empty());
+        if (c.usable) {
+            EXPECT_EQ(readBytes(data / kMaster), readBytes(packagedDir_ / kMaster));
+            EXPECT_EQ(column(query(db, levelList(0)), "LEVEL"), numbers({1}));
+        } else {
+            EXPECT_TRUE(entries(data).empty());
+            EXPECT_FALSE(db.ExecuteQuery(levelList(0)).has_value());
+            EXPECT_EQ(log_->lines, std::vector<std::string>{kUnusableLine});
+        }
+    }
+}
+
+TEST_F(SqliteDatabaseTest, MissingPackagedFileLeavesTheObjectUnusable) {
+    fs::remove(packagedDir_ / kNback);
+    nb::SqliteDatabase db(kNback);
+    EXPECT_FALSE(db.CanExQuery);
+    ASSERT_EQ(log_->lines.size(), 1u);
+    EXPECT_NE(log_->lines[0].find(kNback), std::string::npos) << log_->lines[0];
+    EXPECT_NE(log_->lines[0].find("missing from the packaged data folder"), std::string::npos);
+    EXPECT_NE(log_->lines[0].find("copy it there"), std::string::npos);
+
+    EXPECT_FALSE(db.ExecuteQuery("select count(*) as play_num from score;").has_value());
+    db.ExecuteNonQuery(insertPlay(Play{}));
+    EXPECT_EQ(log_->lines,
+              (std::vector<std::string>{log_->lines[0], kUnusableLine, kUnusableLine}));
+    EXPECT_TRUE(entries(dataDir_).empty());
+}
+
+// The copy cannot be written: the object is unusable, says why, and leaves no file.
+void expectUnwritable(const fs::path& dataDir, RecordingLog& log) {
+    nb::SqliteDatabase db(kNback);
+    EXPECT_FALSE(db.CanExQuery);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find(db.pathDB), std::string::npos) << log.lines[0];
+    EXPECT_FALSE(db.ExecuteQuery("select count(*) as play_num from score;").has_value());
+    EXPECT_TRUE(entries(dataDir).empty());
+}
+
+TEST_F(SqliteDatabaseTest, ReadOnlyDataFolderGivesAnUnusableObjectAndNoFile) {
+    fs::permissions(dataDir_, fs::perms::owner_read | fs::perms::owner_exec);
+    const fs::path probe = dataDir_ / "probe";
+    if (std::ofstream(probe)) {
+        fs::remove(probe);
+        GTEST_SKIP() << "folder permissions do not bind this user (root)";
+    }
+    expectUnwritable(dataDir_, *log_);
+}
+
+TEST_F(SqliteDatabaseTest, DataFolderThatCannotExistGivesAnUnusableObject) {
+    const fs::path blocker = root_ / "blocker";
+    writeBytes(blocker, "a file where the folder should be");
+    install((blocker / "data").string(), packagedDir_.string());
+    expectUnwritable(blocker / "data", *log_);
+}
+
+// --- Values and their text forms ------------------------------------------------------------
+
+TEST(TextForm, NumbersInTheirShortDecimalForm) {
+    const std::pair<double, const char*> doubles[] = {
+        {50.0, "50"},    {66.7, "66.7"},   {100.0, "100"},        {0.0, "0"},
+        {12.5, "12.5"},  {-3.25, "-3.25"}, {0.1 + 0.2, "0.3"},    {1234567.5, "1234567.5"},
+        {2.0 / 3, "0.666666666666667"},
+    };
+    for (const auto& [value, text] : doubles) EXPECT_EQ(nb::textForm(value), text) << text;
+    EXPECT_EQ(nb::textForm(int32_t{-7}), "-7");
+    EXPECT_EQ(nb::textForm(int32_t{2147483647}), "2147483647");
+    EXPECT_EQ(nb::textForm(nb::DbValue{}), std::nullopt);
+}
+
+TEST(DataRow, ParsesOnlyWholeTexts) {
+    nb::DataRow row;
+    row.values = {{"int", int32_t{42}}, {"real", 66.7},       {"digits", std::string("12")},
+                  {"junk", std::string("12x")}, {"null", std::monostate{}}};
+    EXPECT_EQ(row.toInt("int"), 42);
+    EXPECT_EQ(row.toInt("digits"), 12);
+    EXPECT_EQ(row.toInt("real"), std::nullopt);
+    EXPECT_EQ(row.toInt("junk"), std::nullopt);
+    EXPECT_EQ(row.toInt("null"), std::nullopt);
+    EXPECT_EQ(row.toInt("absent"), std::nullopt);
+    EXPECT_FLOAT_EQ(row.toFloat("real").value_or(0), 66.7f);
+    EXPECT_FLOAT_EQ(row.toFloat("int").value_or(0), 42.0f);
+    EXPECT_EQ(row.toFloat("junk"), std::nullopt);
+    EXPECT_EQ(row.value("absent"), nullptr);
+    EXPECT_EQ(row.text("absent"), std::nullopt);
+}
+
+TEST_F(SqliteDatabaseTest, ValuesKeepTheirStorageClassAndLaterDuplicateColumnsWin) {
+    nb::SqliteDatabase db(kNback);
+    const auto table = query(db, "select 7 as i, 2.5 as f, 'x' as t, x'0102' as b, NULL as z, "
+                                 "1 as dup, 2 as dup");
+    EXPECT_EQ(table.Columns, (std::vector<std::string>{"i", "f", "t", "b", "z", "dup", "dup"}));
+    ASSERT_EQ(table.Rows.size(), 1u);
+    const auto& row = table.Rows[0];
+    EXPECT_EQ(*row.value("i"), nb::DbValue(int32_t{7}));
+    EXPECT_EQ(*row.value("f"), nb::DbValue(2.5));
+    EXPECT_EQ(*row.value("t"), nb::DbValue(std::string("x")));
+    EXPECT_EQ(*row.value("b"), nb::DbValue(std::vector<uint8_t>{1, 2}));
+    EXPECT_EQ(*row.value("z"), nb::DbValue(std::monostate{}));
+    EXPECT_EQ(row.text("dup"), "2");
+    EXPECT_EQ(row.values.size(), 6u);
+}
+
+TEST_F(SqliteDatabaseTest, RecordedRatesReadBackInTheirShortForm) {
+    nb::SqliteDatabase db(kNback);
+    const std::pair<const char*, const char*> rates[] = {
+        {"50", "50"}, {"66.7", "66.7"}, {"100", "100"}, {"0", "0"}, {"33.3", "33.3"}};
+    int day = 20260101;
+    for (const auto& [stored, read] : rates) {
+        Play p;
+        p.pday = day++;
+        p.okPer = stored;
+        db.ExecuteNonQuery(insertPlay(p));
+        const auto row =
+            query(db, "select ok_per from score where pday = " + num(p.pday)).Rows.at(0);
+        EXPECT_EQ(row.value("ok_per")->index(), 2u) << "ok_per is stored as REAL";
+        EXPECT_EQ(row.text("ok_per"), read);
+    }
+}
+
+TEST_F(SqliteDatabaseTest, AggregatesOverNoRows) {
+    nb::SqliteDatabase db(kNback);
+    struct Case {
+        std::string statement, column;
+        std::optional<std::string> text;
+    };
+    const Case cases[] = {
+        {todayTime(20260101), "now_sum_ptime", std::nullopt},
+        {"select sum(ptime) as sum_ptime from score;", "sum_ptime", std::nullopt},
+        {"select sum(quiz_num_all) as quiz_num_sum from score;", "quiz_num_sum", std::nullopt},
+        {"select count(DISTINCT pday) as day_cnt from score;", "day_cnt", "0"},
+        {"select count(*) as play_num from score;", "play_num", "0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.statement);
+        const auto table = query(db, c.statement);
+        EXPECT_EQ(table.Columns, std::vector<std::string>{c.column});
+        ASSERT_EQ(table.Rows.size(), 1u);
+        EXPECT_EQ(table.Rows[0].text(c.column), c.text);
+        EXPECT_EQ(table.Rows[0].toInt(c.column), c.text ? std::optional(0) : std::nullopt);
+    }
+}
+
+TEST_F(SqliteDatabaseTest, ScoreStatementsOverRecordedPlays) {
+    nb::SqliteDatabase db(kNback);
+    const Play setting;  // mode 0, n 2, speed 1, 20 questions
+    Play other = setting;
+    other.n = 3;
+    struct Row {
+        int pday, ptime, okCnt;
+        const char* okPer;
+        const Play* as;
+    };
+    const Row plays[] = {
+        {20251231, 30, 20, "100", &setting},  // before the range
+        {20260101, 60, 12, "60", &setting},   {20260101, 40, 13, "66.7", &setting},
+        {20260101, 90, 19, "95", &other},     {20260103, 50, 8, "40", &setting},
+    };
+    for (const auto& r : plays) {
+        Play p = *r.as;
+        p.pday = r.pday;
+        p.ptime = r.ptime;
+        p.okCnt = r.okCnt;
+        p.okPer = r.okPer;
+        db.ExecuteNonQuery(insertPlay(p));
+    }
+
+    EXPECT_EQ(column(query(db, todayTime(20260101)), "now_sum_ptime"), numbers({190}));
+    EXPECT_EQ(column(query(db, "select count(DISTINCT pday) as day_cnt from score;"), "day_cnt"),
+              numbers({3}));
+
+    const auto daily = query(db, dailyTime(20260101, 20260107));
+    EXPECT_EQ(daily.Columns, (std::vector<std::string>{"pday", "sum(ptime)"}));
+    EXPECT_EQ(column(daily, "pday"), numbers({20260101, 20260103}));
+    EXPECT_EQ(column(daily, "sum(ptime)"), numbers({190, 50}));
+
+    const auto average = query(db, dailyPoint(kAvgOkCnt, 20260101, 20260107, setting));
+    EXPECT_EQ(column(average, "pday"), numbers({20260101, 20260103}));
+    EXPECT_EQ(column(average, "point"), (std::vector<std::string>{"12.5", "8"}));
+    const auto best = query(db, dailyPoint(kMaxOkPer, 20260101, 20260107, setting));
+    EXPECT_EQ(column(best, "point"), (std::vector<std::string>{"66.7", "40"}));
+
+    // Statement 9 goes through ExecuteQuery like the reads: nothing comes back.
+    const auto update = query(db, "update score set new = 0;");
+    EXPECT_TRUE(update.Columns.empty());
+    EXPECT_TRUE(update.Rows.empty());
+    Play latest = setting;
+    latest.pday = 20260104;
+    latest.okPer = "66.7";
+    db.ExecuteNonQuery(insertPlay(latest));
+
+    const auto rank = query(db, ranking(kRankByOkPer, setting));
+    EXPECT_EQ(rank.Columns, (std::vector<std::string>{"new", "Rank", "Score", "pday"}));
+    EXPECT_EQ(column(rank, "Score"), (std::vector<std::string>{"100", "66.7", "66.7", "60", "40"}));
+    EXPECT_EQ(column(rank, "Rank"), numbers({1, 2, 2, 4, 5}));
+    // Only the play recorded after statement 9 is still marked new.
+    std::vector<std::string> newScores;
+    for (const auto& row : rank.Rows)
+        if (row.toInt("new") == 1) newScores.push_back(row.text("Score").value_or("-"));
+    EXPECT_EQ(newScores, std::vector<std::string>{"66.7"});
+
+    query(db, "delete from score");
+    EXPECT_EQ(column(query(db, "select count(*) as play_num from score;"), "play_num"),
+              numbers({0}));
+}
+
+// --- Failures -------------------------------------------------------------------------------
+
+TEST_F(SqliteDatabaseTest, FailuresRaiseTheirMessageAndReleaseTheFile) {
+    struct Case {
+        const char* what;
+        std::string file;
+        bool nonQuery;
+        std::string statement;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"broken SQL", kNback, false, "selec * from score", "near \"selec\": syntax error"},
+        {"unknown table", kNback, true, "insert into no_table values (1)",
+         "no such table: no_table"},
+        {"unknown column", kNback, false, "select nope from score", "no such column: nope"},
+        {"rows from a non-query", kNback, true, "select 1", "Could not execute SQL statement."},
+        {"constraint in a non-query", kMaster, true,
+         "insert into challenge_master values (0, 1, 1, 20, 1, 16, 0)",
+         "Could not execute SQL statement."},
+        {"constraint in a query", kMaster, false,
+         "insert into challenge_master values (0, 1, 1, 20, 1, 16, 0)",
+         "Could not finalize SQL statement."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        nb::SqliteDatabase db(c.file);
+        try {
+            if (c.nonQuery) db.ExecuteNonQuery(c.statement);
+            else db.ExecuteQuery(c.statement);
+            ADD_FAILURE() << "no exception";
+        } catch (const nb::SqliteException& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+        EXPECT_FALSE(db.IsConnectionOpen);
+        EXPECT_EQ(handlesTo(db.pathDB), 0);
+        EXPECT_EQ(query(db, "select count(*) as c from sqlite_master").Rows.size(), 1u)
+            << "the object stays usable";
+    }
+    nb::SqliteDatabase master(kMaster);
+    EXPECT_EQ(column(query(master, "select count(*) as c from challenge_master"), "c"),
+              numbers({40}))
+        << "the refused inserts added nothing";
+}
+
+TEST_F(SqliteDatabaseTest, SecondOpenWhileConnectedIsRefused) {
+    nb::SqliteDatabase db(kNback);
+    db.IsConnectionOpen = true;
+    try {
+        db.ExecuteQuery("select 1");
+        ADD_FAILURE() << "no exception";
+    } catch (const nb::SqliteException& e) {
+        EXPECT_EQ(std::string(e.what()), "There is already an open connection");
+    }
+}
+
+TEST_F(SqliteDatabaseTest, VanishedWorkingCopyIsNotRecreatedEmpty) {
+    nb::SqliteDatabase db(kNback);
+    fs::remove(db.pathDB);
+    for (bool nonQuery : {false, true}) {
+        try {
+            if (nonQuery) db.ExecuteNonQuery(insertPlay(Play{}));
+            else db.ExecuteQuery("select count(*) as play_num from score;");
+            ADD_FAILURE() << "no exception";
+        } catch (const nb::SqliteException& e) {
+            EXPECT_EQ(std::string(e.what()), "Could not open database file: " + db.pathDB);
+        }
+        EXPECT_FALSE(db.IsConnectionOpen);
+        EXPECT_FALSE(fs::exists(db.pathDB));
+    }
+}
+
+TEST_F(SqliteDatabaseTest, DamagedWorkingCopyRaisesAndIsLeftAsItIs) {
+    const std::string packaged = readBytes(packagedDir_ / kNback);
+    const std::pair<const char*, std::string> damages[] = {
+        {"text file", std::string(2000, 'x')},
+        {"truncated header", packaged.substr(0, 60)},
+        {"truncated pages", packaged.substr(0, packaged.size() / 2)},
+    };
+    for (const auto& [what, bytes] : damages) {
+        SCOPED_TRACE(what);
+        writeBytes(dataDir_ / kNback, bytes);
+        nb::SqliteDatabase db(kNback);
+        ASSERT_TRUE(db.CanExQuery);
+        EXPECT_THROW(db.ExecuteQuery("select count(*) as play_num from score;"),
+                     nb::SqliteException);
+        EXPECT_THROW(db.ExecuteNonQuery(insertPlay(Play{})), nb::SqliteException);
+        EXPECT_FALSE(db.IsConnectionOpen);
+        EXPECT_EQ(handlesTo(db.pathDB), 0);
+        EXPECT_EQ(readBytes(dataDir_ / kNback), bytes);
+        EXPECT_EQ(entries(dataDir_), std::vector<std::string>{kNback});
+    }
+}
+
+// --- Challenge levels -----------------------------------------------------------------------
+
+TEST_F(SqliteDatabaseTest, PackagedMasterRows) {
+    nb::SqliteDatabase db(kMaster);
+    const auto levels = query(db, "select * from challenge_master order by MODE, LEVEL");
+    EXPECT_EQ(levels.Columns, (std::vector<std::string>{"MODE", "LEVEL", "N", "QUIZNUM", "SPEED",
+                                                        "OKLINE", "CLEAR"}));
+    std::vector<std::vector<int>> expected;
+    for (int mode : {0, 1})
+        for (int level = 1; level <= 20; ++level)
+            expected.push_back({mode, level, (level + 1) / 2, 20, level % 2, 16, 0});
+    std::vector<std::vector<int>> actual;
+    for (const auto& row : levels.Rows) {
+        actual.emplace_back();
+        for (const auto& name : levels.Columns) actual.back().push_back(row.toInt(name).value());
+    }
+    EXPECT_EQ(actual, expected);
+
+    const auto releases = query(db, "select * from release_master order by MODE, RELEASE_VALUE");
+    EXPECT_EQ(releases.Columns, (std::vector<std::string>{"MODE", "RELEASE_KBN", "RELEASE",
+                                                          "RELEASE_VALUE", "LEVEL"}));
+    expected.clear();
+    for (int mode : {0, 1}) {
+        expected.push_back({mode, 0, 1, 1, 0});
+        for (int k = 1; k <= 9; ++k) expected.push_back({mode, 0, 0, k + 1, 2 * k});
+    }
+    actual.clear();
+    for (const auto& row : releases.Rows) {
+        actual.emplace_back();
+        for (const auto& name : releases.Columns) actual.back().push_back(row.toInt(name).value());
+    }
+    EXPECT_EQ(actual, expected);
+    EXPECT_EQ(column(query(db, "select MAX(LEVEL) LEVEL from challenge_master  where MODE = 1"),
+                     "LEVEL"),
+              numbers({20}));
+}
+
+TEST_F(SqliteDatabaseTest, LevelListShowsClearedLevelsAndTheFirstUncleared) {
+    nb::SqliteDatabase db(kMaster);
+    struct Case {
+        std::vector<int> cleared;
+        std::vector<std::string> listed;
+    };
+    std::vector<int> all;
+    for (int level = 1; level <= 20; ++level) all.push_back(level);
+    const Case cases[] = {
+        {{}, numbers({1})},
+        {{1, 2, 3}, numbers({1, 2, 3, 4})},
+        {{5, 2}, numbers({1, 2, 5})},  // out of order still lists ascending
+        {{20, 1, 19}, numbers({1, 2, 19, 20})},
+        {all, numbers({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.cleared));
+        EXPECT_TRUE(query(db, "update challenge_master set CLEAR = 0").Rows.empty());
+        for (int level : c.cleared) query(db, clearLevel(0, level));
+        const auto list = query(db, levelList(0));
+        EXPECT_EQ(list.Columns.size(), 7u);
+        EXPECT_EQ(column(list, "LEVEL"), c.listed);
+        EXPECT_EQ(column(list, "MODE"), std::vector<std::string>(c.listed.size(), "0"));
+        EXPECT_EQ(column(query(db, levelList(1)), "LEVEL"), numbers({1})) << "other mode";
+    }
+}
+
+TEST_F(SqliteDatabaseTest, UnlockedValuesSurviveOnlyFromLevelZeroAfterReset) {
+    nb::SqliteDatabase db(kMaster);
+    EXPECT_EQ(column(query(db, unlockedValues(0)), "RELEASE_VALUE"), numbers({1}));
+
+    const auto before = query(db, releaseOf(0, 4));
+    EXPECT_EQ(before.Columns, (std::vector<std::string>{"RELEASE", "RELEASE_VALUE"}));
+    EXPECT_EQ(column(before, "RELEASE"), numbers({0}));
+    EXPECT_EQ(column(before, "RELEASE_VALUE"), numbers({3}));
+    EXPECT_TRUE(query(db, releaseOf(0, 3)).Rows.empty());
+    EXPECT_TRUE(query(db, releaseOf(0, 20)).Rows.empty());
+
+    query(db, unlockLevel(0, 2));
+    query(db, unlockLevel(0, 4));
+    EXPECT_EQ(column(query(db, releaseOf(0, 4)), "RELEASE"), numbers({1}));
+    EXPECT_EQ(column(query(db, unlockedValues(0)), "RELEASE_VALUE"), numbers({1, 2, 3}));
+    EXPECT_EQ(column(query(db, unlockedValues(1)), "RELEASE_VALUE"), numbers({1}));
+
+    query(db, "update release_master set RELEASE = 0 where LEVEL <> 0");
+    for (int mode : {0, 1})
+        EXPECT_EQ(column(query(db, unlockedValues(mode)), "RELEASE_VALUE"), numbers({1}));
+}
+
+}  // namespace

@@ -1,0 +1,20 @@
+#pragma once
+// Screenshot definitions: each names a picture (<Scene>[-state]) and sets up the harness;
+// the runner saves the window afterwards, once in English and once in Japanese.
+
+#include <functional>
+#include <string>
+
+#include "harness.h"
+
+namespace nbshots {
+
+using ShotFn = std::function<void(nbtest::Harness&)>;
+bool add(const std::string& name, ShotFn fn);
+
+}  // namespace nbshots
+
+#define NB_SHOT_CONCAT2(a, b) a##b
+#define NB_SHOT_CONCAT(a, b) NB_SHOT_CONCAT2(a, b)
+#define NB_SHOT(name, fn) \
+    static const bool NB_SHOT_CONCAT(nb_shot_reg_, __LINE__) = ::nbshots::add(name, fn)
