@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -264,13 +266,29 @@ void expectUnwritable(const fs::path& dataDir, RecordingLog& log) {
 }
 
 TEST_F(SqliteDatabaseTest, ReadOnlyDataFolderGivesAnUnusableObjectAndNoFile) {
-    fs::permissions(dataDir_, fs::perms::owner_read | fs::perms::owner_exec);
-    const fs::path probe = dataDir_ / "probe";
-    if (std::ofstream(probe)) {
-        fs::remove(probe);
-        GTEST_SKIP() << "folder permissions do not bind this user (root)";
+    fs::permissions(dataDir_, fs::perms::owner_read | fs::perms::owner_exec |
+                                  fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+    if (::geteuid() != 0) {
+        expectUnwritable(dataDir_, *log_);
+        return;
     }
-    expectUnwritable(dataDir_, *log_);
+    // Folder permissions do not bind root: check as an unprivileged user in a child.
+    for (fs::path p = dataDir_; p != p.root_path(); p = p.parent_path())
+        fs::permissions(p, fs::perms::others_exec, fs::perm_options::add);
+    fs::permissions(packagedDir_, fs::perms::others_read | fs::perms::others_exec,
+                    fs::perm_options::add);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const bool dropped = ::setgid(65534) == 0 && ::setuid(65534) == 0;
+        if (dropped) expectUnwritable(dataDir_, *log_);
+        ::_exit(!dropped ? 3 : ::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the check failed as an unprivileged user";
 }
 
 TEST_F(SqliteDatabaseTest, DataFolderThatCannotExistGivesAnUnusableObject) {
