@@ -32,7 +32,7 @@ SceneBase {
         NText {
             objectName: "dis_level"
             y: 60; x: 40
-            width: parent.width - 80; height: 170
+            width: parent.width - 250; height: 170
             font.pixelSize: Theme.fontHuge * 0.8
             font.bold: true
             color: Theme.accent
@@ -42,8 +42,8 @@ SceneBase {
             objectName: "dis_clear"
             image: "CLEAR_MARK"
             width: 150; height: 150
-            anchors.right: parent.right; anchors.rightMargin: 24
-            y: 24
+            anchors.right: parent.right; anchors.rightMargin: 40
+            y: 70
         }
         Column {
             y: 290; x: 60

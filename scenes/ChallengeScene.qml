@@ -22,12 +22,12 @@ SceneBase {
     }
     NImage {
         image: "ICON_CHALLENGE"
-        width: 200; height: 200
-        y: 330
+        width: 240; height: 240
+        y: 420
         anchors.horizontalCenter: parent.horizontalCenter
     }
     NText {
-        y: 570
+        y: 700
         width: parent.width - 2 * Theme.margin; height: 100
         anchors.horizontalCenter: parent.horizontalCenter
         color: Theme.muted
@@ -35,9 +35,9 @@ SceneBase {
     }
 
     Column {
-        y: 740
+        y: 880
         anchors.horizontalCenter: parent.horizontalCenter
-        spacing: 50
+        spacing: 60
         Repeater {
             model: [
                 { btn: "NumBtn", handler: "numBtn", icon: "LABEL_NUM", en: "Number", ja: "数字" },
@@ -47,7 +47,7 @@ SceneBase {
                 objectName: modelData.btn
                 handler: modelData.handler
                 image: "BTN_SECONDARY"
-                width: 860; height: 230
+                width: 860; height: 260
                 NImage {
                     image: modelData.icon
                     width: 130; height: 130
@@ -67,7 +67,7 @@ SceneBase {
         objectName: "BackGroundPanel"
         cardHeight: 640
         NText { objectName: "TXT_MSG"; y: 60; x: 60; width: parent.width - 120; height: 330
-                font.pixelSize: Theme.fontBody
+                font.pixelSize: scene.japanese ? 42 : Theme.fontBody
                 text: scene.japanese ? "SE/BGMがOFFになっています。Setting->SE/BGMをONにしてください。"
                                      : "SE/BGM is turned off. Please turn on Settings-> SE/BGM." }
         NButton { objectName: "MsgOkBtn"; handler: "ok_panel_btn"; image: "BTN_PRIMARY"

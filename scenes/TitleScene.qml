@@ -161,8 +161,8 @@ SceneBase {
         cardHeight: 1000
         NImage { image: "ICON_CHALLENGE"; width: 120; height: 120; y: 50
                  anchors.horizontalCenter: parent.horizontalCenter }
-        NText { objectName: "TXT_MSG"; y: 200; x: 60; width: parent.width - 120; height: 520
-                font.pixelSize: Theme.fontBody; text: "" }
+        NText { objectName: "TXT_MSG"; y: 200; x: 50; width: parent.width - 100; height: 520
+                font.pixelSize: scene.japanese ? 42 : Theme.fontBody; text: "" }
         Row {
             y: parent.height - 220
             anchors.horizontalCenter: parent.horizontalCenter
