@@ -68,8 +68,8 @@ SceneBase {
         cardHeight: 640
         NText { objectName: "TXT_MSG"; y: 60; x: 60; width: parent.width - 120; height: 330
                 font.pixelSize: scene.japanese ? 42 : Theme.fontBody
-                text: scene.japanese ? "SE/BGMがOFFになっています。Setting->SE/BGMをONにしてください。"
-                                     : "SE/BGM is turned off. Please turn on Settings-> SE/BGM." }
+                text: scene.japanese ? "SE/BGMがOFFになっています。\nSetting->SE/BGMをONにしてください。"
+                                     : "SE/BGM is turned off.\nPlease turn on Settings-> SE/BGM." }
         NButton { objectName: "MsgOkBtn"; handler: "ok_panel_btn"; image: "BTN_PRIMARY"
                   width: 480; y: parent.height - 200; anchors.horizontalCenter: parent.horizontalCenter
                   textColor: Theme.bg; text: "OK" }

@@ -1,11 +1,7 @@
 #pragma once
-// Challenge mode: the format choice and the level browser.
-
-#include <cstdint>
-#include <vector>
+// The format choice of challenge mode; the sound format is refused while SE/BGM is off.
 
 #include "platform/engine.h"
-#include "platform/memtable.h"
 
 namespace nb {
 
@@ -20,29 +16,6 @@ public:
 
 private:
     Node GO_BackGroundPanel, GO_release_panel;
-};
-
-class CLevDirector : public Component {
-public:
-    CLevDirector();
-    void start() override;
-
-    void display_ChallengeLevel();
-    void LeftBtn();
-    void RightBtn();
-    void StartBtnDown();
-    void Back();
-
-    int32_t int_level_index = 0;
-    int32_t int_clev_cnt = 0;
-    MemTable datatable_c;
-    std::vector<MemRow> rows_c;
-
-private:
-    void showIndex();
-
-    Node go_dis_clear, go_dis_level, go_dis_quizformat, go_dis_N, go_dis_quiznum, go_dis_speed,
-        go_dis_okline;
 };
 
 }  // namespace nb

@@ -71,14 +71,4 @@ private:
     std::shared_ptr<TitleDirector*> alive_;
 };
 
-// A reward handler a screen can carry: grants a challenge entry on the reward.
-class RewardedTestScript : public Component {
-public:
-    RewardedTestScript();
-    void OnUserEarnedReward(const ads::Reward& reward);
-    void OnAdFailedToLoad(const std::string& reason);
-
-    std::string str_ymd;  // the day the handler was made, not the day of the reward
-};
-
 }  // namespace nb

@@ -154,7 +154,7 @@ TEST(FormatChoiceTest, SoundIsRefusedOnlyWhileSeBgmIsStoredOff) {
         } else {
             EXPECT_EQ(h.scene(), "ChallengeScene") << label;
             EXPECT_TRUE(h.shown("BackGroundPanel")) << label;
-            EXPECT_EQ(h.text("TXT_MSG"), "SE/BGM is turned off. Please turn on Settings-> SE/BGM.");
+            EXPECT_EQ(h.text("TXT_MSG"), "SE/BGM is turned off.\nPlease turn on Settings-> SE/BGM.");
             ASSERT_TRUE(h.tap("MsgOkBtn"));
             EXPECT_FALSE(h.shown("BackGroundPanel"));
         }
@@ -173,7 +173,7 @@ TEST(FormatChoiceTest, RefusalMessageInJapanese) {
     nb::prefs::setString(nb::keys::sebgm_flg, "0");
     h.load("ChallengeScene");
     ASSERT_TRUE(h.tap("SeBtn"));
-    EXPECT_EQ(h.text("TXT_MSG"), "SE/BGMがOFFになっています。Setting->SE/BGMをONにしてください。");
+    EXPECT_EQ(h.text("TXT_MSG"), "SE/BGMがOFFになっています。\nSetting->SE/BGMをONにしてください。");
 }
 
 }  // namespace

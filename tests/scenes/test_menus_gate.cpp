@@ -3,7 +3,7 @@
 
 #include "fake_ads.h"
 #include "harness.h"
-#include "menus/title_director.h"
+#include "menus/rewarded_test_script.h"
 #include "platform/services.h"
 #include "state/fade_manager.h"
 #include "state/global.h"
