@@ -1,4 +1,4 @@
-PRAGMA page_size = 16384;
+PRAGMA page_size = 32768;
 -- Play records: one row per finished game. pday is the play day as yyyyMMdd, ptime the
 -- seconds played, ok_per the hit rate in percent with at most one decimal.
 CREATE TABLE score (
