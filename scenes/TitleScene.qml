@@ -2,12 +2,175 @@ import QtQuick
 import "common"
 
 SceneBase {
+    id: root
     objectName: "TitleScene"
+
+    NImage {
+        image: "LOGO"
+        width: 780; height: 312
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: 110
+    }
+
+    // Play-time card: the labels end in blanks, so a fixed-width face keeps the times aligned.
+    Rectangle {
+        id: timeCard
+        x: Theme.margin; y: 480
+        width: parent.width - 2 * Theme.margin; height: 330
+        radius: Theme.radius
+        color: Theme.surface
+        border.color: Theme.line; border.width: 3
+        Column {
+            anchors.centerIn: parent
+            spacing: 14
+            Repeater {
+                model: ["nowplaytime", "ruikeiplaytime", "heikinplaytime"]
+                NText {
+                    objectName: modelData
+                    width: timeCard.width - 80; height: 80
+                    font.family: "Noto Sans Mono CJK JP"
+                    font.pixelSize: Theme.fontSmall + 4
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.NoWrap
+                    color: index === 0 ? Theme.text : Theme.muted
+                    text: ""
+                }
+            }
+        }
+    }
     NText {
-        text: "N-Back"
-        anchors.centerIn: parent
-        width: 900
-        height: 200
-        font.pixelSize: Theme.fontTitle
+        objectName: "keizoku"
+        y: 830
+        width: parent.width - 2 * Theme.margin; height: 90
+        anchors.horizontalCenter: parent.horizontalCenter
+        font.pixelSize: Theme.fontHeading
+        font.bold: true
+        color: Theme.warn
+        text: ""
+    }
+
+    // The two modes, each with its explanation button beside it.
+    Column {
+        y: 960
+        anchors.horizontalCenter: parent.horizontalCenter
+        spacing: Theme.spacing
+        Repeater {
+            model: [
+                { btn: "FreeModeBtn", handler: "FreeModeBtnDown", icon: "ICON_TRAINING",
+                  en: "Training", ja: "トレーニング", exp: "TrExpBtn", expHandler: "TrExpBtnDown" },
+                { btn: "ChallengeModeBtn", handler: "ChallengeModeBtnDown", icon: "ICON_CHALLENGE",
+                  en: "Challenge", ja: "チャレンジ", exp: "ChExpBtn", expHandler: "ChExpBtnDown" }
+            ]
+            Row {
+                spacing: 24
+                NButton {
+                    objectName: modelData.btn
+                    handler: modelData.handler
+                    image: "BTN_SECONDARY"
+                    width: 760; height: 190
+                    NImage {
+                        image: modelData.icon
+                        width: 120; height: 120
+                        x: 40; anchors.verticalCenter: parent.verticalCenter
+                    }
+                    NText {
+                        x: 190; width: parent.width - 230; height: parent.height
+                        horizontalAlignment: Text.AlignLeft
+                        font.pixelSize: Theme.fontHeading
+                        font.bold: true
+                        text: scene.japanese ? modelData.ja : modelData.en
+                    }
+                }
+                NButton {
+                    objectName: modelData.exp
+                    handler: modelData.expHandler
+                    image: "ICON_INFO"
+                    width: 176; height: 190
+                    fillMode: Image.PreserveAspectFit
+                }
+            }
+        }
+    }
+
+    Row {
+        y: 1460
+        anchors.horizontalCenter: parent.horizontalCenter
+        spacing: Theme.spacing
+        Repeater {
+            model: [
+                { btn: "TsumiageBtn", handler: "TsumiageBtnDown", icon: "ICON_TOTALS", en: "Totals", ja: "累計" },
+                { btn: "SettingBtn", handler: "SettingBtnDown", icon: "ICON_SETTINGS", en: "Settings", ja: "設定" }
+            ]
+            NButton {
+                objectName: modelData.btn
+                handler: modelData.handler
+                image: "BTN_SECONDARY"
+                width: 464; height: 160
+                NImage {
+                    image: modelData.icon
+                    width: 100; height: 100
+                    x: 36; anchors.verticalCenter: parent.verticalCenter
+                }
+                NText {
+                    x: 150; width: parent.width - 180; height: parent.height
+                    font.pixelSize: Theme.fontBody
+                    font.bold: true
+                    text: scene.japanese ? modelData.ja : modelData.en
+                }
+            }
+        }
+    }
+
+    NText {
+        y: 1700
+        width: parent.width - 2 * Theme.margin; height: 120
+        anchors.horizontalCenter: parent.horizontalCenter
+        font.pixelSize: Theme.fontSmall
+        color: Theme.muted
+        text: scene.japanese ? "1日1回、チャレンジは広告なしで遊べます"
+                             : "One challenge a day is free"
+    }
+
+    // Explanation panels: the director fills their texts.
+    Panel {
+        objectName: "BG_TrExp_panel"
+        cardHeight: 1160
+        NText { objectName: "TXT_TR_TITLE"; y: 50; x: 50; width: parent.width - 100; height: 200
+                font.pixelSize: Theme.fontHeading; font.bold: true; color: Theme.accent; text: "" }
+        NText { objectName: "TXT_TR_MSG"; y: 280; x: 60; width: parent.width - 120; height: 640
+                font.pixelSize: Theme.fontBody; text: "" }
+        NButton { objectName: "TrExpCloseBtn"; handler: "TrExpPanelOff"; image: "BTN_SECONDARY"
+                  width: 560; y: parent.height - 200; anchors.horizontalCenter: parent.horizontalCenter
+                  text: scene.japanese ? "閉じる" : "Close" }
+    }
+    Panel {
+        objectName: "BG_ChExp_panel"
+        cardHeight: 1160
+        NText { objectName: "TXT_CH_TITLE"; y: 50; x: 50; width: parent.width - 100; height: 200
+                font.pixelSize: Theme.fontHeading; font.bold: true; color: Theme.accent2; text: "" }
+        NText { objectName: "TXT_CH_MSG"; y: 280; x: 60; width: parent.width - 120; height: 640
+                font.pixelSize: Theme.fontBody; text: "" }
+        NButton { objectName: "ChExpCloseBtn"; handler: "ChExpPanelOff"; image: "BTN_SECONDARY"
+                  width: 560; y: parent.height - 200; anchors.horizontalCenter: parent.horizontalCenter
+                  text: scene.japanese ? "閉じる" : "Close" }
+    }
+
+    // The daily gate's confirmation.
+    Panel {
+        objectName: "BG_challenge_panel"
+        cardHeight: 1000
+        NImage { image: "ICON_CHALLENGE"; width: 120; height: 120; y: 50
+                 anchors.horizontalCenter: parent.horizontalCenter }
+        NText { objectName: "TXT_MSG"; y: 200; x: 50; width: parent.width - 100; height: 520
+                font.pixelSize: scene.japanese ? 42 : Theme.fontBody; text: "" }
+        Row {
+            y: parent.height - 220
+            anchors.horizontalCenter: parent.horizontalCenter
+            spacing: Theme.spacing
+            NButton { objectName: "CancelBtn"; handler: "cancel_btn"; image: "BTN_SECONDARY"
+                      width: 380; text: scene.japanese ? "キャンセル" : "Cancel" }
+            NButton { objectName: "OkBtn"; handler: "ok_btn"; image: "BTN_PRIMARY"
+                      width: 380; textColor: Theme.bg; text: scene.japanese ? "視聴する" : "Watch" }
+        }
     }
 }

@@ -1,0 +1,99 @@
+#pragma once
+// Rewarded video advertisements, shaped like a mobile rewarded-video SDK: initialise, create
+// an advertisement for an ad unit id, load it with a request, ask whether it is loaded, show
+// it, and six events. Events arrive on the main thread between frames; each subscriber runs
+// as one engine operation.
+//
+// The shipped SDK has no ad network: every load fails with a clear message on the next pass
+// of the event loop, so the game grants its entries without an advertisement. Tests install
+// a scripted SDK (tests/support/fake_ads.h).
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace nb::ads {
+
+class RewardedAd;
+
+struct EventArgs {};
+struct AdErrorEventArgs {
+    std::string Message;
+};
+struct Reward {
+    std::string Type;
+    double Amount = 0;
+};
+struct InitializationStatus {};
+struct AdRequest {};  // the SDK's defaults; no option is ever set
+
+// A multicast event: subscribers are called in the order they were added.
+template <class Args>
+class AdEvent {
+public:
+    using Fn = std::function<void(RewardedAd& sender, const Args& args)>;
+    AdEvent& operator+=(Fn fn) {
+        fns_.push_back(std::move(fn));
+        return *this;
+    }
+    size_t subscriberCount() const { return fns_.size(); }
+    void raise(RewardedAd& sender, const Args& args) const;
+
+private:
+    std::vector<Fn> fns_;
+};
+
+class RewardedAd {
+public:
+    virtual ~RewardedAd() = default;
+    const std::string& adUnitId() const { return adUnitId_; }
+
+    // Loading runs in the background; its outcome is OnAdLoaded or OnAdFailedToLoad.
+    virtual void LoadAd(const AdRequest& request) = 0;
+    // Answered at once.
+    virtual bool IsLoaded() = 0;
+    // The outcome arrives as OnAdOpening, OnUserEarnedReward, OnAdClosed or OnAdFailedToShow.
+    virtual void Show() = 0;
+
+    AdEvent<EventArgs> OnAdLoaded;
+    AdEvent<AdErrorEventArgs> OnAdFailedToLoad;
+    AdEvent<EventArgs> OnAdOpening;
+    AdEvent<AdErrorEventArgs> OnAdFailedToShow;
+    AdEvent<Reward> OnUserEarnedReward;
+    AdEvent<EventArgs> OnAdClosed;
+
+protected:
+    explicit RewardedAd(std::string adUnitId) : adUnitId_(std::move(adUnitId)) {}
+
+private:
+    std::string adUnitId_;
+};
+
+class AdsSdk {
+public:
+    virtual ~AdsSdk() = default;
+    // Repeated calls are accepted; `done` runs once the SDK is ready.
+    virtual void Initialize(std::function<void(const InitializationStatus&)> done) = 0;
+    virtual std::shared_ptr<RewardedAd> CreateRewardedAd(const std::string& adUnitId) = 0;
+};
+
+// The SDK the game uses; the shipped one unless another was installed.
+AdsSdk& sdk();
+// Installs an SDK and returns the one it replaces (tests put it back afterwards).
+std::shared_ptr<AdsSdk> install(std::shared_ptr<AdsSdk> sdk);
+
+// The shipped SDK without an ad network.
+std::shared_ptr<AdsSdk> makeOfflineSdk();
+inline constexpr const char* kOfflineLoadError = "no ad network in this build";
+
+// Runs fn as one engine operation; SDK implementations raise events through it.
+void raiseGuarded(const std::function<void()>& fn);
+
+template <class Args>
+void AdEvent<Args>::raise(RewardedAd& sender, const Args& args) const {
+    auto copy = fns_;  // a subscriber may subscribe more
+    for (auto& fn : copy) raiseGuarded([&] { fn(sender, args); });
+}
+
+}  // namespace nb::ads

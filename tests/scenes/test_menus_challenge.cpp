@@ -1,0 +1,179 @@
+// Challenge format choice and level browser.
+#include <gtest/gtest.h>
+
+#include "harness.h"
+#include "platform/services.h"
+#include "records/sqlite_database.h"
+#include "state/global.h"
+#include "state/pref_keys.h"
+
+using nbtest::Harness;
+
+namespace {
+
+void clearUpTo(int mode, int level) {
+    nb::SqliteDatabase db("nBackMaster.db");
+    db.ExecuteNonQuery("update challenge_master set CLEAR = 1 where MODE = " + std::to_string(mode) +
+                       " and LEVEL <= " + std::to_string(level) + ";");
+}
+
+// A direct switch; until a scene's layout lands the switch is refused and logged.
+bool wentTo(Harness& h, const std::string& scene) {
+    return h.scene() == scene || h.log().contains("cannot load scene " + scene);
+}
+
+struct Shown {
+    std::string level, format, n, quiz, speed, okline;
+    bool mark;
+};
+Shown shown(Harness& h) {
+    return {h.text("dis_level"), h.text("dis_quizformat"), h.text("dis_N"), h.text("dis_quiznum"),
+            h.text("dis_speed"), h.text("dis_okline"), h.find("dis_clear").imageEnabled()};
+}
+
+class BrowserTest : public ::testing::Test {
+protected:
+    void open(int format) {
+        nb::global::int_gamefomat = format;
+        nb::global::int_level_kbn = nb::global::LEVEL_SEL_CHALLENGE;
+        h.load("CLevScene");
+    }
+    Harness h;
+};
+
+TEST_F(BrowserTest, NothingClearedShowsLevelOneAloneWithoutTheMark) {
+    open(0);
+    Shown s = shown(h);
+    EXPECT_EQ(s.level, "Level1");
+    EXPECT_EQ(s.format, "Number");
+    EXPECT_EQ(s.n, "1");
+    EXPECT_EQ(s.quiz, "20");
+    EXPECT_EQ(s.speed, "Normal");
+    EXPECT_EQ(s.okline, "OK Line 16 Over");
+    EXPECT_FALSE(s.mark);
+    for (const char* b : {"LeftBtn", "RightBtn"}) {
+        ASSERT_TRUE(h.tap(b));
+        EXPECT_EQ(h.text("dis_level"), "Level1") << b;
+    }
+}
+
+TEST_F(BrowserTest, FourClearedListsOneToFiveOpensOnFiveAndWraps) {
+    clearUpTo(0, 4);
+    open(0);
+    EXPECT_EQ(h.text("dis_level"), "Level5");
+    EXPECT_FALSE(h.find("dis_clear").imageEnabled());
+    EXPECT_EQ(h.text("dis_N"), "3");
+    ASSERT_TRUE(h.tap("RightBtn"));
+    EXPECT_EQ(h.text("dis_level"), "Level1");
+    EXPECT_TRUE(h.find("dis_clear").imageEnabled());
+    ASSERT_TRUE(h.tap("LeftBtn"));
+    EXPECT_EQ(h.text("dis_level"), "Level5");
+    ASSERT_TRUE(h.tap("LeftBtn"));
+    Shown s = shown(h);
+    EXPECT_EQ(s.level, "Level4");
+    EXPECT_EQ(s.speed, "High");
+    EXPECT_EQ(s.n, "2");
+    EXPECT_TRUE(s.mark);
+    // Walking right all the way round comes back to the same level.
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(h.tap("RightBtn"));
+    EXPECT_EQ(h.text("dis_level"), "Level4");
+}
+
+TEST_F(BrowserTest, AllClearedOpensOnTwentyWithTheMark) {
+    clearUpTo(0, 20);
+    open(0);
+    Shown s = shown(h);
+    EXPECT_EQ(s.level, "Level20");
+    EXPECT_EQ(s.n, "10");
+    EXPECT_EQ(s.speed, "High");
+    EXPECT_TRUE(s.mark);
+    ASSERT_TRUE(h.tap("RightBtn"));
+    EXPECT_EQ(h.text("dis_level"), "Level1");
+}
+
+TEST(BrowserFormatsTest, EachFormatHasItsOwnList) {
+    for (int format : {0, 1}) {
+        Harness h;
+        clearUpTo(1, 2);
+        nb::global::int_gamefomat = format;
+        h.load("CLevScene");
+        EXPECT_EQ(h.text("dis_level"), format == 0 ? "Level1" : "Level3") << format;
+        EXPECT_EQ(h.text("dis_quizformat"), format == 0 ? "Number" : "Sound") << format;
+        ASSERT_TRUE(h.tap("RightBtn"));
+        EXPECT_EQ(h.text("dis_level"), "Level1") << format;
+        EXPECT_EQ(h.find("dis_clear").imageEnabled(), format == 1) << format;
+    }
+}
+
+TEST_F(BrowserTest, StartCopiesTheLevelShownIntoThePlaySettings) {
+    clearUpTo(1, 4);
+    open(1);
+    ASSERT_TRUE(h.tap("LeftBtn"));  // level 4
+    nb::global::int_gamefomat = 9;
+    ASSERT_TRUE(h.tap("StartBtn"));
+    EXPECT_EQ(nb::global::int_clevel, 4);
+    EXPECT_EQ(nb::global::int_gamefomat, 1);
+    EXPECT_EQ(nb::global::int_N, 2);
+    EXPECT_EQ(nb::global::int_quiz_num, 20);
+    EXPECT_EQ(nb::global::int_speed, 0);
+    EXPECT_EQ(nb::global::int_okline, 16);
+    EXPECT_EQ(nb::global::int_level_kbn, 2);
+    EXPECT_TRUE(wentTo(h, "GameScene"));
+}
+
+TEST_F(BrowserTest, BackLeadsToTheFormatChoice) {
+    open(0);
+    ASSERT_TRUE(h.tap("BackBtn"));
+    EXPECT_EQ(h.scene(), "ChallengeScene");
+}
+
+TEST(FormatChoiceTest, SoundIsRefusedOnlyWhileSeBgmIsStoredOff) {
+    struct Case {
+        const char* button;
+        const char* sebgm;  // nullptr: never stored
+        bool opens;
+        int format;
+    };
+    const Case cases[] = {
+        {"NumBtn", "0", true, 0},
+        {"SeBtn", "0", false, 5},
+        {"SeBtn", "1", true, 1},
+        {"SeBtn", nullptr, true, 1},
+    };
+    for (const Case& c : cases) {
+        Harness h;
+        if (c.sebgm) nb::prefs::setString(nb::keys::sebgm_flg, c.sebgm);
+        nb::global::int_gamefomat = 5;
+        h.load("ChallengeScene");
+        EXPECT_FALSE(h.shown("BackGroundPanel"));
+        const std::string label = std::string(c.button) + "/" + (c.sebgm ? c.sebgm : "-");
+        ASSERT_TRUE(h.tap(c.button)) << label;
+        EXPECT_EQ(nb::global::int_gamefomat, c.format) << label;
+        if (c.opens) {
+            EXPECT_EQ(h.scene(), "CLevScene") << label;
+        } else {
+            EXPECT_EQ(h.scene(), "ChallengeScene") << label;
+            EXPECT_TRUE(h.shown("BackGroundPanel")) << label;
+            EXPECT_EQ(h.text("TXT_MSG"), "SE/BGM is turned off.\nPlease turn on Settings-> SE/BGM.");
+            ASSERT_TRUE(h.tap("MsgOkBtn"));
+            EXPECT_FALSE(h.shown("BackGroundPanel"));
+        }
+    }
+}
+
+TEST(FormatChoiceTest, BackLeadsToTheTitleScreen) {
+    Harness h;
+    h.load("ChallengeScene");
+    ASSERT_TRUE(h.tap("BackBtn"));
+    EXPECT_EQ(h.scene(), "TitleScene");
+}
+
+TEST(FormatChoiceTest, RefusalMessageInJapanese) {
+    Harness h(nbtest::HarnessOptions{.lang = "ja"});
+    nb::prefs::setString(nb::keys::sebgm_flg, "0");
+    h.load("ChallengeScene");
+    ASSERT_TRUE(h.tap("SeBtn"));
+    EXPECT_EQ(h.text("TXT_MSG"), "SE/BGMがOFFになっています。\nSetting->SE/BGMをONにしてください。");
+}
+
+}  // namespace

@@ -1,0 +1,261 @@
+// The daily challenge gate on the title screen, driven through a scripted ad SDK.
+#include <gtest/gtest.h>
+
+#include "fake_ads.h"
+#include "harness.h"
+#include "menus/rewarded_test_script.h"
+#include "platform/services.h"
+#include "state/fade_manager.h"
+#include "state/global.h"
+#include "state/pref_keys.h"
+
+using nbtest::Harness;
+
+namespace {
+
+const char* const kGateMsgEn =
+    "Challenge mode is limited to once a day.\nYou can re - challenge by watching video ads.Do "
+    "you want to watch it?\n\n!! Sound is produced even if SE / BGM is turned off";
+
+class GateTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        h.clock().set(2026, 3, 15);
+        nb::Services::current().adUnitId = "unit-from-settings";
+    }
+    void openTitle() {
+        h.load("TitleScene");
+        h.run(0.3f);  // past the fade-in
+    }
+    // The state after one finished challenge play today, as the result screen leaves it.
+    void entryUsedToday() {
+        nb::prefs::setString(nb::keys::dairy_reward_flg, "0");
+        nb::prefs::setString(nb::keys::dairy_reward_date, "20260315");
+    }
+    void openPanel() {
+        entryUsedToday();
+        openTitle();
+        ASSERT_TRUE(h.tap("ChallengeModeBtn"));
+        ASSERT_TRUE(h.shown("BG_challenge_panel"));
+    }
+    bool grantedEntry() const {
+        return nb::FadeManager::isFadeOut && nb::FadeManager::nextScene == "ChallengeScene" &&
+               nb::prefs::getString(nb::keys::dairy_reward_flg) == "1" &&
+               nb::global::int_level_kbn == nb::global::LEVEL_SEL_CHALLENGE;
+    }
+    nbtest::FakeAds& ads() { return scope.ads(); }
+
+    Harness h;
+    nbtest::FakeAdsScope scope;
+};
+
+TEST_F(GateTest, FirstLaunchOpensChallengeModeDirectly) {
+    openTitle();
+    ASSERT_TRUE(h.tap("ChallengeModeBtn"));
+    EXPECT_FALSE(h.shown("BG_challenge_panel"));
+    EXPECT_TRUE(ads().created.empty());
+    EXPECT_EQ(nb::global::int_level_kbn, 2);
+    h.run(0.3f);
+    EXPECT_EQ(h.scene(), "ChallengeScene");
+    EXPECT_EQ(nb::prefs::getString(nb::keys::dairy_reward_flg), "1");
+}
+
+TEST_F(GateTest, LeavingChallengeModeWithoutFinishingAPlayKeepsTheEntry) {
+    openTitle();
+    ASSERT_TRUE(h.tap("ChallengeModeBtn"));
+    h.run(0.3f);
+    ASSERT_EQ(h.scene(), "ChallengeScene");
+    ASSERT_TRUE(h.tap("BackBtn"));
+    ASSERT_EQ(h.scene(), "TitleScene");
+    h.run(0.3f);
+    ASSERT_TRUE(h.tap("ChallengeModeBtn"));
+    EXPECT_FALSE(h.shown("BG_challenge_panel"));
+    h.run(0.3f);
+    EXPECT_EQ(h.scene(), "ChallengeScene");
+}
+
+TEST_F(GateTest, AfterAFinishedChallengePlayThePanelOpensAndTwoAdsAreRequested) {
+    openPanel();
+    EXPECT_EQ(h.text("TXT_MSG"), kGateMsgEn);
+    EXPECT_EQ(h.scene(), "TitleScene");
+    EXPECT_FALSE(nb::FadeManager::isFadeOut);
+    ASSERT_EQ(ads().created.size(), 2u);
+    EXPECT_EQ(ads().initializeCount, 2);
+    for (auto& ad : ads().created) {
+        EXPECT_EQ(ad->adUnitId(), "unit-from-settings");
+        EXPECT_EQ(ad->loadCount, 1);
+        EXPECT_EQ(ad->OnUserEarnedReward.subscriberCount(), 1u);
+        EXPECT_EQ(ad->OnAdClosed.subscriberCount(), 1u);
+    }
+    EXPECT_EQ(nb::prefs::getString(nb::keys::dairy_reward_flg), "0");
+}
+
+TEST_F(GateTest, AnAdAlreadyLoadedWhenThePanelOpensIsNotReplaced) {
+    entryUsedToday();
+    openTitle();
+    ads().nextIsLoadedScript = {true};
+    ASSERT_TRUE(h.tap("ChallengeModeBtn"));
+    EXPECT_EQ(ads().created.size(), 1u);
+}
+
+TEST_F(GateTest, OkWithNothingLoadedGrantsTheEntryWithoutAnAd) {
+    openPanel();
+    nb::global::int_playdate = 0;
+    ASSERT_TRUE(h.tap("OkBtn"));
+    EXPECT_TRUE(grantedEntry());
+    EXPECT_EQ(nb::global::int_playdate, 20260315);
+    EXPECT_EQ(ads().latest().isLoadedCount, 3);  // three questions, no waiting
+    EXPECT_EQ(ads().latest().showCount, 0);
+    EXPECT_EQ(nb::prefs::getString(nb::keys::dairy_reward_date), "20260315");
+    h.run(0.3f);
+    EXPECT_EQ(h.scene(), "ChallengeScene");
+}
+
+TEST_F(GateTest, OkShowsAnAdThatAnswersLoadedOnTheThirdQuestion) {
+    openPanel();
+    ads().latest().isLoadedScript = {false, false, true};
+    ASSERT_TRUE(h.tap("OkBtn"));
+    EXPECT_EQ(ads().latest().showCount, 1);
+    EXPECT_FALSE(nb::FadeManager::isFadeOut);
+    EXPECT_EQ(nb::prefs::getString(nb::keys::dairy_reward_flg), "0");
+}
+
+TEST_F(GateTest, RewardGrantsTheEntryAndALaterCloseCreatesANewAd) {
+    openPanel();
+    auto& ad = ads().latest();
+    ad.answerLoaded();
+    EXPECT_TRUE(h.log().contains("HandleRewardedAdLoaded event received"));
+    ASSERT_TRUE(h.tap("OkBtn"));
+    ASSERT_EQ(ad.showCount, 1);
+    ad.open();
+    EXPECT_TRUE(h.log().contains("HandleRewardedAdOpening event received"));
+    h.clock().set(2026, 3, 16, 0, 0, 5);  // the reward comes just after midnight
+    ad.earnReward();
+    EXPECT_TRUE(grantedEntry());
+    EXPECT_EQ(nb::global::int_playdate, 20260316);
+    ad.close();
+    EXPECT_EQ(ads().created.size(), 3u);
+    EXPECT_EQ(ads().latest().loadCount, 1);
+    h.run(0.3f);
+    EXPECT_EQ(h.scene(), "ChallengeScene");
+}
+
+TEST_F(GateTest, CloseWithoutTheRewardKeepsThePanelAndOkThenShowsOrGrants) {
+    openPanel();
+    ads().latest().answerLoaded();
+    ASSERT_TRUE(h.tap("OkBtn"));
+    ads().latest().open();
+    ads().latest().close();
+    ASSERT_EQ(ads().created.size(), 3u);
+    EXPECT_TRUE(h.shown("BG_challenge_panel"));
+    EXPECT_FALSE(nb::FadeManager::isFadeOut);
+    EXPECT_EQ(nb::prefs::getString(nb::keys::dairy_reward_flg), "0");
+
+    // The fresh ad has loaded: ok shows it.
+    ads().latest().answerLoaded();
+    ASSERT_TRUE(h.tap("OkBtn"));
+    EXPECT_EQ(ads().latest().showCount, 1);
+    ads().latest().close();
+    ASSERT_EQ(ads().created.size(), 4u);
+
+    // This one has not: ok grants the entry.
+    ASSERT_TRUE(h.tap("OkBtn"));
+    EXPECT_EQ(ads().latest().showCount, 0);
+    EXPECT_TRUE(grantedEntry());
+}
+
+TEST_F(GateTest, FailuresAreLoggedAndNeverKeepThePlayerOut) {
+    openPanel();
+    ads().latest().failToLoad("No fill");
+    EXPECT_TRUE(h.log().contains("HandleRewardedAdFailedToLoad event received with message: No fill"));
+    EXPECT_TRUE(h.shown("BG_challenge_panel"));
+
+    ads().latest().answerLoaded();
+    ASSERT_TRUE(h.tap("OkBtn"));
+    ads().latest().failToShow("Ad already shown");
+    EXPECT_TRUE(
+        h.log().contains("HandleRewardedAdFailedToShow event received with message: Ad already shown"));
+    EXPECT_TRUE(h.shown("BG_challenge_panel"));
+    EXPECT_FALSE(nb::FadeManager::isFadeOut);
+
+    ads().latest().failToLoad("expired");
+    ASSERT_TRUE(h.tap("OkBtn"));
+    EXPECT_TRUE(grantedEntry());
+}
+
+TEST_F(GateTest, CancelThenTheButtonAgainAsksForNewAds) {
+    openPanel();
+    ASSERT_TRUE(h.tap("CancelBtn"));
+    EXPECT_FALSE(h.shown("BG_challenge_panel"));
+    EXPECT_EQ(nb::prefs::getString(nb::keys::dairy_reward_flg), "0");
+    ASSERT_TRUE(h.tap("ChallengeModeBtn"));
+    EXPECT_TRUE(h.shown("BG_challenge_panel"));
+    EXPECT_EQ(ads().created.size(), 4u);
+    EXPECT_EQ(ads().latest().loadCount, 1);
+}
+
+TEST_F(GateTest, AdEventsAfterTheTitleScreenIsGoneDoNothing) {
+    openPanel();
+    auto ad = ads().created.back();
+    ASSERT_TRUE(h.tap("OkBtn"));
+    h.run(0.3f);
+    ASSERT_EQ(h.scene(), "ChallengeScene");
+    nb::prefs::setString(nb::keys::dairy_reward_flg, "0");
+    ad->earnReward();
+    ad->close();
+    EXPECT_EQ(nb::prefs::getString(nb::keys::dairy_reward_flg), "0");
+    EXPECT_EQ(ads().created.size(), 2u);
+    EXPECT_EQ(h.engine().failedOperations(), 0u);
+}
+
+TEST(GateJapaneseTest, PanelMessageInJapanese) {
+    Harness h(nbtest::HarnessOptions{.lang = "ja"});
+    nbtest::FakeAdsScope scope;
+    nb::prefs::setString(nb::keys::dairy_reward_flg, "0");
+    nb::prefs::setString(nb::keys::dairy_reward_date, "20260315");
+    h.load("TitleScene");
+    h.run(0.3f);
+    ASSERT_TRUE(h.tap("ChallengeModeBtn"));
+    EXPECT_EQ(h.text("TXT_MSG"),
+              "チャレンジモードは１日１回までです。\n動画広告視聴で再チャレンジできます。視聴しますか？\n\n"
+              "※SE・BGMをOFFにしても音がでます");
+}
+
+// The shipped SDK has no ad network: the load fails on the next pass of the event loop, and
+// ok grants the entry.
+TEST(GateOfflineTest, ShippedSdkFailsToLoadAndOkStillGrants) {
+    Harness h;
+    h.clock().set(2026, 3, 15);
+    nb::prefs::setString(nb::keys::dairy_reward_flg, "0");
+    nb::prefs::setString(nb::keys::dairy_reward_date, "20260315");
+    h.load("TitleScene");
+    h.run(0.3f);
+    ASSERT_TRUE(h.tap("ChallengeModeBtn"));
+    h.step(1.0f / 60);
+    // The first advertisement was replaced before its answer came.
+    EXPECT_EQ(h.log().count("HandleRewardedAdFailedToLoad event received with message: " +
+                            std::string(nb::ads::kOfflineLoadError)),
+              1u);
+    ASSERT_TRUE(h.tap("OkBtn"));
+    EXPECT_EQ(nb::FadeManager::nextScene, "ChallengeScene");
+    EXPECT_EQ(nb::prefs::getString(nb::keys::dairy_reward_flg), "1");
+}
+
+TEST(RewardedTestScriptTest, GrantsWithTheDayItWasMadeAndLogsLoadFailures) {
+    Harness h;
+    h.clock().set(2026, 3, 15, 23, 59, 0);
+    h.load("TitleScene");
+    h.run(0.3f);
+    nb::RewardedTestScript script;
+    h.clock().set(2026, 3, 16);
+    nb::prefs::setString(nb::keys::dairy_reward_flg, "0");
+    script.OnUserEarnedReward(nb::ads::Reward{"coins", 1});
+    EXPECT_EQ(nb::prefs::getString(nb::keys::dairy_reward_flg), "1");
+    EXPECT_EQ(nb::global::int_playdate, 20260315);
+    EXPECT_EQ(nb::global::int_level_kbn, 2);
+    EXPECT_EQ(nb::FadeManager::nextScene, "ChallengeScene");
+    script.OnAdFailedToLoad("timeout");
+    EXPECT_TRUE(h.log().contains("ad failed to load: timeout"));
+}
+
+}  // namespace

@@ -1,0 +1,259 @@
+// Training setup: the released N list, the remembered settings, the question-count check,
+// the SE/BGM check and the three routes.
+#include <gtest/gtest.h>
+
+#include "harness.h"
+#include "platform/services.h"
+#include "records/sqlite_database.h"
+#include "state/fade_manager.h"
+#include "state/global.h"
+#include "state/pref_keys.h"
+
+using nbtest::Harness;
+
+namespace {
+
+const char* const kQuizMsg = "Please enter a value from 1 to 300 for the number of questions.";
+const char* const kSeMsg = "SE/BGM is turned off. Please turn on Settings-> SE/BGM.";
+
+// Releases N = 1 .. upTo for a format, as clearing challenge levels would.
+void releaseUpTo(int mode, int upTo) {
+    nb::SqliteDatabase db("nBackMaster.db");
+    db.ExecuteNonQuery("update release_master set RELEASE = 1 where MODE = " + std::to_string(mode) +
+                       " and RELEASE_KBN = 0 and RELEASE_VALUE <= " + std::to_string(upTo) + ";");
+}
+
+void remember(int format, int nIndex, int quiz, int speed) {
+    nb::prefs::setInt(nb::keys::First, 1);
+    nb::prefs::setInt(nb::keys::PlayFormat, format);
+    nb::prefs::setInt(nb::keys::PlayN, nIndex);
+    nb::prefs::setInt(nb::keys::PlayQuizNum, quiz);
+    nb::prefs::setInt(nb::keys::PlaySpeed, speed);
+}
+
+std::vector<std::string> options(const nb::Node& n) {
+    std::vector<std::string> out;
+    for (int i = 0; i < n.optionCount(); ++i) out.push_back(n.optionText(i));
+    return out;
+}
+
+class LevelSelTest : public ::testing::Test {
+protected:
+    void SetUp() override { nb::global::int_level_kbn = nb::global::LEVEL_SEL_FREE; }
+    void open() { h.load("LevelSelScene"); }
+    nb::Node node(const char* name) { return h.find(name); }
+    Harness h;
+};
+
+TEST_F(LevelSelTest, FirstVisitShowsAndStoresTheDefaults) {
+    releaseUpTo(0, 3);  // the first visit still starts at N = 1
+    open();
+    EXPECT_EQ(node("DPD_format").selectedIndex(), 0);
+    EXPECT_EQ(options(node("DPD_N")), (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_EQ(node("DPD_N").selectedIndex(), 0);
+    EXPECT_EQ(node("Inp_quiz_num").inputText(), "5");
+    EXPECT_EQ(node("DPD_Speed").selectedIndex(), 1);
+    EXPECT_EQ(options(node("DPD_format")), (std::vector<std::string>{"Number", "Sound"}));
+    EXPECT_EQ(options(node("DPD_Speed")), (std::vector<std::string>{"High", "Normal", "Low"}));
+    EXPECT_EQ(nb::prefs::getInt(nb::keys::First), 1);
+    EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayFormat), 0);
+    EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayN), 0);
+    EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayQuizNum), 5);
+    EXPECT_EQ(nb::prefs::getInt(nb::keys::PlaySpeed), 1);
+    EXPECT_TRUE(nb::prefs::hasKey(nb::keys::PlayFormat));
+    EXPECT_FALSE(h.shown("BackGroundPanel"));
+    EXPECT_FALSE(h.shown("BG_N_Exp_Panel"));
+    EXPECT_EQ(node("StartBtn").image(), "START_BTN");
+
+    ASSERT_TRUE(h.tap("StartBtn"));
+    EXPECT_EQ(nb::FadeManager::nextScene, "GameScene");
+    EXPECT_EQ(nb::global::int_gamefomat, 0);
+    EXPECT_EQ(nb::global::int_N, 1);
+    EXPECT_EQ(nb::global::int_quiz_num, 5);
+    EXPECT_EQ(nb::global::int_speed, 1);
+}
+
+TEST_F(LevelSelTest, ChangingTheFormatRebuildsTheNListWithItsLargestN) {
+    releaseUpTo(0, 4);
+    releaseUpTo(1, 2);
+    remember(0, 0, 20, 0);
+    open();
+    ASSERT_EQ(node("DPD_N").optionCount(), 4);
+    EXPECT_EQ(node("DPD_N").selectedIndex(), 0);
+    node("DPD_format").setSelectedIndex(1);
+    EXPECT_EQ(options(node("DPD_N")), (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(node("DPD_N").selectedIndex(), 1);
+    node("DPD_format").setSelectedIndex(0);
+    EXPECT_EQ(node("DPD_N").optionCount(), 4);
+    EXPECT_EQ(node("DPD_N").selectedIndex(), 3);
+    ASSERT_TRUE(h.tap("StartBtn"));
+    EXPECT_EQ(nb::global::int_N, 4);
+    EXPECT_EQ(nb::global::int_speed, 0);
+    EXPECT_EQ(nb::global::int_quiz_num, 20);
+}
+
+TEST(LevelSelRememberedTest, PreselectionFollowsTheStoredSettingsFormatFirstAndClamped) {
+    struct Case {
+        const char* what;
+        int format, nIndex, quiz, speed;
+        int wantFormat, wantN, wantSpeed;
+    };
+    const Case cases[] = {
+        {"as stored", 0, 1, 40, 2, 0, 1, 2},
+        {"N index applies to the stored format's list", 1, 2, 20, 0, 1, 2, 0},
+        {"N beyond the released ones selects the largest", 0, 8, 20, 1, 0, 3, 1},
+        {"format and speed beyond their lists are clamped", 7, 0, 20, 9, 1, 0, 2},
+    };
+    for (const Case& c : cases) {
+        Harness h;
+        nb::global::int_level_kbn = 1;
+        releaseUpTo(0, 4);
+        releaseUpTo(1, 3);
+        remember(c.format, c.nIndex, c.quiz, c.speed);
+        h.load("LevelSelScene");
+        EXPECT_EQ(h.find("DPD_format").selectedIndex(), c.wantFormat) << c.what;
+        EXPECT_EQ(h.find("DPD_N").selectedIndex(), c.wantN) << c.what;
+        EXPECT_EQ(h.find("DPD_N").optionCount(), c.wantFormat == 0 ? 4 : 3) << c.what;
+        EXPECT_EQ(h.find("Inp_quiz_num").inputText(), std::to_string(c.quiz)) << c.what;
+        EXPECT_EQ(h.find("DPD_Speed").selectedIndex(), c.wantSpeed) << c.what;
+        // Only the first visit stores the settings.
+        EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayFormat), c.format) << c.what;
+    }
+}
+
+TEST(LevelSelQuizTest, QuestionCountOutsideOneTo300ShowsTheMessage) {
+    struct Case {
+        const char* text;
+        int32_t read;
+        bool starts;
+    };
+    const Case cases[] = {
+        {"300", 300, true},     {"1", 1, true},          {"301", 301, false},
+        {"0", 0, false},        {"-3", -3, false},       {"", 0, false},
+        {"abc", 0, false},      {"3.5", 0, false},       {"99999999999", 0, false},
+        {"２０", 20, true},     {"３０１", 301, false},  {"2147483648", 0, false},
+    };
+    for (const Case& c : cases) {
+        Harness h;
+        nb::global::int_level_kbn = 1;
+        h.load("LevelSelScene");
+        h.find("Inp_quiz_num").setInputText(c.text);
+        ASSERT_TRUE(h.tap("StartBtn")) << c.text;
+        EXPECT_EQ(nb::global::int_quiz_num, c.read) << c.text;
+        EXPECT_EQ(nb::FadeManager::isFadeOut, c.starts) << c.text;
+        EXPECT_EQ(h.shown("BackGroundPanel"), !c.starts) << c.text;
+        if (!c.starts) {
+            EXPECT_EQ(h.text("TXT_MSG"), kQuizMsg) << c.text;
+            ASSERT_TRUE(h.tap("MsgOkBtn"));
+            EXPECT_FALSE(h.shown("BackGroundPanel"));
+            EXPECT_EQ(h.scene(), "LevelSelScene");
+        }
+    }
+}
+
+TEST(LevelSelRouteTest, SoundWithSeBgmOffStopsOnlyATrainingPlay) {
+    struct Case {
+        int route;
+        int format;
+        const char* sebgm;  // nullptr: never stored
+        const char* next;   // nullptr: the message instead
+    };
+    const Case cases[] = {
+        {1, 1, "0", nullptr},
+        {1, 0, "0", "GameScene"},
+        {1, 1, "1", "GameScene"},
+        {1, 1, nullptr, "GameScene"},
+        {3, 1, "0", "RankingScenes"},
+        {4, 1, "0", "Graph"},
+    };
+    for (const Case& c : cases) {
+        Harness h;
+        nb::global::int_level_kbn = c.route;
+        releaseUpTo(1, 1);
+        if (c.sebgm) nb::prefs::setString(nb::keys::sebgm_flg, c.sebgm);
+        h.load("LevelSelScene");
+        h.find("DPD_format").setSelectedIndex(c.format);
+        const std::string label = std::to_string(c.route) + "/" + std::to_string(c.format) + "/" +
+                                  (c.sebgm ? c.sebgm : "-");
+        ASSERT_TRUE(h.tap("StartBtn")) << label;
+        if (c.next) {
+            EXPECT_EQ(nb::FadeManager::nextScene, c.next) << label;
+            EXPECT_TRUE(nb::FadeManager::isFadeOut) << label;
+        } else {
+            EXPECT_FALSE(nb::FadeManager::isFadeOut) << label;
+            EXPECT_TRUE(h.shown("BackGroundPanel")) << label;
+            EXPECT_EQ(h.text("TXT_MSG"), kSeMsg) << label;
+        }
+    }
+}
+
+TEST(LevelSelRouteTest, RouteSetsTheStartFaceAndTheBackTarget) {
+    struct Case {
+        int route;
+        const char* face;
+        const char* back;  // nullptr: back does nothing
+    };
+    const Case cases[] = {
+        {1, "START_BTN", "TitleScene"},
+        {3, "DISPLAY_BTN", "TsumiageScene"},
+        {4, "DISPLAY_BTN", "TsumiageScene"},
+        {2, "START_BTN", nullptr},
+    };
+    for (const Case& c : cases) {
+        Harness h;
+        nb::global::int_level_kbn = c.route;
+        h.load("LevelSelScene");
+        EXPECT_EQ(h.find("StartBtn").image(), c.face) << c.route;
+        ASSERT_TRUE(h.tap("BackBtn"));
+        EXPECT_EQ(nb::FadeManager::isFadeOut, c.back != nullptr) << c.route;
+        if (c.back) EXPECT_EQ(nb::FadeManager::nextScene, c.back) << c.route;
+        if (c.route == 2) {
+            ASSERT_TRUE(h.tap("StartBtn"));
+            EXPECT_FALSE(nb::FadeManager::isFadeOut);
+        }
+    }
+}
+
+TEST(LevelSelRouteTest, RankingRouteLeadsToTheRankingScreenAfterTheFade) {
+    Harness h;
+    nb::global::int_level_kbn = 3;
+    h.load("LevelSelScene");
+    ASSERT_TRUE(h.tap("StartBtn"));
+    h.run(0.3f);
+    // Until the ranking layout lands the switch is refused and logged.
+    EXPECT_TRUE(h.scene() == "RankingScenes" || h.log().contains("cannot load scene RankingScenes"));
+}
+
+TEST_F(LevelSelTest, NExplanationPanelOpensAndCloses) {
+    open();
+    ASSERT_TRUE(h.tap("NExpBtn"));
+    EXPECT_TRUE(h.shown("BG_N_Exp_Panel"));
+    EXPECT_EQ(h.text("TXT_N_TITLE"), "How to release the next N?");
+    EXPECT_EQ(h.text("TXT_N_MSG").rfind("Passing Challenge Mode unlocks the N available", 0), 0u);
+    ASSERT_TRUE(h.tap("NExpCloseBtn"));
+    EXPECT_FALSE(h.shown("BG_N_Exp_Panel"));
+}
+
+TEST(LevelSelJapaneseTest, MessagesAndPanelInJapanese) {
+    Harness h(nbtest::HarnessOptions{.lang = "ja"});
+    nb::global::int_level_kbn = 1;
+    h.load("LevelSelScene");
+    h.find("Inp_quiz_num").setInputText("0");
+    ASSERT_TRUE(h.tap("StartBtn"));
+    EXPECT_EQ(h.text("TXT_MSG"), "問題数は１から300までの値を入力してください。");
+    ASSERT_TRUE(h.tap("MsgOkBtn"));
+    nb::prefs::setString(nb::keys::sebgm_flg, "0");
+    h.find("Inp_quiz_num").setInputText("10");
+    h.find("DPD_format").setSelectedIndex(1);
+    ASSERT_TRUE(h.tap("StartBtn"));
+    EXPECT_EQ(h.text("TXT_MSG"), "SE/BGMがOFFになっています。Setting->SE/BGMをONにしてください。");
+    ASSERT_TRUE(h.tap("MsgOkBtn"));
+    ASSERT_TRUE(h.tap("NExpBtn"));
+    EXPECT_EQ(h.text("TXT_N_TITLE"), "次のNを解放させるには？");
+    EXPECT_EQ(h.text("TXT_N_MSG"),
+              "チャレンジモードをクリアすることで、トレーニングモードで使用できるNが解放されます。\n\n"
+              "Level2ごとに1つ上のNが解放されます。\n(例えば、チャレンジモードLevel2をクリアするとN=2が解放されます)\n\n"
+              "Level20まで存在し、最大N＝10まで解放することができます。");
+}
+
+}  // namespace

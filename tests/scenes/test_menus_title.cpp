@@ -1,0 +1,261 @@
+// Title screen: play-time figures, streak, daily renewal of the challenge entry, switches,
+// the blinking streak text and the menu buttons.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "fake_ads.h"
+#include "harness.h"
+#include "platform/services.h"
+#include "records/sqlite_database.h"
+#include "state/fade_manager.h"
+#include "state/global.h"
+#include "state/pref_keys.h"
+
+using nbtest::Harness;
+
+namespace {
+
+void addPlay(int32_t pday, int32_t ptime) {
+    nb::SqliteDatabase db("nback.db");
+    db.ExecuteNonQuery("insert into score (pday, ptime) values (" + std::to_string(pday) + ", " +
+                       std::to_string(ptime) + ");");
+}
+
+class TitleTest : public ::testing::Test {
+protected:
+    void SetUp() override { h.clock().set(2026, 3, 15); }
+    void open() {
+        h.load("TitleScene");
+        h.run(0.3f);  // past the fade-in, which takes every tap
+    }
+    Harness h;
+    nbtest::FakeAdsScope ads;
+};
+
+TEST_F(TitleTest, FirstLaunchStoresTheEntryReadsSwitchesAsOnAndStoresNoSwitch) {
+    open();
+    EXPECT_EQ(nb::prefs::getString(nb::keys::dairy_reward_flg), "1");
+    EXPECT_EQ(nb::prefs::getString(nb::keys::dairy_reward_date), "20260315");
+    EXPECT_EQ(nb::global::int_playdate, 20260315);
+    EXPECT_EQ(nb::global::str_sebgm_flg, "1");
+    EXPECT_EQ(nb::global::str_combo_flg, "1");
+    EXPECT_EQ(nb::global::str_ok_disp_flg, "1");
+    EXPECT_EQ(nb::global::str_quiz_disp_flg, "1");
+    EXPECT_FLOAT_EQ(nb::audio::masterVolume(), 1.0f);
+    for (const char* k : {nb::keys::sebgm_flg, nb::keys::combo_flg, nb::keys::ok_disp_flg,
+                          nb::keys::quiz_disp_flg})
+        EXPECT_FALSE(nb::prefs::hasKey(k)) << k;
+    EXPECT_EQ(h.text("nowplaytime"), "Today Play Time     00:00:00");
+    EXPECT_EQ(h.text("ruikeiplaytime"), "Total Play Time       00:00:00");
+    EXPECT_EQ(h.text("heikinplaytime"), "Average Play Time  00:00:00");
+    EXPECT_EQ(h.text("keizoku"), "");
+    EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayCnt), 0);
+    EXPECT_TRUE(nb::prefs::hasKey(nb::keys::PlayCnt));
+    for (const char* p : {"BG_challenge_panel", "BG_TrExp_panel", "BG_ChExp_panel"})
+        EXPECT_FALSE(h.shown(p)) << p;
+}
+
+TEST(TitleTableTest, PlayTimesFromTheRecords) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int32_t, int32_t>> plays;  // pday, ptime
+        const char* today;
+        const char* total;
+        const char* average;
+    };
+    const Case cases[] = {
+        {"average truncates: 100 s over 3 days", {{20260301, 30}, {20260302, 30}, {20260315, 40}},
+         "00:00:40", "00:01:40", "00:00:33"},
+        {"several plays on one day are one day", {{20260315, 10}, {20260315, 20}, {20260314, 30}},
+         "00:00:30", "00:01:00", "00:00:30"},
+        {"records only on earlier days", {{20260101, 3725}}, "00:00:00", "01:02:05", "01:02:05"},
+    };
+    for (const Case& c : cases) {
+        Harness fresh;
+        fresh.clock().set(2026, 3, 15);
+        for (auto [d, t] : c.plays) addPlay(d, t);
+        fresh.load("TitleScene");
+        EXPECT_EQ(fresh.text("nowplaytime"), std::string("Today Play Time     ") + c.today) << c.what;
+        EXPECT_EQ(fresh.text("ruikeiplaytime"), std::string("Total Play Time       ") + c.total)
+            << c.what;
+        EXPECT_EQ(fresh.text("heikinplaytime"), std::string("Average Play Time  ") + c.average)
+            << c.what;
+    }
+}
+
+TEST(TitleTableTest, StreakIsResetAfterAMissedDayAndShownFromTwoDays) {
+    struct Case {
+        const char* playDate;  // nullptr: never stored
+        int32_t count;
+        int32_t storedAfter;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"2026/03/14", 1, 1, ""},
+        {"2026/03/14", 2, 2, "2 days in continue!"},
+        {"2026/03/15", 12, 12, "12 days in continue!"},
+        {"2026/03/13", 5, 0, ""},        // two days back
+        {"2025/12/31", 30, 0, ""},
+        {"2026/03/20", 3, 3, "3 days in continue!"},  // clock set back: negative difference
+        {nullptr, 4, 0, ""},
+        {"", 4, 0, ""},
+        {"not a date", 4, 0, ""},
+    };
+    for (const Case& c : cases) {
+        Harness fresh;
+        fresh.clock().set(2026, 3, 15);
+        if (c.playDate) nb::prefs::setString(nb::keys::PlayDate, c.playDate);
+        nb::prefs::setInt(nb::keys::PlayCnt, c.count);
+        fresh.load("TitleScene");
+        const std::string label = std::string(c.playDate ? c.playDate : "(none)") + " / " +
+                                  std::to_string(c.count);
+        EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayCnt), c.storedAfter) << label;
+        EXPECT_EQ(fresh.text("keizoku"), c.text) << label;
+        // The switches are still loaded after whatever the streak read.
+        EXPECT_EQ(nb::global::str_sebgm_flg, "1") << label;
+    }
+}
+
+TEST(TitleTableTest, DailyRenewalOfTheChallengeEntry) {
+    struct Case {
+        const char* flg;   // nullptr: never stored
+        const char* date;  // nullptr: never stored
+        const char* flgAfter;
+        const char* dateAfter;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, "1", "20260315"},
+        {"1", nullptr, "1", "20260315"},
+        {nullptr, "20260301", "1", "20260315"},
+        {"0", "", "1", "20260315"},
+        {"0", "20260314", "1", "20260315"},  // a new day, a new entry
+        {"0", "20250101", "1", "20260315"},  // however many days passed
+        {"0", "20260315", "0", "20260315"},  // used today
+        {"0", "20260401", "0", "20260401"},  // stored date later than today
+        {"1", "20260301", "1", "20260315"},  // an unused entry is kept and dated today
+        {"x", "20260301", "x", "20260301"},
+    };
+    for (const Case& c : cases) {
+        Harness fresh;
+        fresh.clock().set(2026, 3, 15);
+        if (c.flg) nb::prefs::setString(nb::keys::dairy_reward_flg, c.flg);
+        if (c.date) nb::prefs::setString(nb::keys::dairy_reward_date, c.date);
+        fresh.load("TitleScene");
+        const std::string label =
+            std::string(c.flg ? c.flg : "(none)") + " / " + (c.date ? c.date : "(none)");
+        EXPECT_EQ(nb::prefs::getString(nb::keys::dairy_reward_flg), c.flgAfter) << label;
+        EXPECT_EQ(nb::prefs::getString(nb::keys::dairy_reward_date), c.dateAfter) << label;
+    }
+}
+
+TEST(TitleTableTest, StoredSwitchesReachGlobalAndAnyTextButOneMutes) {
+    {
+    Harness h;
+    nb::prefs::setString(nb::keys::sebgm_flg, "0");
+    nb::prefs::setString(nb::keys::combo_flg, "0");
+    nb::prefs::setString(nb::keys::ok_disp_flg, "1");
+    nb::prefs::setString(nb::keys::quiz_disp_flg, "0");
+    h.load("TitleScene");
+    EXPECT_EQ(nb::global::str_sebgm_flg, "0");
+    EXPECT_EQ(nb::global::str_combo_flg, "0");
+    EXPECT_EQ(nb::global::str_ok_disp_flg, "1");
+    EXPECT_EQ(nb::global::str_quiz_disp_flg, "0");
+    EXPECT_FLOAT_EQ(nb::audio::masterVolume(), 0.0f);
+    }
+    Harness other;
+    nb::prefs::setString(nb::keys::sebgm_flg, "yes");
+    other.load("TitleScene");
+    EXPECT_EQ(nb::global::str_sebgm_flg, "yes");
+    EXPECT_FLOAT_EQ(nb::audio::masterVolume(), 0.0f);
+}
+
+TEST_F(TitleTest, StreakTextBlinksWithTheSinOfItsPhase) {
+    nb::prefs::setString(nb::keys::PlayDate, "2026/03/15");
+    nb::prefs::setInt(nb::keys::PlayCnt, 3);
+    h.load("TitleScene");
+    const nb::Color before = h.find("keizoku").color();
+    float phase = 0;
+    for (float dt : {0.1f, 0.1f, 0.1f, 0.25f}) {
+        h.step(dt);
+        phase += dt * 5.0f;
+        const nb::Color c = h.find("keizoku").color();
+        EXPECT_NEAR(c.a, 0.5f + 0.5f * std::sin(phase), 0.01f) << phase;
+        EXPECT_NEAR(c.r, before.r, 0.01f);
+        EXPECT_NEAR(c.g, before.g, 0.01f);
+        EXPECT_NEAR(c.b, before.b, 0.01f);
+    }
+}
+
+TEST(TitleTableTest, TrainingTotalsAndSettingsButtonsFadeToTheirScenes) {
+    struct Case {
+        const char* button;
+        const char* next;
+    };
+    for (const Case& c : {Case{"FreeModeBtn", "LevelSelScene"}, Case{"TsumiageBtn", "TsumiageScene"},
+                          Case{"SettingBtn", "SettingScene"}}) {
+        Harness fresh;
+        nb::global::int_level_kbn = 3;
+        nb::global::int_calendar_kbn = 3;
+        fresh.load("TitleScene");
+        fresh.run(0.3f);
+        ASSERT_TRUE(fresh.tap(c.button)) << c.button;
+        EXPECT_EQ(nb::FadeManager::nextScene, c.next);
+        EXPECT_TRUE(nb::FadeManager::isFadeOut);
+        if (std::string(c.button) == "FreeModeBtn") {
+            EXPECT_EQ(nb::global::int_level_kbn, 1);
+            EXPECT_EQ(nb::global::int_calendar_kbn, 1);
+            fresh.run(0.3f);
+            EXPECT_EQ(fresh.scene(), "LevelSelScene");
+        }
+    }
+}
+
+TEST_F(TitleTest, ButtonsDoNothingDuringTheFadeIn) {
+    h.load("TitleScene");
+    h.step(0.05f);
+    h.tap("FreeModeBtn");
+    EXPECT_FALSE(nb::FadeManager::isFadeOut);
+}
+
+TEST_F(TitleTest, ExplanationPanelsOpenWithTheirTextsAndClose) {
+    open();
+    ASSERT_TRUE(h.tap("TrExpBtn"));
+    EXPECT_TRUE(h.shown("BG_TrExp_panel"));
+    EXPECT_EQ(h.text("TXT_TR_TITLE"), "Training mode\n(no ads)");
+    EXPECT_EQ(h.text("TXT_TR_MSG"),
+              "Suitable for setting difficulty and repetitive training. \n\n You can increase the "
+              "number of N that can be specified by passing the challenge mode \n\n (up to N = 10)");
+    ASSERT_TRUE(h.tap("TrExpCloseBtn"));
+    EXPECT_FALSE(h.shown("BG_TrExp_panel"));
+
+    ASSERT_TRUE(h.tap("ChExpBtn"));
+    EXPECT_TRUE(h.shown("BG_ChExp_panel"));
+    EXPECT_EQ(h.text("TXT_CH_TITLE"), "Challenge mode\n(Some ads are included)");
+    EXPECT_EQ(h.text("TXT_CH_MSG").rfind("It is a mode to play a fixed difficulty level.", 0), 0u);
+    // The panel lies over the menu: the training button under it takes no tap.
+    h.tap("FreeModeBtn");
+    EXPECT_FALSE(nb::FadeManager::isFadeOut);
+    ASSERT_TRUE(h.tap("ChExpCloseBtn"));
+    EXPECT_FALSE(h.shown("BG_ChExp_panel"));
+}
+
+TEST(TitleJapaneseTest, ExplanationTextsInJapanese) {
+    Harness h(nbtest::HarnessOptions{.lang = "ja"});
+    h.load("TitleScene");
+    h.run(0.3f);
+    ASSERT_TRUE(h.tap("TrExpBtn"));
+    EXPECT_EQ(h.text("TXT_TR_TITLE"), "トレーニングモード\n(広告なし)");
+    EXPECT_EQ(h.text("TXT_TR_MSG"),
+              "難易度を設定し、繰り返し訓練するのに適しています。\n\nチャレンジモードをクリアすることによって\n"
+              "指定できるNの数を増やすことができます\n\n(最大N=10まで)");
+    ASSERT_TRUE(h.tap("TrExpCloseBtn"));
+    ASSERT_TRUE(h.tap("ChExpBtn"));
+    EXPECT_EQ(h.text("TXT_CH_TITLE"), "チャレンジモード\n(一部広告あり)");
+    EXPECT_EQ(h.text("TXT_CH_MSG"),
+              "決められた難易度をクリアしていくモードです。腕試しに最適です。\n\n"
+              "進めていくとトレーニングモードで利用できるNの数が解放されます\n(N=10まで)\n\n"
+              "1日2回以上プレイする場合は動画視聴が必要です");
+}
+
+}  // namespace
