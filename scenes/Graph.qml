@@ -95,6 +95,7 @@ SceneBase {
                 min: 0; max: 7
                 labelsColor: Theme.text
                 labelsFont.pixelSize: 34
+                truncateLabels: false
                 labelsFont.family: Theme.fontFamily
                 gridLineColor: Theme.line
                 lineVisible: true
@@ -106,8 +107,9 @@ SceneBase {
                 objectName: "chartY"
                 min: 0; max: 100; tickCount: 5
                 labelFormat: "%.0f"
+                truncateLabels: false
                 labelsColor: Theme.text
-                labelsFont.pixelSize: 26
+                labelsFont.pixelSize: 24
                 labelsFont.family: Theme.fontFamily
                 gridLineColor: Theme.line
                 color: Theme.line
