@@ -105,10 +105,10 @@ void prepareGlobals() {
     nb::global::int_calendar_kbn = nb::global::CAL_SEL_FREE;
 }
 
-void screenStart(benchmark::State& state, std::string scene) {
+void screenStart(benchmark::State& state, std::string scene, bool threeMonths) {
     for (auto _ : state) {
         harness->load(scene);
-        if (scene == "Graph") {
+        if (threeMonths) {
             auto* d = harness->engine().currentScene()->root().component<nb::GraphDirector>();
             d->RangeBtnDown();  // month
             d->RangeBtnDown();  // three months
@@ -167,8 +167,11 @@ int main(int argc, char** argv) {
             {"CalendarScene", calendarStatements()},
             {"TsumiageScene", totalsStatements()}};
         for (const auto& [scene, texts] : screens) {
-            benchmark::RegisterBenchmark((scene + "/start").c_str(), screenStart, scene)
+            benchmark::RegisterBenchmark((scene + "/start").c_str(), screenStart, scene, false)
                 ->Unit(benchmark::kMillisecond);
+            if (scene == "Graph")
+                benchmark::RegisterBenchmark("Graph/start_then_three_months", screenStart, scene, true)
+                    ->Unit(benchmark::kMillisecond);
             benchmark::RegisterBenchmark((scene + "/bare").c_str(), bare, open, texts)
                 ->Unit(benchmark::kMillisecond);
         }

@@ -14,18 +14,21 @@ SceneBase {
             color: "#FFFFFF"
             border.color: "#D5DEEA"
             border.width: 1
-            NText {
-                x: 4; y: 4
+            // Plain texts: 42 cells are made at once, and their texts always fit.
+            Text {
+                x: 14; y: 4
                 width: 80; height: 52
-                horizontalAlignment: Text.AlignLeft
-                leftPadding: 10
+                verticalAlignment: Text.AlignVCenter
+                font.family: Theme.fontFamily
                 font.pixelSize: 40
                 font.bold: true
                 color: "black"
             }
-            NText {
+            Text {
                 x: cell.width - 44; y: 10
                 width: 34; height: 34
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
                 text: "\u25CF"
                 font.pixelSize: 26
                 color: Qt.rgba(0.5, 0.5, 0.5, 1)

@@ -62,7 +62,8 @@ std::vector<ChartPoint> fromQ(const QList<QPointF>& pts) {
 }  // namespace
 
 void Chart::initialise() {
-    ++state_.initialised;
+    // Axis settings are the same for every drawing; setting them again would relayout the chart.
+    if (state_.initialised++ > 0) return;
     if (Parts p = partsOf(view_)) {
         p.x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
         p.y->setLabelFormat("%.0f");
@@ -75,8 +76,7 @@ void Chart::removeLastSeries() {
     state_.points.clear();
     ++state_.seriesRemoved;
     if (Parts p = partsOf(view_)) {
-        p.line->clear();
-        p.points->clear();
+        // Hidden is removed for the eye; the next series replaces the points in one go.
         p.line->setVisible(false);
         p.points->setVisible(false);
     }
