@@ -1,0 +1,164 @@
+import QtQuick
+import "common"
+
+SceneBase {
+    id: root
+    objectName: "CalendarScene"
+
+    // A day cell: 0 day number, 1 played indicator, 2 short-play mark, 3 long-play mark, then
+    // its press action.
+    property Component dayCell: Component {
+        Rectangle {
+            id: cell
+            width: 140; height: 156
+            color: "#FFFFFF"
+            border.color: "#D5DEEA"
+            border.width: 1
+            // Plain texts: 42 cells are made at once, and their texts always fit.
+            Text {
+                x: 14; y: 4
+                width: 80; height: 52
+                verticalAlignment: Text.AlignVCenter
+                font.family: Theme.fontFamily
+                font.pixelSize: 40
+                font.bold: true
+                color: "black"
+            }
+            Text {
+                x: cell.width - 44; y: 10
+                width: 34; height: 34
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                text: "\u25CF"
+                font.pixelSize: 26
+                color: Qt.rgba(0.5, 0.5, 0.5, 1)
+            }
+            NImage {
+                image: "CAL_MARK_SHORT"
+                width: 80; height: 80
+                x: (cell.width - width) / 2; y: 64
+                visible: false
+            }
+            NImage {
+                image: "CAL_MARK_LONG"
+                width: 80; height: 80
+                x: (cell.width - width) / 2; y: 64
+                visible: false
+            }
+            MouseArea {
+                objectName: "DayBtn"
+                anchors.fill: parent
+                onClicked: {
+                    const list = cell.parent.children
+                    for (let i = 0; i < list.length; ++i)
+                        if (list[i] === cell) scene.call("DayBtnDown" + i)
+                }
+            }
+        }
+    }
+
+    NText {
+        x: Theme.margin; y: 50
+        width: parent.width - 2 * Theme.margin; height: 110
+        text: scene.japanese ? "プレイカレンダー" : "Play calendar"
+        font.pixelSize: Theme.fontTitle
+        font.bold: true
+    }
+
+    NButton {
+        objectName: "LeftBtn"
+        handler: "LeftBtnDown"
+        image: "ARROW_LEFT"
+        width: 130; height: 130
+        x: 50; y: 200
+    }
+    NText {
+        objectName: "TXT_YM"
+        x: 200; y: 200
+        width: parent.width - 400; height: 130
+        font.pixelSize: Theme.fontHeading
+        font.bold: true
+    }
+    NButton {
+        objectName: "RightBtn"
+        handler: "RightBtnDown"
+        image: "ARROW_RIGHT"
+        width: 130; height: 130
+        x: parent.width - 180; y: 200
+    }
+
+    Rectangle {
+        id: paper
+        x: 30; y: 370
+        width: 7 * 140 + 40; height: 80 + 6 * 156 + 40
+        radius: Theme.radius
+        color: "#FFFFFF"
+
+        Row {
+            x: 20; y: 14
+            Repeater {
+                model: scene.japanese ? ["日", "月", "火", "水", "木", "金", "土"]
+                                      : ["Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"]
+                NText {
+                    width: 140; height: 60
+                    text: modelData
+                    font.pixelSize: Theme.fontSmall
+                    font.bold: true
+                    color: index === 0 ? "red" : index === 6 ? "blue" : "#333333"
+                }
+            }
+        }
+        Grid {
+            objectName: "canvas"
+            x: 20; y: 80
+            columns: 7
+        }
+    }
+
+    Row {
+        x: 60; y: 1470
+        spacing: 20
+        NImage { image: "CAL_MARK_SHORT"; width: 80; height: 80 }
+        NText {
+            width: 330; height: 80
+            horizontalAlignment: Text.AlignLeft
+            text: scene.japanese ? "15分未満" : "Under 15 min"
+            font.pixelSize: Theme.fontSmall
+        }
+        NImage { image: "CAL_MARK_LONG"; width: 80; height: 80 }
+        NText {
+            width: 330; height: 80
+            horizontalAlignment: Text.AlignLeft
+            text: scene.japanese ? "15分以上" : "15 min or more"
+            font.pixelSize: Theme.fontSmall
+        }
+    }
+    NText {
+        objectName: "Day_Info"
+        x: Theme.margin; y: 1580
+        width: parent.width - 2 * Theme.margin; height: 80
+        font.pixelSize: Theme.fontBody
+        color: Theme.accent
+    }
+
+    NButton {
+        objectName: "NextBtn"
+        handler: "NextBtnDown"
+        image: "NEXT_BTN"
+        width: 640; height: 150
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: 1710
+        textColor: Theme.bg
+        text: scene.japanese ? "次へ" : "Next"
+    }
+    NButton {
+        objectName: "RetrunBtn"
+        handler: "NextBtnDown"
+        image: "RETURN_BTN"
+        width: 640; height: 150
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: 1710
+        text: scene.japanese ? "もどる" : "Back"
+        visible: false
+    }
+}

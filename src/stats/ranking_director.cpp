@@ -1,0 +1,152 @@
+#include "stats/ranking_director.h"
+
+#include <cmath>
+
+#include "platform/memtable.h"
+#include "state/fade_manager.h"
+#include "state/global.h"
+#include "state/scene_names.h"
+
+namespace nb {
+
+namespace {
+std::string slashDate(const std::string& ymd) {
+    if (ymd.size() != 8) return ymd;
+    return ymd.substr(0, 4) + "/" + ymd.substr(4, 2) + "/" + ymd.substr(6, 2);
+}
+}  // namespace
+
+void RankingDirector::start() {
+    sqlDB = std::make_unique<SqliteDatabase>("nback.db");
+
+    int_mode = global::int_gamefomat;
+    int_n = global::int_N;
+    int_speed = global::int_speed;
+    int_quiz_num_all = global::int_quiz_num;
+    new_time = 0;
+    next_time = 0;
+
+    Node next = find("NextBtn");
+    Node back = find("RetrunBtn");
+    if (global::int_level_kbn == global::LEVEL_SEL_RANKING) {
+        next.setActive(false);
+        back.setActive(true);
+        Next_Img = back;
+    } else if (global::int_level_kbn == global::LEVEL_SEL_FREE) {
+        next.setActive(true);
+        back.setActive(false);
+        Next_Img = next;
+    }
+
+    find("Level_Text").setText("N = " + numberText(int_n) + "\u3000Q:" +
+                               numberText(int_quiz_num_all) + "\u3000SPEED:" +
+                               speedLabel(int_speed) + "\u3000MODE:" + formatLabel(int_mode));
+
+    for (int i = 0; i < kRows; ++i) {
+        const std::string k = numberText(i + 1);
+        rows_[i] = RowNodes{find("Rank_Text" + k), find("Score_Text" + k), find("Date_Text" + k),
+                            find("ImageNew" + k)};
+    }
+
+    int_rankbtn_flg = CNS_RANK_PER;
+    display_rank(int_rankbtn_flg, int_mode, int_n, int_speed, int_quiz_num_all);
+}
+
+void RankingDirector::update(float dt) {
+    for (const RowNodes& r : rows_)
+        if (r.isNew.imageEnabled()) image_new = r.isNew;
+    if (image_new) {
+        auto [t, c] = GetAlphaColor(new_time, image_new.tint(), dt);
+        new_time = t;
+        image_new.setTint(c);
+    }
+    if (Next_Img) {
+        auto [t, c] = GetAlphaColor(next_time, Next_Img.tint(), dt);
+        next_time = t;
+        Next_Img.setTint(c);
+    }
+}
+
+void RankingDirector::display_rank(int32_t kind, int32_t mode, int32_t n, int32_t spd,
+                                   int32_t quiz) {
+    for (RowNodes& r : rows_) {
+        r.isNew.setImageEnabled(false);
+        r.rank.setText("");
+        r.score.setText("");
+        r.date.setText("");
+    }
+
+    std::string fragment, unit;
+    if (kind == CNS_RANK_PER) {
+        fragment = "RANK() OVER(ORDER BY ok_per  DESC) Rank, ok_per as Score,";
+        unit = "%";
+    } else if (kind == CNS_RANK_CNT) {
+        fragment = "RANK() OVER(ORDER BY ok_cnt  DESC) Rank, ok_cnt as Score,";
+        unit = "OK";
+    } else {
+        fragment = "RANK() OVER(ORDER BY combo  DESC) Rank, combo as Score,";
+        unit = "Combo";
+    }
+    const std::string query = "SELECT new, " + fragment + " pday FROM score where  mode = " +
+                              numberText(mode) + " and n = " + numberText(n) +
+                              " and speed = " + numberText(spd) + " and quiz_num_all = " +
+                              numberText(quiz) + " LIMIT 10; ";
+
+    auto table = sqlDB->ExecuteQuery(query);
+    if (!table) return;
+    size_t k = 0;
+    for (const DataRow& row : table->Rows) {
+        if (k >= rows_.size()) break;
+        RowNodes& r = rows_[k++];
+        r.isNew.setImageEnabled(row.text("new").value_or("") != "0");
+        r.rank.setText(row.text("Rank").value_or(""));
+        r.score.setText(row.text("Score").value_or("") + unit);
+        r.date.setText(slashDate(row.text("pday").value_or("")));
+    }
+}
+
+std::pair<float, Color> RankingDirector::GetAlphaColor(float time, Color color, float dt) const {
+    const float phase = time + dt * 5.0f * speed;
+    color.a = 0.5f + 0.5f * std::sin(phase);
+    return {phase, color};
+}
+
+void RankingDirector::ScoreBtnDown() {
+    const char* face;
+    if (int_rankbtn_flg == CNS_RANK_PER) {
+        int_rankbtn_flg = CNS_RANK_CNT;
+        face = T2D_CNT;
+    } else if (int_rankbtn_flg == CNS_RANK_CNT) {
+        int_rankbtn_flg = CNS_RANK_COMBO;
+        face = T2D_COMBO;
+    } else {
+        int_rankbtn_flg = CNS_RANK_PER;
+        face = T2D_PER;
+    }
+    chage_button_image("Score_Btn", face);
+    display_rank(int_rankbtn_flg, int_mode, int_n, int_speed, int_quiz_num_all);
+}
+
+void RankingDirector::NextBtnDown() {
+    if (global::int_level_kbn == global::LEVEL_SEL_RANKING) {
+        FadeManager::FadeOut(scenes::TsumiageScene);
+    } else if (global::int_level_kbn == global::LEVEL_SEL_FREE) {
+        sqlDB->ExecuteQuery("update score set new = 0;");
+        FadeManager::FadeOut(scenes::CalendarScene);
+    }
+}
+
+void RankingDirector::chage_button_image(const std::string& btn_obj, const std::string& T2D_image) {
+    find(btn_obj).setImage(T2D_image);
+}
+
+namespace {
+void setupRanking(Scene& s) {
+    auto& d = s.root().addComponent<RankingDirector>();
+    s.handle("ScoreBtnDown", [&d] { d.ScoreBtnDown(); });
+    s.handle("NextBtnDown", [&d] { d.NextBtnDown(); });
+}
+NB_REGISTER_SCENE("RankingScenes", setupRanking);
+}  // namespace
+
+}  // namespace nb

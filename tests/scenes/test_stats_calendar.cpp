@@ -1,0 +1,193 @@
+// The play calendar on its real layout: the grid's leading and trailing days, weekday colours,
+// the two marks around 900 seconds, the range read, today's blinking and browsing months.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "harness.h"
+#include "state/fade_manager.h"
+#include "state/global.h"
+#include "stats/calendar.h"
+#include "test_stats_seed.h"
+
+using nb::Calendar;
+using nbtest::Harness;
+using statsseed::Play;
+
+namespace {
+
+// Colours come back from Qt in 8-bit steps.
+bool same(nb::Color a, nb::Color b) {
+    auto close = [](float x, float y) { return std::abs(x - y) < 0.01f; };
+    return close(a.r, b.r) && close(a.g, b.g) && close(a.b, b.b) && close(a.a, b.a);
+}
+
+class CalendarTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        h = std::make_unique<Harness>();
+        nb::global::int_calendar_kbn = nb::global::CAL_SEL_FREE;
+    }
+    void open(int y, int m, int d) {
+        h->clock().set(y, m, d);
+        h->load("CalendarScene");
+    }
+    nb::Node cell(int k) const { return h->find("canvas").child(k); }
+    std::string day(int k) const { return cell(k).child(0).text(); }
+    nb::Color dayColor(int k) const { return cell(k).child(0).color(); }
+    bool played(int k) const { return same(cell(k).child(1).color(), Calendar::kBlue); }
+    bool shortMark(int k) const { return cell(k).child(2).active(); }
+    bool longMark(int k) const { return cell(k).child(3).active(); }
+    // A tap on grid cell k, in canvas coordinates of the layout.
+    bool tapCell(int k) { return h->tapAt(30 + 20 + (k % 7) * 140 + 70, 370 + 80 + (k / 7) * 156 + 78); }
+    std::unique_ptr<Harness> h;
+};
+
+TEST_F(CalendarTest, LeadingAndTrailingDaysAroundTheMonth) {
+    struct Case {
+        int y, m;
+        int leading;
+        std::string firstCell, firstOfMonthCellColour, title;
+        int trailing;
+    };
+    // March 2026 starts on a Sunday, August 2026 on a Saturday, January 2027 on a Friday.
+    const std::vector<Case> cases = {{2026, 3, 0, "1", "red", "2026 / 3", 11},
+                                     {2026, 8, 6, "26", "blue", "2026 / 8", 5},
+                                     {2027, 1, 5, "27", "black", "2027 / 1", 6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        open(c.y, c.m, 10);
+        EXPECT_EQ(h->text("TXT_YM"), c.title);
+        EXPECT_EQ(h->find("canvas").childCount(), 42);
+        EXPECT_EQ(day(0), c.firstCell);
+        for (int k = 0; k < c.leading; ++k) EXPECT_TRUE(same(dayColor(k), Calendar::kGray)) << k;
+        EXPECT_EQ(day(c.leading), "1");
+        const nb::Color first = c.firstOfMonthCellColour == "red"    ? Calendar::kRed
+                                : c.firstOfMonthCellColour == "blue" ? Calendar::kBlue
+                                                                     : Calendar::kBlack;
+        EXPECT_TRUE(same(dayColor(c.leading), first));
+        EXPECT_EQ(day(42 - c.trailing), "1");
+        EXPECT_TRUE(same(dayColor(42 - c.trailing), Calendar::kGray));
+        EXPECT_EQ(day(41), std::to_string(c.trailing));
+    }
+}
+
+TEST_F(CalendarTest, WeekdayColoursInsideTheMonth) {
+    open(2026, 3, 10);  // Sunday 1st: columns are weekdays
+    for (int k = 0; k < 31; ++k) {
+        const nb::Color want = k % 7 == 0 ? Calendar::kRed : k % 7 == 6 ? Calendar::kBlue : Calendar::kBlack;
+        EXPECT_TRUE(same(dayColor(k), want)) << k;
+    }
+}
+
+TEST_F(CalendarTest, MarksSplitAtFifteenMinutesAcrossEverySetting) {
+    statsseed::insert(Play{.pday = 20260310, .ptime = 500});
+    statsseed::insert(Play{.pday = 20260310, .mode = 1, .n = 5, .ptime = 399});  // 899 s
+    statsseed::insert(Play{.pday = 20260311, .ptime = 450});
+    statsseed::insert(Play{.pday = 20260311, .speed = 0, .ptime = 450, .quiz = 40});  // 900 s
+    statsseed::insert(Play{.pday = 20260312, .ptime = 65});
+    open(2026, 3, 20);
+    // March 2026 starts on Sunday: day d sits in cell d - 1.
+    EXPECT_TRUE(played(9));
+    EXPECT_TRUE(shortMark(9));
+    EXPECT_FALSE(longMark(9));
+    EXPECT_TRUE(played(10));
+    EXPECT_FALSE(shortMark(10));
+    EXPECT_TRUE(longMark(10));
+    EXPECT_TRUE(shortMark(11));
+    EXPECT_FALSE(played(12));
+    EXPECT_FALSE(shortMark(12) || longMark(12));
+    EXPECT_TRUE(same(cell(12).child(1).color(), Calendar::kGray));
+}
+
+TEST_F(CalendarTest, RangeReadReachesSevenDaysEachSide) {
+    statsseed::insert(Play{.pday = 20261228, .ptime = 100});  // leading cell of January 2027
+    statsseed::insert(Play{.pday = 20261224, .ptime = 100});  // before the range
+    statsseed::insert(Play{.pday = 20270206, .ptime = 100});  // trailing, 6th
+    statsseed::insert(Play{.pday = 20260407, .ptime = 100});  // trailing 7th of a March grid
+    statsseed::insert(Play{.pday = 20260409, .ptime = 1000});  // trailing 9th: outside the range
+    open(2027, 1, 5);
+    EXPECT_EQ(day(1), "28");
+    EXPECT_TRUE(played(1));
+    EXPECT_TRUE(shortMark(1));
+    EXPECT_FALSE(played(0));  // 27 December: nothing stored
+    EXPECT_EQ(day(41), "6");
+    EXPECT_TRUE(played(41));
+
+    open(2026, 3, 5);
+    EXPECT_EQ(day(31 + 6), "7");
+    EXPECT_TRUE(played(31 + 6));
+    EXPECT_EQ(day(31 + 8), "9");
+    EXPECT_FALSE(played(31 + 8));
+}
+
+TEST_F(CalendarTest, BrowsingMonthsWithoutLimit) {
+    open(2026, 12, 10);
+    ASSERT_TRUE(h->tap("RightBtn"));
+    EXPECT_EQ(h->text("TXT_YM"), "2027 / 1");
+    ASSERT_TRUE(h->tap("LeftBtn"));
+    ASSERT_TRUE(h->tap("LeftBtn"));
+    EXPECT_EQ(h->text("TXT_YM"), "2026 / 11");
+    for (int i = 0; i < 24; ++i) ASSERT_TRUE(h->tap("LeftBtn"));
+    EXPECT_EQ(h->text("TXT_YM"), "2024 / 11");
+    EXPECT_EQ(h->find("canvas").childCount(), 42);  // the grid is reused
+}
+
+TEST_F(CalendarTest, TodaysMarkBlinksOnlyInItsMonth) {
+    statsseed::insert(Play{.pday = 20260315, .ptime = 120});
+    statsseed::insert(Play{.pday = 20260215, .ptime = 120});
+    open(2026, 3, 15);
+    const int today = 14;
+    ASSERT_TRUE(shortMark(today));
+    auto alpha = [&] { return cell(today).child(2).tint().a; };
+    h->step(0.1f);
+    const float a = alpha();
+    h->step(0.1f);
+    EXPECT_NE(alpha(), a);
+
+    ASSERT_TRUE(h->tap("LeftBtn"));  // February 2026 also starts on Sunday: 15th in cell 14
+    ASSERT_TRUE(shortMark(today));
+    EXPECT_EQ(alpha(), 1.0f);
+    h->step(0.1f, 3);
+    EXPECT_EQ(alpha(), 1.0f);
+
+    ASSERT_TRUE(h->tap("RightBtn"));
+    h->step(0.1f);
+    const float b = alpha();
+    h->step(0.1f);
+    EXPECT_NE(alpha(), b);
+}
+
+TEST_F(CalendarTest, OnlyDaysOfTheMonthKeepTheirPressAction) {
+    statsseed::insert(Play{.pday = 20260801, .ptime = 930});
+    statsseed::insert(Play{.pday = 20260728, .ptime = 100});
+    open(2026, 8, 10);
+    ASSERT_TRUE(tapCell(2));  // 28 July: a leading day
+    EXPECT_EQ(h->text("Day_Info"), "");
+    ASSERT_TRUE(tapCell(6));
+    EXPECT_EQ(h->text("Day_Info"), "2026/08/01   00:15:30");
+
+    ASSERT_TRUE(h->tap("LeftBtn"));  // July: cell 2 now shows a day of the month, still inert
+    ASSERT_TRUE(tapCell(2));
+    EXPECT_EQ(h->text("Day_Info"), "");
+    ASSERT_TRUE(tapCell(30));  // 28 July
+    EXPECT_EQ(h->text("Day_Info"), "2026/07/28   00:01:40");
+}
+
+TEST_F(CalendarTest, LeaveButtonFollowsTheRoute) {
+    struct Route { int kbn; std::string shown, hidden, next; };
+    for (const Route& r : {Route{nb::global::CAL_SEL_FREE, "NextBtn", "RetrunBtn", "SelectScenes"},
+                           Route{nb::global::CAL_SEL_CHALLENGE, "NextBtn", "RetrunBtn", "SelectScenes"},
+                           Route{nb::global::CAL_SEL_TSUMI, "RetrunBtn", "NextBtn", "TsumiageScene"}}) {
+        SCOPED_TRACE(r.kbn);
+        nb::FadeManager::resetForTests();
+        nb::global::int_calendar_kbn = r.kbn;
+        open(2026, 3, 15);
+        EXPECT_TRUE(h->shown(r.shown));
+        EXPECT_FALSE(h->shown(r.hidden));
+        ASSERT_TRUE(h->tap(r.shown));
+        EXPECT_EQ(nb::FadeManager::nextScene, r.next);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,228 @@
+// The score graph on its real layout: what is handed to the chart for each range and
+// selection, what the Qt chart then draws, the button faces and the two ways out.
+#include <gtest/gtest.h>
+
+#include "harness.h"
+#include "platform/dates.h"
+#include "state/fade_manager.h"
+#include "state/global.h"
+#include "stats/graph_director.h"
+#include "test_stats_seed.h"
+
+using nb::GraphDirector;
+using nbtest::Harness;
+using statsseed::Play;
+
+namespace {
+
+class GraphTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        h = std::make_unique<Harness>();
+        nb::global::int_gamefomat = 0;
+        nb::global::int_N = 2;
+        nb::global::int_speed = 1;
+        nb::global::int_quiz_num = 20;
+        nb::global::int_playdate = 20260315;
+        nb::global::int_level_kbn = nb::global::LEVEL_SEL_FREE;
+    }
+    GraphDirector& open() {
+        h->load("Graph");
+        auto* d = h->engine().currentScene()->root().component<GraphDirector>();
+        EXPECT_NE(d, nullptr);
+        return *d;
+    }
+    std::unique_ptr<Harness> h;
+};
+
+std::vector<float> ys(const std::vector<nb::ChartPoint>& pts) {
+    std::vector<float> out;
+    for (auto& p : pts) out.push_back(p.y);
+    return out;
+}
+
+TEST_F(GraphTest, WeekOfOneSettingAveragesOrTakesTheBestPerDay) {
+    statsseed::insert(Play{.pday = 20260315, .ok_cnt = 12, .ok_per = 60});
+    statsseed::insert(Play{.pday = 20260315, .ok_cnt = 17, .ok_per = 85.5});
+    statsseed::insert(Play{.pday = 20260310, .ok_cnt = 10, .ok_per = 50});
+    statsseed::insert(Play{.pday = 20260316, .ok_cnt = 20, .ok_per = 100});  // after the play date
+    statsseed::insert(Play{.pday = 20260312, .n = 3, .ok_per = 90});         // another setting
+    statsseed::insert(Play{.pday = 20260308, .ok_per = 95});                 // before the week
+    statsseed::insert(Play{.pday = 20260313, .mode = 0, .n = 2, .speed = 1, .quiz = 30, .ok_per = 40});
+
+    GraphDirector& d = open();
+    const nb::ChartState& c = d.graph.handed();
+    ASSERT_EQ(c.points.size(), 7u);
+    for (size_t i = 0; i < 7; ++i) EXPECT_EQ(c.points[i].x, float(i + 1));
+    EXPECT_EQ(ys(c.points), (std::vector<float>{0, 50, 0, 0, 0, 0, 72.75f}));
+    EXPECT_EQ(c.groupLabels, (std::vector<std::string>{"6", "5", "4", "3", "2", "1", "Today"}));
+    EXPECT_TRUE(c.useGroupLabels);
+    EXPECT_EQ(c.xMax, 7);
+    EXPECT_EQ(c.xMin, 0);
+    EXPECT_EQ(c.yMax, 100);
+    EXPECT_EQ(c.yMin, 0);
+    EXPECT_EQ(c.yTicks, 5);
+    EXPECT_EQ(c.pointColor, (nb::Color{1, 0, 0, 1}));
+    EXPECT_EQ(c.lineColor, (nb::Color{0, 1, 0, 1}));
+    EXPECT_EQ(h->text("X_Titile"), "Training period(day ago)");
+    EXPECT_EQ(h->text("Y_Titile"), "%");
+
+    ASSERT_TRUE(h->tap("Score_Btn"));  // best of the day
+    EXPECT_EQ(ys(d.graph.handed().points), (std::vector<float>{0, 50, 0, 0, 0, 0, 85.5f}));
+    ASSERT_TRUE(h->tap("PerCnt_Btn"));  // best count
+    EXPECT_EQ(ys(d.graph.handed().points), (std::vector<float>{0, 10, 0, 0, 0, 0, 17}));
+    EXPECT_EQ(h->text("Y_Titile"), "OK");
+    EXPECT_EQ(d.graph.handed().yMax, 20);
+    EXPECT_EQ(d.graph.handed().yTicks, 21);
+    ASSERT_TRUE(h->tap("Score_Btn"));  // average count, a fraction
+    EXPECT_EQ(ys(d.graph.handed().points), (std::vector<float>{0, 10, 0, 0, 0, 0, 14.5f}));
+}
+
+TEST_F(GraphTest, TheQtChartDrawsWhatWasHandedOver) {
+    statsseed::insert(Play{.pday = 20260314, .ok_per = 80});
+    GraphDirector& d = open();
+    h->step(1.0f / 60);
+    nb::ChartDrawing w = d.graph.drawing();
+    ASSERT_TRUE(w.found);
+    EXPECT_TRUE(w.lineVisible);
+    EXPECT_TRUE(w.pointsVisible);
+    EXPECT_EQ(w.line, d.graph.handed().points);
+    EXPECT_EQ(w.points, d.graph.handed().points);
+    EXPECT_EQ(w.line[5].y, 80);
+    EXPECT_EQ(w.lineColor, (nb::Color{0, 1, 0, 1}));
+    EXPECT_EQ(w.pointColor, (nb::Color{1, 0, 0, 1}));
+    EXPECT_EQ(w.xLabels, (std::vector<std::string>{"6", "5", "4", "3", "2", "1", "Today"}));
+    EXPECT_EQ(w.xLabelValues, (std::vector<float>{1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(w.xMin, 0);
+    EXPECT_EQ(w.xMax, 7);
+    EXPECT_EQ(w.yMax, 100);
+    EXPECT_EQ(w.yTicks, 5);
+
+    // Three months: only the named days take a place on the axis, so nothing overlaps.
+    ASSERT_TRUE(h->tap("Range_Btn"));
+    ASSERT_TRUE(h->tap("Range_Btn"));
+    w = d.graph.drawing();
+    EXPECT_EQ(w.line.size(), 91u);
+    EXPECT_EQ(w.xLabels, (std::vector<std::string>{"3", "2", "1", "Today"}));
+    EXPECT_EQ(w.xMax, 91);
+    EXPECT_EQ(d.graph.handed().seriesAdded, 3);
+    EXPECT_EQ(d.graph.handed().seriesRemoved, 2);
+}
+
+struct RangeCase {
+    int playdate;
+    int presses;  // of Range_Btn: 1 month, 2 three months
+    size_t points;
+    std::vector<std::pair<int, std::string>> labels;  // every non-empty label by index
+    std::string xTitle;
+    int firstDay;
+};
+
+TEST_F(GraphTest, MonthAndThreeMonthLabelWalks) {
+    const std::vector<RangeCase> cases = {
+        {20260331, 1, 32, {{0, "4"}, {10, "3"}, {17, "2"}, {24, "1"}, {31, "Today"}},
+         "Training period(week ago)", 20260228},
+        {20260331, 2, 91, {{0, "3"}, {31, "2"}, {59, "1"}, {90, "Today"}},
+         "Training period(month ago)", 20251231},
+        {20260315, 1, 29, {{0, "4"}, {7, "3"}, {14, "2"}, {21, "1"}, {28, "Today"}},
+         "Training period(week ago)", 20260215},
+        {20260731, 2, 93, {{0, "3"}, {31, "2"}, {61, "1"}, {92, "Today"}},
+         "Training period(month ago)", 20260430},
+    };
+    for (const RangeCase& rc : cases) {
+        SCOPED_TRACE(rc.playdate * 10 + rc.presses);
+        nb::global::int_playdate = rc.playdate;
+        statsseed::insert(Play{.pday = rc.firstDay, .ok_per = 30});
+        GraphDirector& d = open();
+        for (int i = 0; i < rc.presses; ++i) ASSERT_TRUE(h->tap("Range_Btn"));
+        const nb::ChartState& c = d.graph.handed();
+        ASSERT_EQ(c.points.size(), rc.points);
+        ASSERT_EQ(c.groupLabels.size(), rc.points);
+        std::vector<std::pair<int, std::string>> named;
+        for (size_t i = 0; i < c.groupLabels.size(); ++i)
+            if (!c.groupLabels[i].empty()) named.emplace_back(int(i), c.groupLabels[i]);
+        EXPECT_EQ(named, rc.labels);
+        EXPECT_EQ(c.xMax, float(rc.points));
+        EXPECT_EQ(c.points.front().y, 30);  // the first day is inside the range
+        EXPECT_EQ(h->text("X_Titile"), rc.xTitle);
+    }
+}
+
+TEST_F(GraphTest, ButtonsCycleTheirFacesAndRangeComesBackToTheWeek) {
+    GraphDirector& d = open();
+    const std::vector<std::string> rangeFaces = {"MONTH", "3MONTH", "WEEK"};
+    const std::vector<size_t> rangePoints = {29, 91, 7};  // play date 15 March
+    for (size_t i = 0; i < 3; ++i) {
+        ASSERT_TRUE(h->tap("Range_Btn"));
+        EXPECT_EQ(h->find("Range_Btn").image(), rangeFaces[i]);
+        EXPECT_EQ(d.graph.handed().points.size(), rangePoints[i]);
+    }
+    EXPECT_EQ(d.int_range_flg, GraphDirector::CNS_GRAPH_WEEK);
+    EXPECT_EQ(h->text("X_Titile"), "Training period(day ago)");
+
+    ASSERT_TRUE(h->tap("Score_Btn"));
+    EXPECT_EQ(h->find("Score_Btn").image(), "HISCORE");
+    ASSERT_TRUE(h->tap("Score_Btn"));
+    EXPECT_EQ(h->find("Score_Btn").image(), "AVG");
+    ASSERT_TRUE(h->tap("PerCnt_Btn"));
+    EXPECT_EQ(h->find("PerCnt_Btn").image(), "CNT");
+    ASSERT_TRUE(h->tap("PerCnt_Btn"));
+    EXPECT_EQ(h->find("PerCnt_Btn").image(), "PER");
+    EXPECT_EQ(d.graph.handed().yTicks, 5);
+}
+
+TEST_F(GraphTest, EmptyRangeDrawsEveryDayAtZero) {
+    GraphDirector& d = open();
+    ASSERT_TRUE(h->tap("Range_Btn"));
+    const nb::ChartState& c = d.graph.handed();
+    ASSERT_EQ(c.points.size(), 29u);
+    for (auto& p : c.points) EXPECT_EQ(p.y, 0);
+    EXPECT_EQ(c.groupLabels.back(), "Today");
+}
+
+TEST_F(GraphTest, CountAxisTicks) {
+    const std::vector<std::pair<int, int>> table = {
+        {1, 2}, {20, 21}, {30, 31}, {35, 2}, {40, 5}, {45, 2}, {100, 11}, {300, 31}};
+    for (auto [q, ticks] : table) EXPECT_EQ(GraphDirector::countTicks(q), ticks) << q;
+
+    nb::global::int_quiz_num = 45;
+    GraphDirector& d = open();
+    ASSERT_TRUE(h->tap("PerCnt_Btn"));
+    EXPECT_EQ(d.graph.handed().yMax, 45);
+    EXPECT_EQ(d.graph.handed().yTicks, 2);
+    ASSERT_TRUE(h->tap("PerCnt_Btn"));
+    EXPECT_EQ(d.graph.handed().yMax, 100);  // percentage whatever the question count
+    EXPECT_EQ(d.graph.handed().yTicks, 5);
+}
+
+TEST_F(GraphTest, HeaderNamesTheSetting) {
+    nb::global::int_gamefomat = 1;
+    nb::global::int_N = 3;
+    nb::global::int_speed = 0;
+    open();
+    EXPECT_EQ(h->text("Level_Text"), "N = 3\u3000Q:20\u3000Speed:High\u3000Mode:Sound");
+}
+
+TEST_F(GraphTest, LeaveButtonFollowsTheRoute) {
+    struct Route { int kbn; std::string shown, hidden, next; };
+    for (const Route& r : {Route{nb::global::LEVEL_SEL_FREE, "NextBtn", "RetrunBtn", "RankingScenes"},
+                           Route{nb::global::LEVEL_SEL_GRAPH, "RetrunBtn", "NextBtn", "TsumiageScene"}}) {
+        SCOPED_TRACE(r.kbn);
+        nb::FadeManager::resetForTests();
+        nb::global::int_level_kbn = r.kbn;
+        open();
+        EXPECT_TRUE(h->shown(r.shown));
+        EXPECT_FALSE(h->shown(r.hidden));
+        h->step(0.1f);
+        const float a1 = h->find(r.shown).tint().a;
+        h->step(0.1f);
+        EXPECT_NE(h->find(r.shown).tint().a, a1);  // blinking
+        EXPECT_EQ(h->find(r.hidden).tint().a, 1.0f);
+        ASSERT_TRUE(h->tap(r.shown));
+        EXPECT_EQ(nb::FadeManager::nextScene, r.next);
+        h->run(0.5f);
+        EXPECT_EQ(h->scene(), r.next);
+    }
+}
+
+}  // namespace

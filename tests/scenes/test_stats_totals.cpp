@@ -1,0 +1,110 @@
+// The totals screen on its real layout: the four figures over the stored plays and the four
+// buttons with the selectors they set.
+#include <gtest/gtest.h>
+
+#include "harness.h"
+#include "state/fade_manager.h"
+#include "state/global.h"
+#include "test_stats_seed.h"
+
+using nbtest::Harness;
+using statsseed::Play;
+
+namespace {
+
+struct Figures {
+    std::string time, quiz, plays, perDay;
+};
+
+class TotalsTest : public ::testing::Test {
+protected:
+    void SetUp() override { h = std::make_unique<Harness>(); }
+    Figures open() {
+        h->load("TsumiageScene");
+        return {h->text("txt_ruikeiplaytime"), h->text("txt_quiznum"), h->text("txt_playnum"),
+                h->text("txt_avgoneday")};
+    }
+    std::unique_ptr<Harness> h;
+};
+
+void expectFigures(const Figures& got, const Figures& want) {
+    EXPECT_EQ(got.time, want.time);
+    EXPECT_EQ(got.quiz, want.quiz);
+    EXPECT_EQ(got.plays, want.plays);
+    EXPECT_EQ(got.perDay, want.perDay);
+}
+
+TEST_F(TotalsTest, FiguresOverTheStoredPlays) {
+    struct Case {
+        std::string name;
+        std::vector<Play> plays;
+        Figures want;
+    };
+    const std::vector<Case> cases = {
+        {"empty", {}, {"00:00:00", "0 Quiz", "0 Play", "00:00:00"}},
+        {"one play", {Play{.ptime = 65, .quiz = 20}}, {"00:01:05", "20 Quiz", "1 Play", "00:01:05"}},
+        {"two plays one day",
+         {Play{.pday = 20260310, .ptime = 65, .quiz = 20}, Play{.pday = 20260310, .ptime = 100, .quiz = 30}},
+         {"00:02:45", "50 Quiz", "2 Play", "00:02:45"}},
+        {"two plays two days",  // 165 s over 2 days: the odd second is dropped
+         {Play{.pday = 20260310, .ptime = 65, .quiz = 20}, Play{.pday = 20260311, .ptime = 100, .quiz = 30}},
+         {"00:02:45", "50 Quiz", "2 Play", "00:01:22"}},
+        {"3 h 10 s over 4 days",
+         {Play{.pday = 20260301, .ptime = 10800}, Play{.pday = 20260302, .ptime = 10},
+          Play{.pday = 20260303, .ptime = 0}, Play{.pday = 20260304, .ptime = 0}},
+         {"03:00:10", "80 Quiz", "4 Play", "00:45:02"}},
+        {"a hundred hours",
+         {Play{.pday = 20260301, .ptime = 300000}, Play{.pday = 20260302, .ptime = 60001}},
+         {"100:00:01", "40 Quiz", "2 Play", "50:00:00"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        statsseed::queryText("delete from score");
+        for (const Play& p : c.plays) statsseed::insert(p);
+        expectFigures(open(), c.want);
+    }
+}
+
+TEST_F(TotalsTest, ButtonsSetTheRouteAndLeave) {
+    struct Route {
+        std::string button;
+        int levelKbn, calendarKbn;
+        std::string next;
+    };
+    const std::vector<Route> routes = {
+        {"RankingBtn", nb::global::LEVEL_SEL_RANKING, 0, "LevelSelScene"},
+        {"GraphBtn", nb::global::LEVEL_SEL_GRAPH, 0, "LevelSelScene"},
+        {"CalendarBtn", 0, nb::global::CAL_SEL_TSUMI, "CalendarScene"},
+    };
+    for (const Route& r : routes) {
+        SCOPED_TRACE(r.button);
+        nb::FadeManager::resetForTests();
+        nb::global::int_level_kbn = 0;
+        nb::global::int_calendar_kbn = 0;
+        open();
+        ASSERT_TRUE(h->tap(r.button));
+        EXPECT_EQ(nb::global::int_level_kbn, r.levelKbn);
+        EXPECT_EQ(nb::global::int_calendar_kbn, r.calendarKbn);
+        EXPECT_EQ(nb::FadeManager::nextScene, r.next);
+        EXPECT_TRUE(nb::FadeManager::isFadeOut);
+    }
+
+    nb::FadeManager::resetForTests();
+    open();
+    ASSERT_TRUE(h->tap("BackBtn"));
+    EXPECT_FALSE(nb::FadeManager::isFadeOut);  // a direct switch
+    EXPECT_EQ(h->scene(), "TitleScene");
+}
+
+TEST_F(TotalsTest, CalendarOpenedFromTotalsLeadsBack) {
+    open();
+    ASSERT_TRUE(h->tap("CalendarBtn"));
+    h->run(0.5f);
+    ASSERT_EQ(h->scene(), "CalendarScene");
+    EXPECT_TRUE(h->shown("RetrunBtn"));
+    ASSERT_TRUE(h->tap("RetrunBtn"));
+    h->run(0.5f);
+    EXPECT_EQ(h->scene(), "TsumiageScene");
+}
+
+}  // namespace

@@ -1,0 +1,125 @@
+// The statistics screens, empty and over a realistic history: four months of training up to
+// 15 March 2026, most days played, one to six plays a day, several settings.
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "../../tests/scenes/test_stats_seed.h"
+#include "platform/dates.h"
+#include "shots.h"
+#include "state/global.h"
+
+namespace {
+
+using statsseed::Play;
+
+const nb::Date kToday{2026, 3, 15};
+
+void seedHistory() {
+    std::mt19937 rnd(2026);
+    std::vector<Play> plays;
+    for (nb::Date d = kToday.addDays(-125); d <= kToday; d = d.addDays(1)) {
+        if (d != kToday && std::uniform_int_distribution<int>(0, 9)(rnd) < 3) continue;
+        const int count = std::uniform_int_distribution<int>(1, 6)(rnd);
+        const int age = nb::Date::daysBetween(d, kToday);
+        for (int i = 0; i < count; ++i) {
+            Play p;
+            p.pday = d.toYmdInt();
+            // The first play of a day is the setting the player trains most.
+            const int kind = i == 0 ? 0 : std::uniform_int_distribution<int>(0, 9)(rnd);
+            p.mode = kind < 7 ? 0 : 1;
+            p.n = kind < 5 ? 2 : kind < 8 ? 3 : 1;
+            p.speed = 1;
+            p.quiz = 20;
+            // Players improve: older days score lower.
+            const int base = 16 - age / 12;
+            p.ok_cnt = std::clamp(base + std::uniform_int_distribution<int>(-4, 3)(rnd), 2, 20);
+            p.ok_per = std::round(p.ok_cnt * 1000.0 / p.quiz) / 10.0;
+            p.combo = std::uniform_int_distribution<int>(1, p.ok_cnt)(rnd);
+            p.ptime = std::uniform_int_distribution<int>(70, 420)(rnd);
+            p.isNew = (d == kToday && i == count - 1) ? 1 : 0;
+            plays.push_back(p);
+        }
+    }
+    // One statement with every row: a single step, so one open of the file.
+    std::string sql;
+    for (const Play& p : plays) {
+        const std::string one = statsseed::insertText(p);
+        sql += sql.empty() ? one : "," + one.substr(one.find("values (") + 7);
+    }
+    nb::SqliteDatabase db("nback.db");
+    db.ExecuteNonQuery(sql);
+}
+
+void setting() {
+    nb::global::int_gamefomat = 0;
+    nb::global::int_N = 2;
+    nb::global::int_speed = 1;
+    nb::global::int_quiz_num = 20;
+    nb::global::int_playdate = kToday.toYmdInt();
+    nb::global::int_level_kbn = nb::global::LEVEL_SEL_FREE;
+    nb::global::int_calendar_kbn = nb::global::CAL_SEL_FREE;
+}
+
+void prepare(nbtest::Harness& h, bool history) {
+    h.clock().set(kToday.y, kToday.m, kToday.d, 18, 30);
+    setting();
+    if (history) seedHistory();
+}
+
+void show(nbtest::Harness& h, const std::string& scene, std::vector<std::string> taps = {}) {
+    h.load(scene);
+    for (const std::string& t : taps) h.tap(t);
+    h.run(0.5f);
+}
+
+NB_SHOT("Graph", [](nbtest::Harness& h) { prepare(h, false); show(h, "Graph"); });
+NB_SHOT("Graph-week", [](nbtest::Harness& h) { prepare(h, true); show(h, "Graph"); });
+NB_SHOT("Graph-week-best-count", [](nbtest::Harness& h) {
+    prepare(h, true);
+    show(h, "Graph", {"Score_Btn", "PerCnt_Btn"});
+});
+NB_SHOT("Graph-month", [](nbtest::Harness& h) {
+    prepare(h, true);
+    show(h, "Graph", {"Range_Btn"});
+});
+NB_SHOT("Graph-3month", [](nbtest::Harness& h) {
+    prepare(h, true);
+    show(h, "Graph", {"Range_Btn", "Range_Btn"});
+});
+NB_SHOT("Graph-3month-93-count", [](nbtest::Harness& h) {
+    prepare(h, true);
+    nb::global::int_playdate = 20260731;  // 93 days back to 30 April
+    nb::global::int_level_kbn = nb::global::LEVEL_SEL_GRAPH;
+    show(h, "Graph", {"PerCnt_Btn", "Range_Btn", "Range_Btn"});
+});
+
+NB_SHOT("RankingScenes", [](nbtest::Harness& h) { prepare(h, false); show(h, "RankingScenes"); });
+NB_SHOT("RankingScenes-percent", [](nbtest::Harness& h) { prepare(h, true); show(h, "RankingScenes"); });
+NB_SHOT("RankingScenes-count", [](nbtest::Harness& h) {
+    prepare(h, true);
+    show(h, "RankingScenes", {"Score_Btn"});
+});
+NB_SHOT("RankingScenes-combo", [](nbtest::Harness& h) {
+    prepare(h, true);
+    nb::global::int_level_kbn = nb::global::LEVEL_SEL_RANKING;
+    show(h, "RankingScenes", {"Score_Btn", "Score_Btn"});
+});
+
+NB_SHOT("CalendarScene", [](nbtest::Harness& h) { prepare(h, false); show(h, "CalendarScene"); });
+NB_SHOT("CalendarScene-played", [](nbtest::Harness& h) {
+    prepare(h, true);
+    show(h, "CalendarScene");
+});
+NB_SHOT("CalendarScene-previous-month", [](nbtest::Harness& h) {
+    prepare(h, true);
+    nb::global::int_calendar_kbn = nb::global::CAL_SEL_TSUMI;
+    show(h, "CalendarScene", {"LeftBtn"});
+});
+
+NB_SHOT("TsumiageScene", [](nbtest::Harness& h) { prepare(h, false); show(h, "TsumiageScene"); });
+NB_SHOT("TsumiageScene-history", [](nbtest::Harness& h) { prepare(h, true); show(h, "TsumiageScene"); });
+
+}  // namespace
