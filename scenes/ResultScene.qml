@@ -64,7 +64,8 @@ SceneBase {
     // Rates per kind of judgement, the longest combo and the pass mark.
     Rectangle {
         id: statsCard
-        x: Theme.margin; y: 840; width: 1080 - 2 * Theme.margin; height: 680
+        x: Theme.margin; y: 840; width: 1080 - 2 * Theme.margin
+        height: okline.visible ? 680 : 520
         radius: Theme.radius
         color: Theme.surface
         border.color: Theme.line
@@ -78,14 +79,15 @@ SceneBase {
                 width: parent.width; height: 150
                 Item {
                     width: 96; height: 96; anchors.verticalCenter: parent.verticalCenter
-                    NImage { objectName: "img_ok_per_num"; image: "LABEL_NUM"; anchors.fill: parent }
+                    NImage { id: numIcon; objectName: "img_ok_per_num"; image: "LABEL_NUM"; anchors.fill: parent }
                     NImage { objectName: "img_ok_per_se"; image: "LABEL_SE"; anchors.fill: parent; visible: false }
                 }
                 NText {
                     x: 130; width: 400; height: parent.height
                     horizontalAlignment: Text.AlignLeft
                     color: Theme.muted
-                    text: scene.japanese ? "数字・音" : "Number / Sound"
+                    text: numIcon.visible ? (scene.japanese ? "数字" : "Number")
+                                          : (scene.japanese ? "音" : "Sound")
                 }
                 NText {
                     objectName: "o_ok_per_num_se"
@@ -138,7 +140,7 @@ SceneBase {
                     text: "0Combo"
                 }
             }
-            Rectangle { width: parent.width; height: 2; color: Theme.line }
+            Rectangle { width: parent.width; height: 2; color: Theme.line; visible: okline.visible }
             Item {
                 width: parent.width; height: 150
                 NImage {
@@ -169,17 +171,17 @@ SceneBase {
     NImage {
         objectName: "img_clear"
         image: "STAMP_CLEAR"
-        width: 600; height: 300
-        x: 30; y: 560
+        width: 380; height: 190
+        x: 12; y: 690
         visible: false
         z: 10
     }
     NImage {
         objectName: "img_perfect"
         image: "STAMP_PERFECT"
-        width: 520; height: 260
-        x: 520; y: 200
-        rotation: 10
+        width: 380; height: 190
+        x: 688; y: 690
+        rotation: 6
         visible: false
         z: 10
     }
@@ -199,6 +201,7 @@ SceneBase {
 
     // The all-levels notice lies under the unlock notice; one tap on either closes both.
     Rectangle {
+        id: allClear
         objectName: "BG_all_clear_panel"
         anchors.fill: parent
         color: Theme.dim
@@ -231,7 +234,7 @@ SceneBase {
     Rectangle {
         objectName: "BG_release_panel"
         anchors.fill: parent
-        color: "#66000000"
+        color: allClear.visible ? "transparent" : Theme.dim
         visible: false
         z: 51
         Rectangle {

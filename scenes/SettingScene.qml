@@ -112,7 +112,7 @@ SceneBase {
             x: 50; y: 190; width: 820; height: 240
             color: Theme.muted
             text: scene.japanese
-                  ? "プレイ履歴、クリアしたレベル、解放したNが\n初期状態に戻ります。元に戻せません。"
+                  ? "プレイ履歴、クリアしたレベル、解放したNが初期状態に戻ります。元に戻せません。"
                   : "Your play history, cleared levels and unlocked N values go back to the start. This cannot be undone."
         }
         NButton {
