@@ -3,6 +3,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <unistd.h>
 
 #include "platform/services.h"
 #include "state/global.h"
@@ -189,4 +191,22 @@ TEST(RecordsSettings, BackLeadsToTheTitleDirectly) {
     ASSERT_TRUE(h.tap("BackBtn"));
     h.step(0.0f);
     EXPECT_EQ(h.scene(), "TitleScene");
+}
+
+TEST(RecordsSettings, UnusableRecordFilesOnlyLogAndTheNoticeStillShows) {
+    namespace fs = std::filesystem;
+    std::string pattern = (fs::temp_directory_path() / "nb-settings-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);  // a packaged folder without the files
+    nbtest::HarnessOptions o;
+    o.packagedDir = pattern;
+    Harness h(o);
+    titleLoadedSwitches();
+    nb::prefs::setInt(nb::keys::PlayCnt, 5);
+    h.load("SettingScene");
+    ASSERT_TRUE(h.tap("DeleteAllBtn"));
+    ASSERT_TRUE(h.tap("DeleteOkBtn"));
+    EXPECT_EQ(h.log().count("ERROR: Can't execute the query, verify DB origin file"), 3u);
+    EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayCnt), 0);
+    EXPECT_TRUE(h.shown("BackGroundPanel2"));
+    fs::remove_all(pattern);
 }
