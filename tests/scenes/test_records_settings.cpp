@@ -92,8 +92,9 @@ TEST(RecordsSettings, EachSwitchShowsItsStateAndIsStoredAtOnce) {
         EXPECT_EQ(h.find(c.button).image(), "on_btn");
         EXPECT_EQ(*c.flag, "1");
         EXPECT_EQ(nb::prefs::getString(c.key), "1");
-        for (const auto& other : cases)
+        for (const auto& other : cases) {
             if (other.key != c.key) EXPECT_FALSE(nb::prefs::hasKey(other.key)) << other.key;
+        }
     }
 }
 
