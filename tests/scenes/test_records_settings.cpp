@@ -93,7 +93,8 @@ TEST(RecordsSettings, EachSwitchShowsItsStateAndIsStoredAtOnce) {
         EXPECT_EQ(*c.flag, "1");
         EXPECT_EQ(nb::prefs::getString(c.key), "1");
         for (const auto& other : cases) {
-            if (other.key != c.key) EXPECT_FALSE(nb::prefs::hasKey(other.key)) << other.key;
+            if (other.key == c.key) continue;
+            EXPECT_FALSE(nb::prefs::hasKey(other.key)) << other.key;
         }
     }
 }
