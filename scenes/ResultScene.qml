@@ -1,8 +1,277 @@
 import QtQuick
+import NBack 1.0
 import "common"
 
 SceneBase {
+    id: root
     objectName: "ResultScene"
+
     Item { objectName: "ResultDirector" }
-    NText { text: "Result"; anchors.centerIn: parent; width: 800; height: 200 }
+    NSound { objectName: "Audio_Stamp"; source: "Stamp" }
+
+    NText {
+        x: Theme.margin; y: 70; width: 1080 - 2 * Theme.margin; height: 120
+        text: scene.japanese ? "リザルト" : "Result"
+        font.pixelSize: Theme.fontTitle
+        font.bold: true
+    }
+    NText {
+        objectName: "o_setting"
+        x: Theme.margin; y: 190; width: 1080 - 2 * Theme.margin; height: 64
+        color: Theme.muted
+        font.pixelSize: Theme.fontSmall
+        text: ""
+    }
+
+    // The score: time, correct answers out of questions, overall rate.
+    Rectangle {
+        id: scoreCard
+        x: Theme.margin; y: 280; width: 1080 - 2 * Theme.margin; height: 520
+        radius: Theme.radius
+        color: Theme.surface
+        border.color: Theme.line
+        border.width: 3
+
+        NText {
+            x: 0; y: 36; width: parent.width; height: 56
+            color: Theme.muted
+            font.pixelSize: Theme.fontSmall
+            text: scene.japanese ? "プレイ時間" : "Play time"
+        }
+        NText {
+            objectName: "o_playtime"
+            x: 0; y: 92; width: parent.width; height: 80
+            font.pixelSize: Theme.fontHeading
+            text: "00:00:00"
+        }
+        NText {
+            objectName: "o_result_num"
+            x: 40; y: 190; width: parent.width - 80; height: 190
+            font.pixelSize: Theme.fontHuge
+            font.bold: true
+            text: "0 / 0"
+        }
+        NText {
+            objectName: "o_ok_per"
+            x: 0; y: 390; width: parent.width; height: 90
+            color: Theme.accent
+            font.pixelSize: Theme.fontHeading
+            font.bold: true
+            text: "(0.0%)"
+        }
+    }
+
+    // Rates per kind of judgement, the longest combo and the pass mark.
+    Rectangle {
+        id: statsCard
+        x: Theme.margin; y: 840; width: 1080 - 2 * Theme.margin
+        height: okline.visible ? 680 : 520
+        radius: Theme.radius
+        color: Theme.surface
+        border.color: Theme.line
+        border.width: 3
+
+        Column {
+            x: 50; y: 30; width: parent.width - 100
+            spacing: 10
+
+            Item {
+                width: parent.width; height: 150
+                Item {
+                    width: 96; height: 96; anchors.verticalCenter: parent.verticalCenter
+                    NImage { id: numIcon; objectName: "img_ok_per_num"; image: "LABEL_NUM"; anchors.fill: parent }
+                    NImage { objectName: "img_ok_per_se"; image: "LABEL_SE"; anchors.fill: parent; visible: false }
+                }
+                NText {
+                    x: 130; width: 400; height: parent.height
+                    horizontalAlignment: Text.AlignLeft
+                    color: Theme.muted
+                    text: numIcon.visible ? (scene.japanese ? "数字" : "Number")
+                                          : (scene.japanese ? "音" : "Sound")
+                }
+                NText {
+                    objectName: "o_ok_per_num_se"
+                    x: parent.width - width; width: 320; height: parent.height
+                    horizontalAlignment: Text.AlignRight
+                    font.pixelSize: Theme.fontHeading
+                    text: "- %"
+                }
+            }
+            Rectangle { width: parent.width; height: 2; color: Theme.line }
+            Item {
+                width: parent.width; height: 150
+                NImage { image: "LABEL_POSI"; width: 96; height: 96; anchors.verticalCenter: parent.verticalCenter }
+                NText {
+                    x: 130; width: 400; height: parent.height
+                    horizontalAlignment: Text.AlignLeft
+                    color: Theme.muted
+                    text: scene.japanese ? "位置" : "Position"
+                }
+                NText {
+                    objectName: "o_ok_per_posi"
+                    x: parent.width - width; width: 320; height: parent.height
+                    horizontalAlignment: Text.AlignRight
+                    font.pixelSize: Theme.fontHeading
+                    text: "- %"
+                }
+            }
+            Rectangle { width: parent.width; height: 2; color: Theme.line }
+            Item {
+                width: parent.width; height: 150
+                NText {
+                    width: 96; height: 96; anchors.verticalCenter: parent.verticalCenter
+                    color: Theme.warn
+                    font.pixelSize: Theme.fontHeading
+                    font.bold: true
+                    text: "×"
+                }
+                NText {
+                    x: 130; width: 400; height: parent.height
+                    horizontalAlignment: Text.AlignLeft
+                    color: Theme.muted
+                    text: scene.japanese ? "最大コンボ" : "Best combo"
+                }
+                NText {
+                    objectName: "o_combo_max"
+                    x: parent.width - width; width: 320; height: parent.height
+                    horizontalAlignment: Text.AlignRight
+                    font.pixelSize: Theme.fontHeading
+                    color: Theme.warn
+                    text: "0Combo"
+                }
+            }
+            Rectangle { width: parent.width; height: 2; color: Theme.line; visible: okline.visible }
+            Item {
+                width: parent.width; height: 150
+                NImage {
+                    objectName: "img_ok_line"
+                    image: "LABEL_OKLINE"; width: 96; height: 96
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+                NText {
+                    x: 130; width: 400; height: parent.height
+                    horizontalAlignment: Text.AlignLeft
+                    color: Theme.muted
+                    visible: okline.visible
+                    text: scene.japanese ? "クリアライン" : "OK line"
+                }
+                NText {
+                    id: okline
+                    objectName: "o_okline"
+                    x: parent.width - width; width: 320; height: parent.height
+                    horizontalAlignment: Text.AlignRight
+                    font.pixelSize: Theme.fontHeading
+                    color: Theme.ok
+                    text: ""
+                }
+            }
+        }
+    }
+
+    NImage {
+        objectName: "img_clear"
+        image: "STAMP_CLEAR"
+        width: 380; height: 190
+        x: 12; y: 690
+        visible: false
+        z: 10
+    }
+    NImage {
+        objectName: "img_perfect"
+        image: "STAMP_PERFECT"
+        width: 380; height: 190
+        x: 688; y: 690
+        rotation: 6
+        visible: false
+        z: 10
+    }
+
+    NButton {
+        objectName: "NextBtn"
+        handler: "NextBtnDown"
+        image: "NEXT_BTN"
+        width: 640; height: Theme.buttonHeight
+        x: (1080 - width) / 2; y: 1640
+        textColor: Theme.bg
+        keyHint: ""
+        text: scene.japanese ? "次へ" : "Next"
+    }
+    Keys.onReturnPressed: scene.key("NextBtnDown")
+    Keys.onSpacePressed: scene.key("NextBtnDown")
+
+    // The all-levels notice lies under the unlock notice; one tap on either closes both.
+    Rectangle {
+        id: allClear
+        objectName: "BG_all_clear_panel"
+        anchors.fill: parent
+        color: Theme.dim
+        visible: false
+        z: 50
+        Rectangle {
+            x: Theme.margin; y: 760; width: 1080 - 2 * Theme.margin; height: 1000
+            radius: Theme.radius
+            color: Theme.surface
+            border.color: Theme.warn
+            border.width: 4
+            NText {
+                x: 50; y: 60; width: parent.width - 100; height: parent.height - 280
+                font.pixelSize: Theme.fontBody
+                lineHeight: 1.1
+                text: ""
+            }
+            NButton {
+                objectName: "AllClearOkBtn"
+                handler: "panel_tap"
+                image: "BTN_PRIMARY"
+                textColor: Theme.bg
+                width: 560
+                x: (parent.width - width) / 2; y: parent.height - height - 50
+                text: "OK"
+            }
+        }
+        MouseArea { anchors.fill: parent; z: -1; onClicked: scene.call("panel_tap") }
+    }
+    Rectangle {
+        objectName: "BG_release_panel"
+        anchors.fill: parent
+        color: allClear.visible ? "transparent" : Theme.dim
+        visible: false
+        z: 51
+        Rectangle {
+            x: Theme.margin + 60; y: 180; width: 1080 - 2 * Theme.margin - 120; height: 560
+            radius: Theme.radius
+            color: Theme.surface2
+            border.color: Theme.accent
+            border.width: 4
+            NText {
+                x: 40; y: 150; width: parent.width - 80; height: 80
+                color: Theme.accent
+                font.pixelSize: Theme.fontHeading
+                font.bold: true
+                text: ""
+            }
+            NText {
+                x: 40; y: 230; width: parent.width - 80; height: 110
+                font.pixelSize: Theme.fontTitle
+                font.bold: true
+                text: ""
+            }
+            NText {
+                x: 40; y: 40; width: parent.width - 80; height: 90
+                color: Theme.muted
+                font.pixelSize: Theme.fontBody
+                text: scene.japanese ? "トレーニングに追加されました" : "Unlocked for training"
+            }
+            NButton {
+                objectName: "ReleaseOkBtn"
+                handler: "panel_tap"
+                image: "BTN_PRIMARY"
+                textColor: Theme.bg
+                width: 480
+                x: (parent.width - width) / 2; y: parent.height - height - 40
+                text: "OK"
+            }
+        }
+        MouseArea { anchors.fill: parent; z: -1; onClicked: scene.call("panel_tap") }
+    }
 }

@@ -1,0 +1,60 @@
+#include "records/progression.h"
+
+#include <cmath>
+
+namespace nb {
+
+std::string Percent::shown() const {
+    const int32_t whole = tenths / 10;
+    const int32_t tenth = tenths % 10;
+    return std::to_string(whole) + "." + std::to_string(tenth);
+}
+
+std::string Percent::stored() const {
+    if (tenths % 10 == 0) return std::to_string(tenths / 10);
+    return shown();
+}
+
+Percent percentOf(int32_t k, int32_t n) {
+    if (n <= 0) return Percent{0};
+    // Single precision on purpose: the stored rates were always computed this way, and
+    // nearbyint under the default rounding mode sends halves to the even neighbour.
+    const float permille = static_cast<float>(k) / static_cast<float>(n) * 1000.0f;
+    return Percent{static_cast<int32_t>(std::nearbyint(permille))};
+}
+
+int32_t roundedSeconds(float seconds) {
+    return static_cast<int32_t>(std::nearbyint(seconds));
+}
+
+std::string scoreInsert(const ScoreRow& r) {
+    const auto n = [](int32_t v) { return std::to_string(v); };
+    return "insert into score(pday,fc,mode,n,speed,ptime,new,quiz_num_all ,ok_cnt,ok_per,"
+           "num_ok,num,sound_ok,sound,posi_ok,posi,combo) values (" +
+           n(r.pday) + "," + n(r.fc) + "," + n(r.mode) + "," + n(r.n) + "," + n(r.speed) + "," +
+           n(r.ptime) + "," + n(r.is_new) + "," + n(r.quiz_num_all) + "," + n(r.ok_cnt) + "," +
+           r.ok_per.stored() + "," + n(r.num_ok) + "," + n(r.num) + "," + n(r.sound_ok) + "," +
+           n(r.sound) + "," + n(r.posi_ok) + "," + n(r.posi) + "," + n(r.combo) + ")";
+}
+
+int32_t nextPlayCnt(const std::string& playDate, int32_t playCnt, const Date& today) {
+    if (playDate == today.toSlash()) return playCnt;
+    if (playDate == today.addDays(-1).toSlash()) return playCnt + 1;
+    return 1;
+}
+
+std::string allClearMessage(bool japanese, int32_t format) {
+    if (japanese) {
+        const std::string mode = format == 0 ? "数字" : "音";
+        return mode +
+               "モード・全ステージクリア！\n\n既に集中力・記憶力アップを実感しているはず！\n\n"
+               "ここまでプレイしていただき感激です！\n\nあなたの更なる成功を心よりお祈りしています！";
+    }
+    const std::string mode = format == 0 ? "Achieved all levels of number mode!"
+                                         : "Achieved all levels of sound mode!";
+    return mode +
+           "\n\nYou should already feel that your concentration and memory have improved!"
+           "\n\nThank you for playing!\n\nBest wishes for your further success!";
+}
+
+}  // namespace nb

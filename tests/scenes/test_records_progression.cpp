@@ -1,0 +1,175 @@
+// What a finished play changes beyond its row: the streak, the daily challenge flag, clears,
+// unlocks and the all-levels notice.
+#include <gtest/gtest.h>
+
+#include "platform/services.h"
+#include "state/pref_keys.h"
+#include "test_records_support.h"
+
+using namespace recordstest;
+using nbtest::Harness;
+
+namespace {
+
+int cleared(int format, int level) {
+    return intOf("nBackMaster.db",
+                 "select CLEAR from challenge_master where MODE = " + std::to_string(format) +
+                     " AND LEVEL = " + std::to_string(level),
+                 "CLEAR");
+}
+int released(int format, int value) {
+    return intOf("nBackMaster.db",
+                 "select RELEASE from release_master where MODE = " + std::to_string(format) +
+                     " AND RELEASE_KBN = 0 AND RELEASE_VALUE = " + std::to_string(value),
+                 "RELEASE");
+}
+std::string masterState() {
+    std::string out;
+    for (const auto& r : rows("nBackMaster.db", "select MODE, LEVEL, CLEAR from challenge_master"))
+        out += r.text("CLEAR").value_or("?");
+    out += "|";
+    for (const auto& r : rows("nBackMaster.db", "select RELEASE from release_master"))
+        out += r.text("RELEASE").value_or("?");
+    return out;
+}
+
+}  // namespace
+
+TEST(RecordsProgression, StreakOverAScriptedCalendar) {
+    Harness h;
+    struct Day { int y, m, d; int expected; const char* what; };
+    const Day days[] = {
+        {2026, 2, 27, 1, "first play ever"},
+        {2026, 2, 28, 2, "next day"},
+        {2026, 3, 1, 3, "third day, across the month end"},
+        {2026, 3, 1, 3, "second play on the third day"},
+        {2026, 3, 3, 1, "after one free day"},
+    };
+    for (const auto& d : days) {
+        SCOPED_TRACE(d.what);
+        h.clock().set(d.y, d.m, d.d, 21, 30);
+        finishPlay(h, Play{});
+        EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayCnt), d.expected);
+        EXPECT_EQ(nb::prefs::getString(nb::keys::PlayDate), (nb::Date{d.y, d.m, d.d}.toSlash()));
+    }
+}
+
+TEST(RecordsProgression, OkLineClearsExactlyAndEveryChallengeUsesTheDailyEntry) {
+    struct Case { const char* what; int ok; bool clears; };
+    const Case cases[] = {{"OK line reached exactly", 16, true},
+                          {"one correct answer fewer", 15, false},
+                          {"all correct", 20, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Harness h;
+        nb::prefs::setString(nb::keys::dairy_reward_flg, "1");
+        finishPlay(h, challenge(0, 3, c.ok));
+        EXPECT_EQ(nb::prefs::getString(nb::keys::dairy_reward_flg), "0");
+        EXPECT_EQ(cleared(0, 3), c.clears ? 1 : 0);
+        EXPECT_EQ(cleared(1, 3), 0) << "the other format is untouched";
+        EXPECT_EQ(h.shown("img_clear"), c.clears);
+        EXPECT_TRUE(h.shown("o_okline"));
+        EXPECT_FALSE(h.shown("BG_release_panel")) << "level 3 unlocks nothing";
+    }
+}
+
+TEST(RecordsProgression, ClearingLevelTwoUnlocksNTwoOnce) {
+    struct Case { int format; const char* word; };
+    for (const Case c : {Case{0, "Number"}, Case{1, "Sound"}}) {
+        SCOPED_TRACE(c.word);
+        Harness h;
+        ASSERT_EQ(released(c.format, 2), 0);
+        finishPlay(h, challenge(c.format, 2, 17));
+        EXPECT_TRUE(h.shown("BG_release_panel"));
+        auto* d = resultDirector(h);
+        EXPECT_EQ(d->go_txt_mode.text(), c.word);
+        EXPECT_EQ(d->go_txt_n.text(), "N = 2");
+        EXPECT_EQ(released(c.format, 2), 1);
+        EXPECT_EQ(released(c.format, 3), 0);
+        EXPECT_EQ(released(1 - c.format, 2), 0);
+        const auto offered =
+            rows("nBackMaster.db", "select RELEASE_VALUE from release_master where MODE = " +
+                                       std::to_string(c.format) +
+                                       " AND RELEASE_KBN = 0 AND RELEASE = 1   order by RELEASE_VALUE");
+        ASSERT_EQ(offered.size(), 2u);
+        EXPECT_EQ(offered[1].text("RELEASE_VALUE"), "2");
+
+        ASSERT_TRUE(h.tap("ReleaseOkBtn"));
+        EXPECT_FALSE(h.shown("BG_release_panel"));
+
+        finishPlay(h, challenge(c.format, 2, 20));
+        EXPECT_TRUE(h.shown("img_clear"));
+        EXPECT_FALSE(h.shown("BG_release_panel")) << "already unlocked";
+        EXPECT_EQ(released(c.format, 2), 1);
+    }
+}
+
+TEST(RecordsProgression, LastLevelShowsTheAllLevelsNoticeOnEveryClear) {
+    struct Case { const char* lang; int format; const char* start; };
+    const Case cases[] = {{"en", 0, "Achieved all levels of number mode!\n\n"},
+                          {"en", 1, "Achieved all levels of sound mode!\n\n"},
+                          {"ja", 0, "数字モード・全ステージクリア！"},
+                          {"ja", 1, "音モード・全ステージクリア！"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.lang) + " " + std::to_string(c.format));
+        nbtest::HarnessOptions o;
+        o.lang = c.lang;
+        Harness h(o);
+        for (int round = 0; round < 2; ++round) {
+            finishPlay(h, challenge(c.format, 20, 16));
+            EXPECT_TRUE(h.shown("BG_all_clear_panel")) << round;
+            EXPECT_FALSE(h.shown("BG_release_panel")) << "level 20 unlocks nothing";
+            EXPECT_EQ(resultDirector(h)->go_all_clear_msg.text().rfind(c.start, 0), 0u)
+                << resultDirector(h)->go_all_clear_msg.text();
+        }
+        finishPlay(h, challenge(c.format, 19, 16));
+        EXPECT_FALSE(h.shown("BG_all_clear_panel")) << "not the last level";
+        finishPlay(h, challenge(c.format, 20, 15));
+        EXPECT_FALSE(h.shown("BG_all_clear_panel")) << "not cleared";
+    }
+}
+
+TEST(RecordsProgression, BothNoticesTogetherCloseWithOneTap) {
+    Harness h;
+    {
+        nb::SqliteDatabase master("nBackMaster.db");  // a ladder whose last level unlocks N = 10
+        master.ExecuteQuery("delete from challenge_master where MODE = 0 AND LEVEL > 18");
+    }
+    finishPlay(h, challenge(0, 18, 16));
+    EXPECT_TRUE(h.shown("BG_release_panel"));
+    EXPECT_TRUE(h.shown("BG_all_clear_panel"));
+    EXPECT_EQ(resultDirector(h)->go_txt_n.text(), "N = 10");
+    ASSERT_TRUE(h.tap("ReleaseOkBtn"));
+    EXPECT_FALSE(h.shown("BG_release_panel"));
+    EXPECT_FALSE(h.shown("BG_all_clear_panel"));
+}
+
+TEST(RecordsProgression, TrainingPlayTouchesNoMasterRowAndNoDailyFlag) {
+    Harness h;
+    nb::prefs::setString(nb::keys::dairy_reward_flg, "1");
+    const std::string before = masterState();
+    Play p;
+    p.ok = p.all = 20;
+    p.n = 2;
+    finishPlay(h, p);
+    EXPECT_EQ(scoreCount(), 1);
+    EXPECT_EQ(masterState(), before);
+    EXPECT_EQ(nb::prefs::getString(nb::keys::dairy_reward_flg), "1");
+    EXPECT_FALSE(h.shown("img_clear"));
+    EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayCnt), 1);
+}
+
+TEST(RecordsProgression, FailedClearStopsTheUnlockButKeepsTheStoredPlay) {
+    Harness h;
+    {
+        nb::SqliteDatabase master("nBackMaster.db");
+        master.ExecuteQuery("create trigger refuse before update on challenge_master begin "
+                            "select raise(abort, 'refused'); end");
+    }
+    finishPlay(h, challenge(0, 2, 18));
+    EXPECT_EQ(scoreCount(), 1);
+    EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayCnt), 1);
+    EXPECT_TRUE(h.shown("img_clear")) << "the stamp shows before the update";
+    EXPECT_EQ(released(0, 2), 0);
+    EXPECT_FALSE(h.shown("BG_release_panel"));
+}

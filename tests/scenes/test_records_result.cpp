@@ -1,0 +1,284 @@
+// The result screen: its texts, stamps and leaving, and the one row it stores per play.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <unistd.h>
+
+#include "platform/services.h"
+#include "state/pref_keys.h"
+#include "test_records_support.h"
+
+using namespace recordstest;
+using nbtest::Harness;
+
+TEST(RecordsResult, SceneStartTexts) {
+  {
+    Harness h;
+    Play p;
+    p.seconds = 59.6f;
+    p.ok = 12;
+    p.all = 20;
+    p.cnt = {0, 0, 1, 16};  // no position judgement at all
+    p.combo = 7;
+    finishPlay(h, p);
+    EXPECT_EQ(h.text("o_playtime"), "00:00:59");
+    EXPECT_EQ(h.text("o_result_num"), "12 / 20");
+    EXPECT_EQ(h.text("o_ok_per"), "(60.0%)");
+    EXPECT_EQ(h.text("o_ok_per_num_se"), "6.2%");
+    EXPECT_EQ(h.text("o_ok_per_posi"), "- %");
+    EXPECT_EQ(h.text("o_combo_max"), "7Combo");
+    EXPECT_TRUE(h.shown("img_ok_per_num"));
+    EXPECT_FALSE(h.shown("img_ok_per_se"));
+    EXPECT_FALSE(h.shown("img_ok_line"));
+    EXPECT_FALSE(h.shown("o_okline"));
+    EXPECT_FALSE(h.shown("img_clear"));
+    auto* d = resultDirector(h);
+    EXPECT_FLOAT_EQ(d->f_ok_per, 60.0f);
+    EXPECT_FLOAT_EQ(d->f_ok_per_posi, -1.0f);
+  }
+    Harness h2;
+    Play c = challenge(1, 5, 15);
+    c.okline = 15;
+    c.cnt = {3, 16, 0, 0};
+    finishPlay(h2, c);
+    EXPECT_EQ(h2.text("o_okline"), "15 OVER");
+    EXPECT_TRUE(h2.shown("img_ok_line"));
+    EXPECT_TRUE(h2.shown("img_ok_per_se"));
+    EXPECT_FALSE(h2.shown("img_ok_per_num"));
+    EXPECT_EQ(h2.text("o_ok_per_posi"), "18.8%");
+    EXPECT_EQ(h2.text("o_ok_per_num_se"), "- %");
+}
+
+TEST(RecordsResult, StoredRowHoldsAllSeventeenValues) {
+    struct Case {
+        const char* what;
+        Play play;
+        std::vector<std::pair<const char*, std::string>> expected;
+    };
+    Play training;
+    training.format = 0;
+    training.n = 3;
+    training.quizNum = 20;
+    training.speed = 2;
+    training.playdate = 20260314;  // set before midnight: not the clock's day
+    training.seconds = 2.5f;
+    training.ok = 10;
+    training.all = 20;
+    training.cnt = {6, 18, 4, 18};
+    training.combo = 5;
+    Play sound = challenge(1, 4, 16);
+    sound.seconds = 3.5f;
+    sound.cnt = {15, 16, 1, 16};
+    sound.combo = 9;
+    const Case cases[] = {
+        {"training, number format", training,
+         {{"pday", "20260314"}, {"fc", "1"}, {"mode", "0"}, {"n", "3"}, {"speed", "2"},
+          {"ptime", "2"}, {"new", "1"}, {"quiz_num_all", "20"}, {"ok_cnt", "10"},
+          {"ok_per", "50"}, {"num_ok", "4"}, {"num", "18"}, {"sound_ok", "0"}, {"sound", "0"},
+          {"posi_ok", "6"}, {"posi", "18"}, {"combo", "5"}}},
+        {"challenge, sound format", sound,
+         {{"pday", "20260315"}, {"fc", "2"}, {"mode", "1"}, {"n", "2"}, {"speed", "0"},
+          {"ptime", "4"}, {"new", "0"}, {"quiz_num_all", "20"}, {"ok_cnt", "16"},
+          {"ok_per", "80"}, {"num_ok", "0"}, {"num", "0"}, {"sound_ok", "1"}, {"sound", "16"},
+          {"posi_ok", "15"}, {"posi", "16"}, {"combo", "9"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Harness h;
+        finishPlay(h, c.play);
+        const auto stored = rows("nback.db", "select * from score");
+        ASSERT_EQ(stored.size(), 1u);
+        for (const auto& [column, value] : c.expected)
+            EXPECT_EQ(stored[0].text(column).value_or("<absent>"), value) << column;
+    }
+}
+
+TEST(RecordsResult, RateWithAFractionIsStoredWithItsDecimal) {
+    Harness h;
+    Play p;
+    p.ok = 3;
+    p.all = 16;
+    finishPlay(h, p);
+    EXPECT_EQ(h.text("o_ok_per"), "(18.8%)");
+    const auto stored = rows("nback.db", "select ok_per from score");
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].text("ok_per"), "18.8");
+}
+
+TEST(RecordsResult, RemembersTheSettingsOfThePlay) {
+    Harness h;
+    Play p = challenge(0, 6, 10);
+    p.quizNum = 20;
+    p.all = 20;
+    finishPlay(h, p);
+    EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayFormat), 0);
+    EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayN), 2);  // N = 3 is the third entry
+    EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayQuizNum), 20);
+    EXPECT_EQ(nb::prefs::getInt(nb::keys::PlaySpeed), 0);
+}
+
+TEST(RecordsResult, PlayIsStoredOncePerHandOver) {
+    Harness h;
+    finishPlay(h, Play{});
+    ASSERT_EQ(scoreCount(), 1);
+    h.run(2.0f);
+    resultDirector(h)->play_data_db_ins();  // a second call on the same screen
+    EXPECT_EQ(scoreCount(), 1);
+    EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayCnt), 1);
+
+    h.load("ResultScene");  // the same scene again, without a play behind it
+    EXPECT_EQ(scoreCount(), 1);
+    EXPECT_TRUE(h.log().contains("nothing stored"));
+
+    finishPlay(h, Play{});  // the next finished play is a row of its own
+    EXPECT_EQ(scoreCount(), 2);
+}
+
+TEST(RecordsResult, PerfectStampAfterItsDelay) {
+    Play training;
+    training.ok = training.all = 20;
+    Play perfectChallenge = challenge(0, 1, 20);
+    struct Case { const char* what; Play play; int framesBeforeStamp; };
+    // Quarter-second frames add up exactly: a training play shows it on the first frame, a
+    // challenge play once more than 1 s has passed.
+    const Case cases[] = {{"training", training, 0}, {"challenge", perfectChallenge, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Harness h;
+        finishPlay(h, c.play);
+        EXPECT_FALSE(h.shown("img_perfect"));
+        if (c.framesBeforeStamp > 0) {
+            h.step(0.25f, c.framesBeforeStamp);
+            EXPECT_FALSE(h.shown("img_perfect"));
+        }
+        h.step(0.25f);
+        EXPECT_TRUE(h.shown("img_perfect"));
+        h.step(0.1f, 30);
+        EXPECT_TRUE(h.shown("img_perfect")) << "it stays";
+    }
+    Harness h;
+    Play p;
+    p.ok = 19;
+    finishPlay(h, p);
+    h.step(0.1f, 30);
+    EXPECT_FALSE(h.shown("img_perfect"));
+}
+
+TEST(RecordsResult, ClearStampShrinksPerFrameAndSoundsOnce) {
+    Harness h;
+    finishPlay(h, challenge(0, 1, 16));
+    nb::Node stamp = h.find("img_clear");
+    nb::Node audio = h.find("Audio_Stamp");
+    ASSERT_TRUE(h.shown("img_clear"));
+    h.step(0.5f);  // the step does not depend on the frame time
+    EXPECT_NEAR(stamp.scale().first, 9.9f, 1e-4);
+    h.step(1.0f / 60, 88);
+    EXPECT_GT(stamp.scale().first, 1.0f - 1e-3);
+    EXPECT_LT(stamp.scale().first, 1.2f);
+    EXPECT_EQ(audio.playCount(), 0);
+    h.step(1.0f / 60, 3);
+    EXPECT_FLOAT_EQ(stamp.scale().first, 1.0f);
+    EXPECT_FLOAT_EQ(stamp.scale().second, 1.0f);
+    EXPECT_EQ(audio.playCount(), 1);
+    h.step(1.0f / 60, 120);
+    EXPECT_EQ(audio.playCount(), 1);
+    EXPECT_FLOAT_EQ(stamp.scale().first, 1.0f);
+}
+
+TEST(RecordsResult, NextButtonBlinksAndLeadsByThePlayKind) {
+    struct Case { const char* what; Play play; const char* next; };
+    const Case cases[] = {{"training", Play{}, "Graph"},
+                          {"challenge", challenge(0, 1, 3), "TitleScene"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Harness h;
+        addStubLayouts(h);
+        finishPlay(h, c.play);
+        h.step(0.1f);  // phase 0.5
+        EXPECT_NEAR(h.find("NextBtn").tint().a, 0.5f + 0.5f * std::sin(0.5f), 1e-3);
+        h.step(0.2f);  // phase 1.5
+        EXPECT_NEAR(h.find("NextBtn").tint().a, 0.5f + 0.5f * std::sin(1.5f), 1e-3);
+        ASSERT_TRUE(h.tap("NextBtn"));
+        h.step(0.0f);
+        EXPECT_EQ(h.scene(), c.next);
+        EXPECT_EQ(scoreCount(), 1);
+    }
+}
+
+// A record file that refuses the insert: nothing after the insert runs, the screen stays.
+TEST(RecordsResult, FailedInsertLeavesStreakSettingsAndProgressUntouched) {
+    namespace fs = std::filesystem;
+    struct Case { const char* what; std::function<void(const fs::path&)> spoil; };
+    const Case cases[] = {
+        {"damaged file", [](const fs::path& f) { std::ofstream(f) << std::string(3000, 'x'); }},
+        {"file that refuses writes",
+         [](const fs::path&) {
+             nb::SqliteDatabase db("nback.db");
+             db.ExecuteQuery("create trigger refuse before insert on score begin "
+                             "select raise(abort, 'attempt to write a readonly database'); end");
+         }},
+        {"read-only file",
+         [](const fs::path& f) {
+             nb::SqliteDatabase db("nback.db");  // the working copy exists
+             fs::permissions(f, fs::perms::owner_read | fs::perms::group_read);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Harness h;
+        const fs::path file = fs::path(h.dataDir()) / "nback.db";
+        nb::prefs::setString(nb::keys::PlayDate, "2026/03/14");
+        nb::prefs::setInt(nb::keys::PlayCnt, 4);
+        nb::prefs::setString(nb::keys::dairy_reward_flg, "1");
+        c.spoil(file);
+        if (std::string(c.what) == "read-only file" && ::geteuid() == 0) {
+            fs::permissions(file, fs::perms::owner_all, fs::perm_options::add);
+            continue;  // permissions do not bind root; the trigger case covers the refusal
+        }
+        const auto failedBefore = h.engine().failedOperations();
+        finishPlay(h, challenge(0, 2, 20));
+        EXPECT_EQ(h.engine().failedOperations(), failedBefore + 1);
+        EXPECT_EQ(nb::prefs::getString(nb::keys::PlayDate), "2026/03/14");
+        EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayCnt), 4);
+        EXPECT_FALSE(nb::prefs::hasKey(nb::keys::PlayFormat));
+        EXPECT_EQ(nb::prefs::getString(nb::keys::dairy_reward_flg), "1");
+        EXPECT_FALSE(h.shown("img_clear"));
+        EXPECT_FALSE(h.shown("BG_release_panel"));
+        EXPECT_EQ(intOf("nBackMaster.db", "select sum(CLEAR) as s from challenge_master", "s"), 0);
+        EXPECT_EQ(h.text("o_result_num"), "20 / 20");
+        EXPECT_EQ(h.text("o_ok_per"), "(100.0%)");
+        h.step(0.1f, 15);
+        EXPECT_TRUE(h.shown("img_perfect")) << "frames go on";
+        fs::permissions(file, fs::perms::owner_all, fs::perm_options::add);
+    }
+}
+
+TEST(RecordsResult, UnusableRecordFileOnlyLogsAndTheRestRuns) {
+    namespace fs = std::filesystem;
+    std::string pattern = (fs::temp_directory_path() / "nb-records-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path packaged = pattern;
+    {
+        Harness probe;  // only to reach the packaged master file
+        nb::SqliteDatabase master("nBackMaster.db");
+        fs::copy_file(master.pathDB, packaged / "nBackMaster.db");
+    }
+    nbtest::HarnessOptions o;
+    o.packagedDir = packaged.string();
+    Harness h(o);
+    nb::prefs::setString(nb::keys::dairy_reward_flg, "1");
+    const auto failedBefore = h.engine().failedOperations();
+    finishPlay(h, challenge(0, 2, 18));
+    EXPECT_TRUE(h.log().contains("ERROR: Can't execute the query, verify DB origin file"));
+    EXPECT_EQ(h.engine().failedOperations(), failedBefore);
+    EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayCnt), 1);
+    EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayN), 0);
+    EXPECT_TRUE(nb::prefs::hasKey(nb::keys::PlayN));
+    EXPECT_EQ(nb::prefs::getString(nb::keys::dairy_reward_flg), "0");
+    EXPECT_TRUE(h.shown("img_clear"));
+    EXPECT_TRUE(h.shown("BG_release_panel"));
+    fs::remove_all(packaged);
+}

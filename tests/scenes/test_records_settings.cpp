@@ -1,0 +1,214 @@
+// The settings screen: switches stored at once, and the delete of all records.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <unistd.h>
+
+#include "platform/services.h"
+#include "state/global.h"
+#include "state/pref_keys.h"
+#include "test_records_support.h"
+
+using namespace recordstest;
+using nbtest::Harness;
+
+namespace {
+
+// What the title screen leaves behind on a fresh installation: every switch on.
+void titleLoadedSwitches() {
+    for (std::string* f : {&nb::global::str_sebgm_flg, &nb::global::str_combo_flg,
+                           &nb::global::str_ok_disp_flg, &nb::global::str_quiz_disp_flg})
+        *f = "1";
+}
+
+struct Snapshot {
+    int plays, cleared, unlocked, startUnlocked;
+    std::map<std::string, std::string> prefs;
+    friend bool operator==(const Snapshot&, const Snapshot&) = default;
+};
+
+Snapshot snapshot() {
+    Snapshot s;
+    s.plays = scoreCount();
+    s.cleared = intOf("nBackMaster.db", "select sum(CLEAR) as s from challenge_master", "s");
+    s.unlocked = intOf("nBackMaster.db",
+                       "select sum(RELEASE) as s from release_master where LEVEL <> 0", "s");
+    s.startUnlocked = intOf("nBackMaster.db",
+                            "select sum(RELEASE) as s from release_master where LEVEL = 0", "s");
+    for (const char* key : nb::keys::all) s.prefs[key] = nb::prefs::getString(key) + "/" +
+                                                         std::to_string(nb::prefs::getInt(key));
+    return s;
+}
+
+// Two plays stored, some progress, and every key holding a value.
+void playedForAWhile() {
+    nb::SqliteDatabase db("nback.db");
+    for (int i = 0; i < 2; ++i)
+        db.ExecuteNonQuery(
+            "insert into score(pday,fc,mode,n,speed,ptime,new,quiz_num_all ,ok_cnt,ok_per,num_ok,"
+            "num,sound_ok,sound,posi_ok,posi,combo) values "
+            "(20260314,1,0,2,1,95,1,20,12,60,6,18,0,0,7,18,4)");
+    nb::SqliteDatabase master("nBackMaster.db");
+    master.ExecuteQuery("update challenge_master set CLEAR = 1 where LEVEL <= 6");
+    master.ExecuteQuery("update release_master set RELEASE = 1 where LEVEL <= 6");
+    nb::prefs::setInt(nb::keys::First, 1);
+    nb::prefs::setInt(nb::keys::PlayFormat, 1);
+    nb::prefs::setInt(nb::keys::PlayN, 2);
+    nb::prefs::setInt(nb::keys::PlayQuizNum, 30);
+    nb::prefs::setInt(nb::keys::PlaySpeed, 2);
+    nb::prefs::setString(nb::keys::PlayDate, "2026/03/14");
+    nb::prefs::setInt(nb::keys::PlayCnt, 6);
+    nb::prefs::setString(nb::keys::dairy_reward_flg, "0");
+    nb::prefs::setString(nb::keys::dairy_reward_date, "20260315");
+    nb::prefs::setString(nb::keys::sebgm_flg, "1");
+    nb::prefs::setString(nb::keys::combo_flg, "0");
+    nb::prefs::setString(nb::keys::ok_disp_flg, "1");
+    nb::prefs::setString(nb::keys::quiz_disp_flg, "1");
+}
+
+}  // namespace
+
+TEST(RecordsSettings, EachSwitchShowsItsStateAndIsStoredAtOnce) {
+    struct Case { const char* button; std::string* flag; const char* key; };
+    const Case cases[] = {
+        {"SeBgmBtn", &nb::global::str_sebgm_flg, nb::keys::sebgm_flg},
+        {"ComboDisBtn", &nb::global::str_combo_flg, nb::keys::combo_flg},
+        {"OkDispBtn", &nb::global::str_ok_disp_flg, nb::keys::ok_disp_flg},
+        {"QuizDispBtn", &nb::global::str_quiz_disp_flg, nb::keys::quiz_disp_flg},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        Harness h;
+        titleLoadedSwitches();
+        h.load("SettingScene");
+        EXPECT_EQ(h.find(c.button).image(), "on_btn") << "a missing key shows as on";
+        ASSERT_TRUE(h.tap(c.button));
+        EXPECT_EQ(h.find(c.button).image(), "off_btn");
+        EXPECT_EQ(*c.flag, "0");
+        EXPECT_EQ(nb::prefs::getString(c.key), "0");
+        ASSERT_TRUE(h.tap(c.button));
+        EXPECT_EQ(h.find(c.button).image(), "on_btn");
+        EXPECT_EQ(*c.flag, "1");
+        EXPECT_EQ(nb::prefs::getString(c.key), "1");
+        for (const auto& other : cases) {
+            if (other.key == c.key) continue;
+            EXPECT_FALSE(nb::prefs::hasKey(other.key)) << other.key;
+        }
+    }
+}
+
+TEST(RecordsSettings, SwitchFacesFollowTheFlagsAndOddValuesCountAsOff) {
+    Harness h;
+    nb::global::str_sebgm_flg = "0";
+    nb::global::str_combo_flg = "1";
+    nb::global::str_ok_disp_flg = "";
+    nb::global::str_quiz_disp_flg = "yes";
+    h.load("SettingScene");
+    EXPECT_EQ(h.find("SeBgmBtn").image(), "off_btn");
+    EXPECT_EQ(h.find("ComboDisBtn").image(), "on_btn");
+    EXPECT_EQ(h.find("OkDispBtn").image(), "off_btn");
+    EXPECT_EQ(h.find("QuizDispBtn").image(), "off_btn");
+    ASSERT_TRUE(h.tap("QuizDispBtn"));
+    EXPECT_EQ(nb::prefs::getString(nb::keys::quiz_disp_flg), "1");
+}
+
+TEST(RecordsSettings, SoundSwitchSetsTheMasterVolumeAtOnce) {
+    Harness h;
+    titleLoadedSwitches();
+    nb::audio::setMasterVolume(1.0f);
+    h.load("SettingScene");
+    ASSERT_TRUE(h.tap("SeBgmBtn"));
+    EXPECT_FLOAT_EQ(nb::audio::masterVolume(), 0.0f);
+    ASSERT_TRUE(h.tap("SeBgmBtn"));
+    EXPECT_FLOAT_EQ(nb::audio::masterVolume(), 1.0f);
+    ASSERT_TRUE(h.tap("ComboDisBtn"));
+    EXPECT_FLOAT_EQ(nb::audio::masterVolume(), 1.0f);
+}
+
+TEST(RecordsSettings, DeleteAllResetsRecordsAndProgressAndKeepsEveryOtherKey) {
+    Harness h;
+    titleLoadedSwitches();
+    playedForAWhile();
+    const Snapshot before = snapshot();
+    ASSERT_EQ(before.plays, 2);
+    h.load("SettingScene");
+    EXPECT_FALSE(h.shown("BackGroundPanel"));
+    EXPECT_FALSE(h.shown("BackGroundPanel2"));
+    ASSERT_TRUE(h.tap("DeleteAllBtn"));
+    EXPECT_TRUE(h.shown("BackGroundPanel"));
+    ASSERT_TRUE(h.tap("DeleteOkBtn"));
+    EXPECT_FALSE(h.shown("BackGroundPanel"));
+    EXPECT_TRUE(h.shown("BackGroundPanel2"));
+
+    Snapshot expected = before;
+    expected.plays = 0;
+    expected.cleared = 0;
+    expected.unlocked = 0;
+    expected.prefs[nb::keys::PlayCnt] = "0/0";
+    EXPECT_EQ(snapshot(), expected);
+    EXPECT_EQ(snapshot().startUnlocked, 2) << "N = 1 stays unlocked in both formats";
+
+    ASSERT_TRUE(h.tap("ContinueOkBtn"));
+    EXPECT_FALSE(h.shown("BackGroundPanel2"));
+}
+
+TEST(RecordsSettings, CancelChangesNothing) {
+    Harness h;
+    titleLoadedSwitches();
+    playedForAWhile();
+    const Snapshot before = snapshot();
+    h.load("SettingScene");
+    ASSERT_TRUE(h.tap("DeleteAllBtn"));
+    ASSERT_TRUE(h.tap("CancelBtn"));
+    EXPECT_FALSE(h.shown("BackGroundPanel"));
+    EXPECT_FALSE(h.shown("BackGroundPanel2"));
+    EXPECT_EQ(snapshot(), before);
+}
+
+TEST(RecordsSettings, FailedDeleteShowsNoNoticeAndStopsTheRest) {
+    namespace fs = std::filesystem;
+    Harness h;
+    titleLoadedSwitches();
+    playedForAWhile();
+    {
+        nb::SqliteDatabase db("nback.db");
+        db.ExecuteQuery("create trigger refuse before delete on score begin "
+                        "select raise(abort, 'refused'); end");
+    }
+    const Snapshot before = snapshot();
+    h.load("SettingScene");
+    ASSERT_TRUE(h.tap("DeleteAllBtn"));
+    ASSERT_TRUE(h.tap("DeleteOkBtn"));
+    EXPECT_FALSE(h.shown("BackGroundPanel2"));
+    EXPECT_EQ(snapshot(), before);
+}
+
+TEST(RecordsSettings, BackLeadsToTheTitleDirectly) {
+    Harness h;
+    addStubLayouts(h);
+    titleLoadedSwitches();
+    h.load("SettingScene");
+    ASSERT_TRUE(h.tap("BackBtn"));
+    h.step(0.0f);
+    EXPECT_EQ(h.scene(), "TitleScene");
+}
+
+TEST(RecordsSettings, UnusableRecordFilesOnlyLogAndTheNoticeStillShows) {
+    namespace fs = std::filesystem;
+    std::string pattern = (fs::temp_directory_path() / "nb-settings-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);  // a packaged folder without the files
+    nbtest::HarnessOptions o;
+    o.packagedDir = pattern;
+    Harness h(o);
+    titleLoadedSwitches();
+    nb::prefs::setInt(nb::keys::PlayCnt, 5);
+    h.load("SettingScene");
+    ASSERT_TRUE(h.tap("DeleteAllBtn"));
+    ASSERT_TRUE(h.tap("DeleteOkBtn"));
+    EXPECT_EQ(h.log().count("ERROR: Can't execute the query, verify DB origin file"), 3u);
+    EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayCnt), 0);
+    EXPECT_TRUE(h.shown("BackGroundPanel2"));
+    fs::remove_all(pattern);
+}
