@@ -28,6 +28,7 @@ void TbGenerator::start() {
     delta = 0;
     int_ans = 0;
     f_game_time = 0;
+    game_time_ = 0;
     bool_game_end = false;
     bool_posi_btn = bool_num_se_btn = bool_all_btn = bool_no_btn = false;
     wst_cnt = st_cnt{};
@@ -60,7 +61,9 @@ void TbGenerator::start() {
 
 void TbGenerator::update(float dt) {
     if (bool_game_end || !ready_) return;
-    f_game_time += dt;
+    // Summed in double: a float sum of 1/60 s frames loses a tenth of a second in 15 minutes.
+    game_time_ += dt;
+    f_game_time = static_cast<float>(game_time_);
     const bool inLeadIn = start_delta <= f_start_span;
     start_delta += dt;
     // On the frame that ends the lead-in only the part past it counts, so the first cycle

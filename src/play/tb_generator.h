@@ -102,6 +102,7 @@ private:
     void checkResources();
 
     int32_t format_ = 0;
+    double game_time_ = 0;
     bool ready_ = false;  // start() went through; a play without its resources never runs
 };
 

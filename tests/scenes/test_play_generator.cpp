@@ -111,6 +111,7 @@ struct CountCase {
     const char* press;     // button pressed, or "" for none
     const char* right;     // the button that was right
     TbGenerator::st_cnt expect;
+    friend void PrintTo(const CountCase& c, std::ostream* os) { *os << c.name; }
 };
 
 // One judged trial per row (N = 1): trial 1 is digit 5 in cell 2, trial 2 is drawn as `type`.
