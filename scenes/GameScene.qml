@@ -160,7 +160,6 @@ SceneBase {
             color: Theme.surface
             border.color: Theme.line
             border.width: 3
-            opacity: 0.94
         }
     }
 
