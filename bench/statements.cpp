@@ -29,7 +29,9 @@ public:
     void write(const std::string&) override {}
 };
 
-std::string num(int v) { return std::to_string(v); }
+std::string num(int v) {
+    return std::to_string(v);
+}
 
 void check(int rc, sqlite3* db, const char* what) {
     if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
@@ -45,7 +47,7 @@ const Setting kBusiest{0, 2, 1, 20};
 const nb::Date kFirstDay{2016, 1, 1};
 const nb::Date kLastDay{2025, 12, 31};
 
-// Ten years of scores: seven days in ten played, up to sixty games on a busy day.
+// Ten years of scores: seven days in ten played, some days once, some a few dozen times.
 void fillScores(const std::string& path) {
     sqlite3* db = nullptr;
     check(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), db, "open");
@@ -63,33 +65,35 @@ void fillScores(const std::string& path) {
         std::discrete_distribution<int> d(weights);
         return std::data(values)[d(random)];
     };
-    std::geometric_distribution<int> playsOnDay(0.026);
     const int days = nb::Date::daysBetween(kFirstDay, kLastDay) + 1;
+    std::vector<double> keenness(static_cast<size_t>(days));
+    std::bernoulli_distribution played(0.7);
+    std::exponential_distribution<double> keen(1.0);
+    for (auto& k : keenness) k = played(random) ? keen(random) : 0.0;
+    keenness.back() = 1.0;  // today has plays
+    std::discrete_distribution<int> dayOf(keenness.begin(), keenness.end());
     constexpr int kRows = 100000;
-    int rows = 0;
-    for (int day = 0; rows < kRows; day = (day + 1) % days) {
-        if (std::uniform_int_distribution<int>(0, 9)(random) >= 7) continue;
+    std::vector<int> playDays(kRows);
+    for (auto& d : playDays) d = dayOf(random);
+    std::sort(playDays.begin(), playDays.end());  // recorded in the order they were played
+
+    for (int day : playDays) {
         const int pday = kFirstDay.addDays(day).toYmdInt();
-        const int plays = std::min(1 + playsOnDay(random), 60);
-        for (int i = 0; i < plays && rows < kRows; ++i, ++rows) {
-            const int mode = pick({0, 1}, {0.7, 0.3});
-            const int n = pick({1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
-                               {15, 30, 22, 12, 8, 5, 3, 2, 2, 1});
-            const int speed = pick({0, 1}, {0.4, 0.6});
-            const int quiz = pick({20, 30, 40, 50}, {0.6, 0.2, 0.1, 0.1});
-            const int okCnt = std::uniform_int_distribution<int>(0, quiz)(random);
-            const double okPer = static_cast<int>(okCnt * 1000.0 / quiz + 0.5) / 10.0;
-            const int values[] = {pday, 0, mode, n, speed, quiz * 3, 0, quiz, okCnt};
-            for (int c = 0; c < 9; ++c) sqlite3_bind_int(insert, c + 1, values[c]);
-            sqlite3_bind_double(insert, 10, okPer);
-            for (int c = 11; c <= 16; ++c) sqlite3_bind_int(insert, c, okCnt / 2);
-            sqlite3_bind_int(insert, 17, std::uniform_int_distribution<int>(0, okCnt)(random));
-            check(sqlite3_step(insert), db, "insert");
-            sqlite3_reset(insert);
-        }
+        const int mode = pick({0, 1}, {0.7, 0.3});
+        const int n = pick({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {15, 30, 22, 12, 8, 5, 3, 2, 2, 1});
+        const int speed = pick({0, 1}, {0.4, 0.6});
+        const int quiz = pick({20, 30, 40, 50}, {0.6, 0.2, 0.1, 0.1});
+        const int okCnt = std::uniform_int_distribution<int>(0, quiz)(random);
+        const double okPer = static_cast<int>(okCnt * 1000.0 / quiz + 0.5) / 10.0;
+        const int values[] = {pday, 0, mode, n, speed, quiz * 3, 0, quiz, okCnt};
+        for (int c = 0; c < 9; ++c) sqlite3_bind_int(insert, c + 1, values[c]);
+        sqlite3_bind_double(insert, 10, okPer);
+        for (int c = 11; c <= 16; ++c) sqlite3_bind_int(insert, c, okCnt / 2);
+        sqlite3_bind_int(insert, 17, std::uniform_int_distribution<int>(0, okCnt)(random));
+        check(sqlite3_step(insert), db, "insert");
+        sqlite3_reset(insert);
     }
     sqlite3_finalize(insert);
-    std::fprintf(stderr, "score: %d rows\n", rows);
     check(sqlite3_exec(db, "update score set new = 1 where rowid = (select max(rowid) from score)",
                        nullptr, nullptr, nullptr),
           db, "mark new");
@@ -104,9 +108,9 @@ struct Statement {
 std::vector<Statement> statements() {
     const int today = kLastDay.toYmdInt();
     const int yearAgo = kLastDay.addDays(-364).toYmdInt();
-    const std::string setting = " and mode = " + num(kBusiest.mode) + " and n = " +
-                                num(kBusiest.n) + " and speed = " + num(kBusiest.speed) +
-                                " and quiz_num_all = " + num(kBusiest.quiz);
+    const std::string setting =
+        " and mode = " + num(kBusiest.mode) + " and n = " + num(kBusiest.n) +
+        " and speed = " + num(kBusiest.speed) + " and quiz_num_all = " + num(kBusiest.quiz);
     std::vector<Statement> list = {
         {"s1_today_time",
          "select sum(ptime) as now_sum_ptime from score where pday = " + num(today) + ";"},
@@ -114,9 +118,8 @@ std::vector<Statement> statements() {
         {"s3_day_count", "select count(DISTINCT pday) as day_cnt from score;"},
         {"s4_question_sum", "select sum(quiz_num_all) as quiz_num_sum from score;"},
         {"s5_play_count", "select count(*) as play_num from score;"},
-        {"s6_daily_time_year",
-         "SELECT pday,sum(ptime) from score WHERE pday >= " + num(yearAgo) +
-             " and pday <= " + num(today) + " GROUP by pday ORDER by pday; "},
+        {"s6_daily_time_year", "SELECT pday,sum(ptime) from score WHERE pday >= " + num(yearAgo) +
+                                   " and pday <= " + num(today) + " GROUP by pday ORDER by pday; "},
     };
     const std::pair<const char*, const char*> points[] = {
         {"s7_max_ok_per_year", "SELECT pday ,max(ok_per) as point from score where pday >= "},
@@ -135,9 +138,9 @@ std::vector<Statement> statements() {
     for (const auto& [name, rankBy] : ranks)
         list.push_back({name, std::string("SELECT new, ") + rankBy +
                                   " pday FROM score where  mode = " + num(kBusiest.mode) +
-                                  " and n = " + num(kBusiest.n) + " and speed = " +
-                                  num(kBusiest.speed) + " and quiz_num_all = " +
-                                  num(kBusiest.quiz) + " LIMIT 10; "});
+                                  " and n = " + num(kBusiest.n) +
+                                  " and speed = " + num(kBusiest.speed) +
+                                  " and quiz_num_all = " + num(kBusiest.quiz) + " LIMIT 10; "});
     return list;
 }
 
@@ -156,14 +159,19 @@ void throughAccessLayer(benchmark::State& state, const std::string& text) {
     state.counters["rows"] = static_cast<double>(rows);
 }
 
+void writeThroughAccessLayer(benchmark::State& state, const std::string& text) {
+    nb::SqliteDatabase db("nback.db");
+    for (auto _ : state) db.ExecuteNonQuery(text);
+}
+
 // The same statement on a connection kept open, reading every value the same way.
 void onOpenConnection(benchmark::State& state, sqlite3* db, const std::string& text) {
     size_t rows = 0;
     for (auto _ : state) {
         sqlite3_stmt* statement = nullptr;
-        check(sqlite3_prepare_v2(db, text.data(), static_cast<int>(text.size()), &statement,
-                                 nullptr),
-              db, "prepare");
+        check(
+            sqlite3_prepare_v2(db, text.data(), static_cast<int>(text.size()), &statement, nullptr),
+            db, "prepare");
         rows = 0;
         const int columns = sqlite3_column_count(statement);
         while (sqlite3_step(statement) == SQLITE_ROW) {
@@ -206,8 +214,21 @@ int main(int argc, char** argv) {
         for (const auto& s : statements()) {
             benchmark::RegisterBenchmark((s.name + "/access").c_str(), throughAccessLayer, s.text)
                 ->Unit(benchmark::kMicrosecond);
-            benchmark::RegisterBenchmark((s.name + "/bare").c_str(), onOpenConnection, open,
+            benchmark::RegisterBenchmark((s.name + "/bare").c_str(), onOpenConnection, open, s.text)
+                ->Unit(benchmark::kMicrosecond);
+        }
+        // The two writes every finished game makes; last, as they change the table.
+        const std::string insert =
+            "insert into score(pday,fc,mode,n,speed,ptime,new,quiz_num_all ,ok_cnt,ok_per,"
+            "num_ok,num,sound_ok,sound,posi_ok,posi,combo) values (" +
+            num(kLastDay.toYmdInt()) + ",0,0,2,1,60,1,20,14,70,7,10,7,10,7,10,5)";
+        const Statement writes[] = {{"s9_clear_new", "update score set new = 0;"},
+                                    {"s10_insert", insert}};
+        for (const auto& s : writes) {
+            benchmark::RegisterBenchmark((s.name + "/access").c_str(), writeThroughAccessLayer,
                                          s.text)
+                ->Unit(benchmark::kMicrosecond);
+            benchmark::RegisterBenchmark((s.name + "/bare").c_str(), onOpenConnection, open, s.text)
                 ->Unit(benchmark::kMicrosecond);
         }
         benchmark::RunSpecifiedBenchmarks();

@@ -8,8 +8,7 @@
 
 int main(int argc, char** argv) {
     QApplication qapp(argc, argv);  // Qt Charts draws through widgets' graphics view
-    QApplication::setApplicationName("nback");
-    QApplication::setOrganizationName("nback");
+    QApplication::setApplicationName("nback");  // data in ~/.local/share/nback
     QApplication::setApplicationDisplayName("N-Back");
     QApplication::setApplicationVersion(NBACK_VERSION);
     QApplication::setWindowIcon(QIcon(":/images/AppIcon.svg"));

@@ -76,7 +76,8 @@ DbValue columnValue(sqlite3_stmt* statement, int column) {
         case SQLITE_FLOAT:
             return sqlite3_column_double(statement, column);
         case SQLITE_TEXT: {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+            const auto* text =
+                reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
             const int size = sqlite3_column_bytes(statement, column);
             return text ? std::string(text, static_cast<size_t>(size)) : std::string();
         }
@@ -187,7 +188,9 @@ SqliteDatabase::SqliteDatabase(const std::string& dbName) {
     }
 }
 
-SqliteDatabase::~SqliteDatabase() { close(); }
+SqliteDatabase::~SqliteDatabase() {
+    close();
+}
 
 void SqliteDatabase::open() {
     if (IsConnectionOpen) throw SqliteException("There is already an open connection");

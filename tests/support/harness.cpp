@@ -140,6 +140,26 @@ bool Harness::tapAt(float x, float y) {
     return true;
 }
 
+namespace {
+void collectTappables(QObject* o, std::vector<nb::Node>& out, int depth) {
+    if (depth > 64) return;
+    auto* it = qobject_cast<QQuickItem*>(o);
+    if (it && (!it->isVisible() || !it->isEnabled())) return;
+    if (it && !it->property("_nbDestroyed").toBool() &&
+        !it->property("handler").toString().isEmpty())
+        out.emplace_back(it);
+    if (it)
+        for (QQuickItem* c : it->childItems()) collectTappables(c, out, depth + 1);
+}
+}  // namespace
+
+std::vector<nb::Node> Harness::tappables() const {
+    std::vector<nb::Node> out;
+    nb::Scene* s = nb::Engine::instance().currentScene();
+    if (s) collectTappables(s->root().object(), out, 0);
+    return out;
+}
+
 bool Harness::screenshot(const std::string& path) {
     events();
     QImage img = app_->window()->grabWindow();

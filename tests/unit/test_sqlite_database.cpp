@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -40,7 +42,8 @@ void writeBytes(const fs::path& path, const std::string& bytes) {
 std::vector<std::string> entries(const fs::path& dir) {
     std::vector<std::string> names;
     std::error_code ec;
-    for (const auto& e : fs::directory_iterator(dir, ec)) names.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(dir, ec))
+        names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -59,7 +62,9 @@ int handlesTo(const fs::path& path) {
 
 // --- The game's statement texts -------------------------------------------------------------
 
-std::string num(int v) { return std::to_string(v); }
+std::string num(int v) {
+    return std::to_string(v);
+}
 
 struct Play {
     int pday = 20260101;
@@ -73,9 +78,9 @@ struct Play {
 
 std::string insertPlay(const Play& p) {
     const std::vector<std::string> values = {
-        num(p.pday),  "0",     num(p.mode), num(p.n), num(p.speed), num(p.ptime),
-        num(p.isNew), num(p.quiz), num(p.okCnt), p.okPer, "8", "10", "4", "5", "4", "5",
-        num(p.combo)};
+        num(p.pday),  "0",         num(p.mode),  num(p.n), num(p.speed), num(p.ptime),
+        num(p.isNew), num(p.quiz), num(p.okCnt), p.okPer,  "8",          "10",
+        "4",          "5",         "4",          "5",      num(p.combo)};
     std::string text =
         "insert into score(pday,fc,mode,n,speed,ptime,new,quiz_num_all ,ok_cnt,ok_per,num_ok,num,"
         "sound_ok,sound,posi_ok,posi,combo) values (";
@@ -261,13 +266,29 @@ void expectUnwritable(const fs::path& dataDir, RecordingLog& log) {
 }
 
 TEST_F(SqliteDatabaseTest, ReadOnlyDataFolderGivesAnUnusableObjectAndNoFile) {
-    fs::permissions(dataDir_, fs::perms::owner_read | fs::perms::owner_exec);
-    const fs::path probe = dataDir_ / "probe";
-    if (std::ofstream(probe)) {
-        fs::remove(probe);
-        GTEST_SKIP() << "folder permissions do not bind this user (root)";
+    fs::permissions(dataDir_, fs::perms::owner_read | fs::perms::owner_exec |
+                                  fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+    if (::geteuid() != 0) {
+        expectUnwritable(dataDir_, *log_);
+        return;
     }
-    expectUnwritable(dataDir_, *log_);
+    // Folder permissions do not bind root: check as an unprivileged user in a child.
+    for (fs::path p = dataDir_; p != p.root_path(); p = p.parent_path())
+        fs::permissions(p, fs::perms::others_exec, fs::perm_options::add);
+    fs::permissions(packagedDir_, fs::perms::others_read | fs::perms::others_exec,
+                    fs::perm_options::add);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const bool dropped = ::setgid(65534) == 0 && ::setuid(65534) == 0;
+        if (dropped) expectUnwritable(dataDir_, *log_);
+        ::_exit(!dropped ? 3 : ::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the check failed as an unprivileged user";
 }
 
 TEST_F(SqliteDatabaseTest, DataFolderThatCannotExistGivesAnUnusableObject) {
@@ -279,11 +300,11 @@ TEST_F(SqliteDatabaseTest, DataFolderThatCannotExistGivesAnUnusableObject) {
 
 // --- Values and their text forms ------------------------------------------------------------
 
-TEST(TextForm, NumbersInTheirShortDecimalForm) {
+TEST(DbTextForm, NumbersInTheirShortDecimalForm) {
     const std::pair<double, const char*> doubles[] = {
-        {50.0, "50"},    {66.7, "66.7"},   {100.0, "100"},        {0.0, "0"},
-        {12.5, "12.5"},  {-3.25, "-3.25"}, {0.1 + 0.2, "0.3"},    {1234567.5, "1234567.5"},
-        {2.0 / 3, "0.666666666666667"},
+        {50.0, "50"},       {66.7, "66.7"},           {100.0, "100"},
+        {0.0, "0"},         {12.5, "12.5"},           {-3.25, "-3.25"},
+        {0.1 + 0.2, "0.3"}, {1234567.5, "1234567.5"}, {2.0 / 3, "0.666666666666667"},
     };
     for (const auto& [value, text] : doubles) EXPECT_EQ(nb::textForm(value), text) << text;
     EXPECT_EQ(nb::textForm(int32_t{-7}), "-7");
@@ -291,10 +312,13 @@ TEST(TextForm, NumbersInTheirShortDecimalForm) {
     EXPECT_EQ(nb::textForm(nb::DbValue{}), std::nullopt);
 }
 
-TEST(DataRow, ParsesOnlyWholeTexts) {
+TEST(DbDataRow, ParsesOnlyWholeTexts) {
     nb::DataRow row;
-    row.values = {{"int", int32_t{42}}, {"real", 66.7},       {"digits", std::string("12")},
-                  {"junk", std::string("12x")}, {"null", std::monostate{}}};
+    row.values = {{"int", int32_t{42}},
+                  {"real", 66.7},
+                  {"digits", std::string("12")},
+                  {"junk", std::string("12x")},
+                  {"null", std::monostate{}}};
     EXPECT_EQ(row.toInt("int"), 42);
     EXPECT_EQ(row.toInt("digits"), 12);
     EXPECT_EQ(row.toInt("real"), std::nullopt);
@@ -310,8 +334,9 @@ TEST(DataRow, ParsesOnlyWholeTexts) {
 
 TEST_F(SqliteDatabaseTest, ValuesKeepTheirStorageClassAndLaterDuplicateColumnsWin) {
     nb::SqliteDatabase db(kNback);
-    const auto table = query(db, "select 7 as i, 2.5 as f, 'x' as t, x'0102' as b, NULL as z, "
-                                 "1 as dup, 2 as dup");
+    const auto table = query(db,
+                             "select 7 as i, 2.5 as f, 'x' as t, x'0102' as b, NULL as z, "
+                             "1 as dup, 2 as dup");
     EXPECT_EQ(table.Columns, (std::vector<std::string>{"i", "f", "t", "b", "z", "dup", "dup"}));
     ASSERT_EQ(table.Rows.size(), 1u);
     const auto& row = table.Rows[0];
@@ -376,8 +401,8 @@ TEST_F(SqliteDatabaseTest, ScoreStatementsOverRecordedPlays) {
     };
     const Row plays[] = {
         {20251231, 30, 20, "100", &setting},  // before the range
-        {20260101, 60, 12, "60", &setting},   {20260101, 40, 13, "66.7", &setting},
-        {20260101, 90, 19, "95", &other},     {20260103, 50, 8, "40", &setting},
+        {20260101, 60, 12, "60", &setting},  {20260101, 40, 13, "66.7", &setting},
+        {20260101, 90, 19, "95", &other},    {20260103, 50, 8, "40", &setting},
     };
     for (const auto& r : plays) {
         Play p = *r.as;
@@ -427,6 +452,40 @@ TEST_F(SqliteDatabaseTest, ScoreStatementsOverRecordedPlays) {
               numbers({0}));
 }
 
+TEST_F(SqliteDatabaseTest, ScoreReadsUseAnIndexAndNeverSort) {
+    nb::SqliteDatabase db(kNback);
+    const Play s;
+    const std::string statements[] = {
+        todayTime(20260101),
+        dailyTime(20260101, 20261231),
+        dailyPoint(kMaxOkPer, 20260101, 20261231, s),
+        dailyPoint("SELECT pday ,max(ok_cnt) as point from score where pday >= ", 20260101,
+                   20261231, s),
+        dailyPoint("SELECT pday ,avg(ok_per) as point from score where pday >= ", 20260101,
+                   20261231, s),
+        dailyPoint(kAvgOkCnt, 20260101, 20261231, s),
+        ranking(kRankByOkPer, s),
+        ranking("RANK() OVER(ORDER BY ok_cnt  DESC) Rank, ok_cnt as Score,", s),
+        ranking("RANK() OVER(ORDER BY combo  DESC) Rank, combo as Score,", s),
+    };
+    for (const auto& text : statements) {
+        SCOPED_TRACE(text);
+        const auto plan = column(query(db, "EXPLAIN QUERY PLAN " + text), "detail");
+        const bool searched = std::any_of(plan.begin(), plan.end(), [](const std::string& d) {
+            return d.rfind("SEARCH score USING ", 0) == 0;
+        });
+        EXPECT_TRUE(searched) << ::testing::PrintToString(plan);
+        for (const auto& detail : plan) EXPECT_EQ(detail.find("TEMP B-TREE"), std::string::npos);
+    }
+    // Statement 9 rewrites "new" in every row after each game; an index on it would be
+    // rewritten whole each time too.
+    const auto indexed = query(db,
+                               "select distinct i.name as col from pragma_index_list('score') l, "
+                               "pragma_index_info(l.name) i");
+    EXPECT_FALSE(column(indexed, "col").empty());
+    for (const auto& name : column(indexed, "col")) EXPECT_NE(name, "new");
+}
+
 // --- Failures -------------------------------------------------------------------------------
 
 TEST_F(SqliteDatabaseTest, FailuresRaiseTheirMessageAndReleaseTheFile) {
@@ -454,8 +513,10 @@ TEST_F(SqliteDatabaseTest, FailuresRaiseTheirMessageAndReleaseTheFile) {
         SCOPED_TRACE(c.what);
         nb::SqliteDatabase db(c.file);
         try {
-            if (c.nonQuery) db.ExecuteNonQuery(c.statement);
-            else db.ExecuteQuery(c.statement);
+            if (c.nonQuery)
+                db.ExecuteNonQuery(c.statement);
+            else
+                db.ExecuteQuery(c.statement);
             ADD_FAILURE() << "no exception";
         } catch (const nb::SqliteException& e) {
             EXPECT_EQ(std::string(e.what()), c.message);
@@ -487,8 +548,10 @@ TEST_F(SqliteDatabaseTest, VanishedWorkingCopyIsNotRecreatedEmpty) {
     fs::remove(db.pathDB);
     for (bool nonQuery : {false, true}) {
         try {
-            if (nonQuery) db.ExecuteNonQuery(insertPlay(Play{}));
-            else db.ExecuteQuery("select count(*) as play_num from score;");
+            if (nonQuery)
+                db.ExecuteNonQuery(insertPlay(Play{}));
+            else
+                db.ExecuteQuery("select count(*) as play_num from score;");
             ADD_FAILURE() << "no exception";
         } catch (const nb::SqliteException& e) {
             EXPECT_EQ(std::string(e.what()), "Could not open database file: " + db.pathDB);
@@ -552,9 +615,9 @@ TEST_F(SqliteDatabaseTest, PackagedMasterRows) {
         for (const auto& name : releases.Columns) actual.back().push_back(row.toInt(name).value());
     }
     EXPECT_EQ(actual, expected);
-    EXPECT_EQ(column(query(db, "select MAX(LEVEL) LEVEL from challenge_master  where MODE = 1"),
-                     "LEVEL"),
-              numbers({20}));
+    EXPECT_EQ(
+        column(query(db, "select MAX(LEVEL) LEVEL from challenge_master  where MODE = 1"), "LEVEL"),
+        numbers({20}));
 }
 
 TEST_F(SqliteDatabaseTest, LevelListShowsClearedLevelsAndTheFirstUncleared) {
