@@ -1,0 +1,261 @@
+// How punctually the play's events land on frames. A whole play of the real play screen runs
+// offscreen; a probe component on the scene notes, per event kind (tile shown, judge, cycle
+// end), the delay between the moment the event was due on the nominal schedule
+// (lead-in + k cycles + the event's offset) and the end of the frame that performed it, next
+// to the frame interval itself, and the play's total length against the nominal
+// 4.5 s + (N + questions) x cycle.
+//
+// Paced/<speed>: 300 questions, frames of exactly 1/60 s fed to the engine as fast as the
+// machine runs them (the wall time per frame is reported as the frame's work).
+// Realtime/0: frames paced by the wall clock at 60 a second, each given its measured length,
+// on a shorter play, so the delays include real frame jitter. Its length:
+// --realtime_questions=N (default 10).
+//
+// Google Benchmark reports the counters; the distributions are printed after each run.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QQuickView>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
+#include <thread>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/app.h"
+#include "platform/engine.h"
+#include "platform/services.h"
+#include "play/tb_generator.h"
+#include "state/global.h"
+
+namespace {
+
+int g_realtimeQuestions = 10;
+
+class QuietLog : public nb::LogSink {
+public:
+    void write(const std::string& line) override { lines.push_back(line); }
+    std::vector<std::string> lines;
+};
+
+struct Sample {
+    std::vector<double> tile, judge, cycleEnd, frame;
+    double total = 0;
+    double nominal = 0;
+    bool ended = false;
+};
+
+// Added after the play screen's own components, so it sees each frame's result.
+class Probe : public nb::Component {
+public:
+    explicit Probe(Sample& s) : s_(s) {}
+    void start() override { gen_ = find("TbGenerator").component<nb::TbGenerator>(); }
+    void update(float dt) override {
+        if (!gen_ || s_.ended) return;
+        t_ += dt;
+        s_.frame.push_back(dt);
+        const nb::TbGenerator& g = *gen_;
+        const double lead = g.f_start_span, cycle = g.f_clear_span;
+        if (g.int_game_num != shown_) {
+            shown_ = g.int_game_num;
+            s_.tile.push_back(t_ - (lead + (shown_ - 1) * cycle + g.span));
+        }
+        if (g.bool_judge && !judged_) s_.judge.push_back(t_ - (lead + (shown_ - 1) * cycle + g.f_ans_span));
+        if (!g.bool_display && displayed_) s_.cycleEnd.push_back(t_ - (lead + shown_ * cycle));
+        judged_ = g.bool_judge;
+        displayed_ = g.bool_display;
+        if (g.bool_game_end) {
+            s_.ended = true;
+            s_.total = g.f_game_time;
+            s_.nominal = lead + (g.N + g.int_quiz_num_all) * cycle;
+        }
+    }
+
+private:
+    Sample& s_;
+    nb::TbGenerator* gen_ = nullptr;
+    double t_ = 0;
+    int shown_ = 0;
+    bool judged_ = false;
+    bool displayed_ = false;
+};
+
+struct Stats {
+    double min = 0, median = 0, p95 = 0, max = 0, mean = 0;
+};
+
+Stats stats(std::vector<double> v) {
+    Stats s;
+    if (v.empty()) return s;
+    std::sort(v.begin(), v.end());
+    s.min = v.front();
+    s.max = v.back();
+    s.median = v[v.size() / 2];
+    s.p95 = v[std::min(v.size() - 1, v.size() * 95 / 100)];
+    double sum = 0;
+    for (double x : v) sum += x;
+    s.mean = sum / v.size();
+    return s;
+}
+
+// An event lands on the first frame after it was due when 0 < delay <= that frame's length.
+// The game's clocks are float sums, so a due moment that falls exactly on a frame end is
+// allowed 0.1 ms either way.
+double firstFrameShare(const std::vector<double>& delays, double maxFrame) {
+    if (delays.empty()) return 0;
+    size_t n = 0;
+    for (double d : delays)
+        if (d > -1e-4 && d <= maxFrame + 1e-4) ++n;
+    return double(n) / delays.size();
+}
+
+void report(benchmark::State& state, const char* label, int speed, const Sample& s,
+            const std::vector<double>& frameWork) {
+    const Stats f = stats(s.frame);
+    std::printf("\n%s speed %d: %zu frames, frame interval ms min %.3f median %.3f p95 %.3f max %.3f\n",
+                label, speed, s.frame.size(), f.min * 1e3, f.median * 1e3, f.p95 * 1e3, f.max * 1e3);
+    if (!frameWork.empty()) {
+        const Stats w = stats(frameWork);
+        std::printf("  frame work (wall) ms median %.3f p95 %.3f max %.3f\n", w.median * 1e3,
+                    w.p95 * 1e3, w.max * 1e3);
+        state.counters["work_p95_ms"] = w.p95 * 1e3;
+    }
+    struct Kind {
+        const char* name;
+        const std::vector<double>* d;
+    };
+    for (const Kind k : {Kind{"tile shown", &s.tile}, Kind{"judge", &s.judge},
+                         Kind{"cycle end", &s.cycleEnd}}) {
+        const Stats d = stats(*k.d);
+        std::printf("  %-10s n=%zu delay ms min %.3f median %.3f p95 %.3f max %.3f; on the first frame after due: %.1f%%\n",
+                    k.name, k.d->size(), d.min * 1e3, d.median * 1e3, d.p95 * 1e3, d.max * 1e3,
+                    100 * firstFrameShare(*k.d, f.max));
+    }
+    std::printf("  play length %.3f s, nominal %.3f s, difference %+.3f s\n", s.total, s.nominal,
+                s.total - s.nominal);
+    const Stats tile = stats(s.tile), judge = stats(s.judge), end = stats(s.cycleEnd);
+    state.counters["frame_ms"] = f.median * 1e3;
+    state.counters["tile_max_ms"] = tile.max * 1e3;
+    state.counters["judge_max_ms"] = judge.max * 1e3;
+    state.counters["end_max_ms"] = end.max * 1e3;
+    state.counters["length_diff_s"] = s.total - s.nominal;
+}
+
+struct PlayApp {
+    explicit PlayApp(bool loop) {
+        dir.setAutoRemove(true);
+        nb::Services svc;
+        svc.log = log;
+        svc.dataDir = dir.path().toStdString();
+        nb::AppOptions o;
+        o.lang = "en";
+        o.mute = true;
+        o.softwareRendering = true;
+        o.frameLoop = loop;
+        o.width = 540;
+        o.height = 960;
+        app = std::make_unique<nb::App>(o, svc);
+        app->show();
+    }
+    QTemporaryDir dir{QDir::tempPath() + "/nback-bench-XXXXXX"};
+    std::shared_ptr<QuietLog> log = std::make_shared<QuietLog>();
+    std::unique_ptr<nb::App> app;
+};
+
+void prepare(int speed, int questions, Sample& sample) {
+    nb::global::int_gamefomat = 0;
+    nb::global::int_N = 2;
+    nb::global::int_quiz_num = questions;
+    nb::global::int_speed = speed;
+    nb::global::int_level_kbn = 1;
+    nb::global::str_combo_flg = nb::global::str_ok_disp_flg = nb::global::str_quiz_disp_flg = "1";
+    nb::Engine::instance().onSceneLoaded([&sample](nb::Scene& s) { s.root().addComponent<Probe>(sample); });
+}
+
+void Paced(benchmark::State& state) {
+    const int speed = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        PlayApp p(false);
+        Sample sample;
+        std::vector<double> work;
+        prepare(speed, 300, sample);
+        p.app->start("GameScene");
+        QElapsedTimer wall;
+        while (!sample.ended) {
+            wall.restart();
+            nb::Engine::instance().frame(1.0f / 60.0f);
+            p.app->window()->update();
+            QCoreApplication::processEvents();
+            work.push_back(wall.nsecsElapsed() / 1e9);
+        }
+        report(state, "paced 60 fps", speed, sample, work);
+    }
+}
+
+// Frames paced by the wall clock at 60 a second (offscreen windows have no vsync), each
+// given its measured length, as the app's loop does.
+void Realtime(benchmark::State& state) {
+    const int speed = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        PlayApp p(false);
+        Sample sample;
+        prepare(speed, g_realtimeQuestions, sample);
+        p.app->start("GameScene");
+        using clock = std::chrono::steady_clock;
+        const auto period = std::chrono::nanoseconds(16666667);
+        auto next = clock::now() + period;
+        auto last = clock::now();
+        while (!sample.ended) {
+            std::this_thread::sleep_until(next);
+            next += period;
+            const auto now = clock::now();
+            const float dt = std::chrono::duration<float>(now - last).count();
+            last = now;
+            nb::Engine::instance().frame(dt);
+            p.app->window()->update();
+            QCoreApplication::processEvents();
+        }
+        report(state, "real 60 fps loop", speed, sample, {});
+    }
+}
+
+// The bare operation: an engine frame on the empty title layout.
+void EmptyFrame(benchmark::State& state) {
+    PlayApp p(false);
+    p.app->start("TitleScene");
+    for (auto _ : state) {
+        nb::Engine::instance().frame(1.0f / 60.0f);
+        QCoreApplication::processEvents();
+    }
+}
+
+BENCHMARK(EmptyFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Paced)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(Realtime)->Arg(0)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        const char* flag = "--realtime_questions=";
+        if (std::strncmp(argv[i], flag, std::strlen(flag)) == 0)
+            g_realtimeQuestions = std::max(1, std::atoi(argv[i] + std::strlen(flag)));
+        else
+            rest.push_back(argv[i]);
+    }
+    int n = static_cast<int>(rest.size());
+    QApplication app(n, rest.data());
+    benchmark::Initialize(&n, rest.data());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

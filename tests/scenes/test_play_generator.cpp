@@ -1,0 +1,326 @@
+// The trial generator and judge on the real play screen: which trials are free, what each
+// trial is compared with, the counting table, combos, presses and the trial clock.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "harness.h"
+#include "play/tb_generator.h"
+#include "state/global.h"
+
+using nb::TbGenerator;
+using nbtest::Harness;
+
+namespace {
+
+class PlayGenerator : public ::testing::Test {
+protected:
+    void SetUp() override {
+        h = std::make_unique<Harness>();
+        nb::global::int_gamefomat = 0;
+        nb::global::int_N = 1;
+        nb::global::int_quiz_num = 20;
+        nb::global::int_speed = 1;
+        nb::global::int_level_kbn = 1;
+        nb::global::str_combo_flg = "1";
+        nb::global::str_ok_disp_flg = "1";
+        nb::global::str_quiz_disp_flg = "1";
+    }
+    void play() {
+        h->load("GameScene");
+        t = 0;
+    }
+    // Steps frames until `until` seconds after the screen started.
+    void runTo(double until, float dt = 0.05f) {
+        while (t + dt * 0.5 < until) {
+            h->step(dt);
+            t += dt;
+        }
+    }
+    TbGenerator& gen() { return *h->find("TbGenerator").component<TbGenerator>(); }
+    int okSounds() { return h->find("SE_OK").playCount(); }
+    int ngSounds() { return h->find("SE_NG").playCount(); }
+    std::string image(const std::string& b) { return h->find(b).image(); }
+    // Tints go through 8-bit colour channels.
+    static bool sameTint(nb::Color a, nb::Color b) {
+        return std::abs(a.r - b.r) < 0.01f && std::abs(a.g - b.g) < 0.01f &&
+               std::abs(a.b - b.b) < 0.01f && std::abs(a.a - b.a) < 0.01f;
+    }
+
+    std::unique_ptr<Harness> h;
+    double t = 0;
+};
+
+// At speed 1 the cycles start at 4.5, 9.0, 13.5, 18.0 ... s; a tile shows 1.0 s in, the
+// judge comes 3.5 s in, the cycle ends 4.5 s in.
+TEST_F(PlayGenerator, WithNTwoTheFirstTwoTrialsAreFreeAndTheThirdIsJudgedAgainstTheFirst) {
+    nb::global::int_N = 2;
+    // trial 1: digit 4 in cell 5; trial 2: digit 8 in cell 0; trial 3: type "both".
+    h->random().script({3, 5, 7, 0, TbGenerator::ANS_ALL});
+    play();
+    for (const char* b : {"posiButton", "numButton", "allButton", "noButton"})
+        EXPECT_TRUE(sameTint(h->find(b).tint(), {0.5f, 0.5f, 0.5f, 1})) << b;
+
+    runTo(11.0);  // trial 2 shown: still gray, and a press changes nothing yet
+    EXPECT_TRUE(sameTint(h->find("allButton").tint(), {0.5f, 0.5f, 0.5f, 1}));
+    ASSERT_TRUE(h->tap("allButton"));
+    EXPECT_EQ(image("allButton"), "ALL_BTN");
+    EXPECT_FALSE(gen().bool_all_btn);
+    runTo(13.0);  // past trial 2's deadline: no judge in a free trial
+    EXPECT_EQ(okSounds() + ngSounds(), 0);
+    EXPECT_EQ(gen().int_quiz_num_now, 0);
+
+    runTo(14.0);  // cycle of trial 2 ended: buttons white, but still inert until trial 3 shows
+    for (const char* b : {"posiButton", "numButton", "allButton", "noButton"})
+        EXPECT_TRUE(sameTint(h->find(b).tint(), {1, 1, 1, 1})) << b;
+    ASSERT_TRUE(h->tap("allButton"));
+    EXPECT_FALSE(gen().bool_all_btn);
+    EXPECT_EQ(image("allButton"), "ALL_BTN");
+
+    runTo(15.0);  // trial 3 shown: a copy of trial 1
+    EXPECT_EQ(gen().int_game_num, 3);
+    EXPECT_EQ(gen().int_quiz_num_now, 1);
+    nb::Node tile = h->find("tile");
+    ASSERT_TRUE(tile.valid());
+    EXPECT_EQ(tile.image(), "NUM_4");
+    auto [x, y] = tile.anchoredPosition();
+    EXPECT_FLOAT_EQ(x, 330);
+    EXPECT_FLOAT_EQ(y, 200);
+    ASSERT_TRUE(h->tap("allButton"));
+    EXPECT_EQ(image("allButton"), "ALL_BTN_SEL");
+
+    runTo(17.2);  // judged against trial 1, not trial 2
+    EXPECT_EQ(okSounds(), 1);
+    EXPECT_EQ(ngSounds(), 0);
+    EXPECT_EQ(image("allButton"), "ALL_BTN_OK");
+    EXPECT_EQ(gen().int_ok_cnt, 1);
+
+    // Free trials draw digit then cell; a judged trial draws its type first.
+    const auto& calls = h->random().calls;
+    ASSERT_GE(calls.size(), 5u);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(calls[i].hi, 9) << i;
+    EXPECT_EQ(calls[4].hi, 4);
+}
+
+struct CountCase {
+    const char* name;
+    int format;
+    int type;              // answer type drawn for trial 2
+    const char* press;     // button pressed, or "" for none
+    const char* right;     // the button that was right
+    TbGenerator::st_cnt expect;
+    friend void PrintTo(const CountCase& c, std::ostream* os) { *os << c.name; }
+};
+
+// One judged trial per row (N = 1): trial 1 is digit 5 in cell 2, trial 2 is drawn as `type`.
+const CountCase kCountCases[] = {
+    {"BothAnsweredBoth", 0, 0, "allButton", "allButton", {1, 1, 1, 1}},
+    {"BothAnsweredNumber", 0, 0, "numButton", "allButton", {0, 1, 1, 1}},
+    {"BothAnsweredPosition", 0, 0, "posiButton", "allButton", {1, 1, 0, 1}},
+    {"BothAnsweredNeither", 0, 0, "noButton", "allButton", {0, 1, 0, 1}},
+    {"BothNoPress", 0, 0, "", "allButton", {0, 1, 0, 1}},
+    {"NumberAnsweredNumber", 0, 1, "numButton", "numButton", {0, 0, 1, 1}},
+    {"NumberAnsweredPosition", 0, 1, "posiButton", "numButton", {0, 0, 0, 1}},
+    {"NumberAnsweredBoth", 0, 1, "allButton", "numButton", {0, 0, 0, 1}},
+    {"NumberNoPress", 0, 1, "", "numButton", {0, 0, 0, 1}},
+    {"SoundAnsweredSound", 1, 1, "seButton", "seButton", {0, 0, 1, 1}},
+    {"SoundAnsweredNeither", 1, 1, "noButton", "seButton", {0, 0, 0, 1}},
+    {"PositionAnsweredPosition", 0, 2, "posiButton", "posiButton", {1, 1, 0, 0}},
+    {"PositionAnsweredNumber", 0, 2, "numButton", "posiButton", {0, 1, 0, 0}},
+    {"PositionAnsweredNeither", 0, 2, "noButton", "posiButton", {0, 1, 0, 0}},
+    {"PositionNoPress", 0, 2, "", "posiButton", {0, 1, 0, 0}},
+    {"NeitherAnsweredNeither", 0, 3, "noButton", "noButton", {1, 1, 1, 1}},
+    {"NeitherAnsweredPosition", 0, 3, "posiButton", "noButton", {0, 1, 0, 1}},
+    {"NeitherAnsweredBoth", 0, 3, "allButton", "noButton", {0, 1, 0, 1}},
+    {"NeitherNoPress", 0, 3, "", "noButton", {0, 1, 0, 1}},
+};
+
+std::string okImageOf(const std::string& button) {
+    const std::string base = button == "allButton"    ? "ALL_BTN"
+                             : button == "noButton"   ? "NO_BTN"
+                             : button == "numButton"  ? "NUM_BTN"
+                             : button == "seButton"   ? "SE_BTN"
+                                                      : "POSI_BTN";
+    return base;
+}
+
+class PlayCounting : public PlayGenerator, public ::testing::WithParamInterface<CountCase> {};
+
+TEST_P(PlayCounting, JudgesAndCountsEachTypeAndSelection) {
+    const CountCase& c = GetParam();
+    nb::global::int_gamefomat = c.format;
+    // The second draw of a differing value picks index 0 of the eight others: never the old one.
+    h->random().script({4, 2, c.type, 0, 0});
+    play();
+    runTo(10.5);
+    if (*c.press) ASSERT_TRUE(h->tap(c.press));
+    runTo(12.7);
+
+    const TbGenerator& g = gen();
+    EXPECT_EQ(g.wst_cnt.posi_ok, c.expect.posi_ok);
+    EXPECT_EQ(g.wst_cnt.posi, c.expect.posi);
+    EXPECT_EQ(g.wst_cnt.num_se_ok, c.expect.num_se_ok);
+    EXPECT_EQ(g.wst_cnt.num_se, c.expect.num_se);
+
+    const bool right = std::string(c.press) == c.right;
+    EXPECT_EQ(okSounds(), right ? 1 : 0);
+    EXPECT_EQ(ngSounds(), right ? 0 : 1);
+    EXPECT_EQ(g.int_ok_cnt, right ? 1 : 0);
+    EXPECT_EQ(g.int_ok_combo_now, right ? 1 : 0);
+    EXPECT_EQ(image(c.right), okImageOf(c.right) + (right ? "_OK" : "_NG"));
+    if (*c.press && !right) EXPECT_EQ(image(c.press), okImageOf(c.press) + "_SEL");
+
+    runTo(13.7);  // the cycle end gives every face back
+    EXPECT_EQ(image(c.right), okImageOf(c.right));
+    if (*c.press) EXPECT_EQ(image(c.press), okImageOf(c.press));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PlayCounting, ::testing::ValuesIn(kCountCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PlayGenerator, ComboRunsAndThePopupFollowThem) {
+    // Trials 2 to 6 repeat trial 1 exactly, so "both" is right every time.
+    h->random().script({4, 2, 0, 0, 0, 0, 0});
+    play();
+    const char* presses[] = {"allButton", "allButton", "noButton", "allButton", "allButton"};
+    const int nowAfter[] = {1, 2, 0, 1, 2};
+    const int maxAfter[] = {1, 2, 2, 2, 2};
+    const char* popupAfter[] = {"", "2Combo!", "", "", "2Combo!"};
+    for (int i = 0; i < 5; ++i) {
+        const double cycle = 4.5 + (i + 1) * 4.5;  // trial i + 2
+        runTo(cycle + 1.5);
+        ASSERT_TRUE(h->tap(presses[i]));
+        runTo(cycle + 3.6);
+        EXPECT_EQ(gen().int_ok_combo_now, nowAfter[i]) << i;
+        EXPECT_EQ(gen().int_ok_combo_max, maxAfter[i]) << i;
+        EXPECT_EQ(h->text("Combo"), popupAfter[i]) << i;
+    }
+    // The popup fades by 0.01 of alpha per frame, whatever the frame's length.
+    const float before = h->find("Combo").color().a;
+    h->step(0.001f, 10);
+    EXPECT_NEAR(h->find("Combo").color().a, before - 0.10f, 0.011f);
+}
+
+TEST_F(PlayGenerator, TheLastPressBeforeTheJudgeCountsAndLaterPressesOnlyChangeFaces) {
+    h->random().script({4, 2, TbGenerator::ANS_POSI, 0});
+    play();
+    runTo(10.5);
+    ASSERT_TRUE(h->tap("allButton"));
+    ASSERT_TRUE(h->tap("posiButton"));
+    EXPECT_EQ(image("allButton"), "ALL_BTN");
+    EXPECT_EQ(image("posiButton"), "POSI_BTN_SEL");
+    EXPECT_TRUE(gen().bool_posi_btn);
+    EXPECT_FALSE(gen().bool_all_btn);
+    runTo(12.7);
+    EXPECT_EQ(okSounds(), 1);
+    EXPECT_EQ(image("posiButton"), "POSI_BTN_OK");
+
+    ASSERT_TRUE(h->tap("noButton"));  // after the judge
+    EXPECT_EQ(gen().int_ok_cnt, 1);
+    EXPECT_EQ(gen().wst_cnt.posi_ok, 1);
+    EXPECT_EQ(image("noButton"), "NO_BTN_SEL");
+    runTo(13.7);
+    EXPECT_FALSE(gen().bool_no_btn);
+    EXPECT_EQ(image("noButton"), "NO_BTN");
+}
+
+TEST_F(PlayGenerator, OneFrameLongerThanACycleShowsJudgesAndEndsIt) {
+    h->random().script({4, 2, TbGenerator::ANS_POSI, 0});
+    play();
+    runTo(9.1);  // trial 2's cycle has just begun
+    ASSERT_EQ(gen().int_game_num, 1);
+    h->step(5.0f);
+    EXPECT_EQ(gen().int_game_num, 2);
+    EXPECT_EQ(gen().int_quiz_num_now, 1);
+    EXPECT_EQ(ngSounds(), 1);
+    EXPECT_EQ(gen().int_ok_combo_now, 0);
+    EXPECT_FALSE(gen().bool_display);
+    EXPECT_FALSE(gen().bool_judge);
+    EXPECT_EQ(image("posiButton"), "POSI_BTN");  // the cycle end already reset it
+    EXPECT_EQ(gen().wst_cnt.posi, 1);
+}
+
+TEST_F(PlayGenerator, TilesAndMarksRemoveThemselves) {
+    h->random().script({4, 2, TbGenerator::ANS_ALL, TbGenerator::ANS_POSI, 0});
+    play();
+    runTo(5.6);
+    nb::Node tile = h->find("tile");
+    ASSERT_TRUE(tile.valid());
+    runTo(6.45);
+    EXPECT_TRUE(tile.valid());
+    runTo(6.6);  // 1.0 s after it appeared
+    EXPECT_FALSE(tile.valid());
+
+    runTo(10.5);
+    ASSERT_TRUE(h->tap("allButton"));
+    runTo(12.55);  // trial 2 judged right: the OK mark over its cell (cell 2)
+    nb::Node ok = h->find("okMark");
+    ASSERT_TRUE(ok.valid());
+    EXPECT_EQ(ok.anchoredPosition(), (std::pair<float, float>{330, 530}));
+    runTo(13.1);
+    EXPECT_FALSE(ok.valid());
+
+    runTo(17.05);  // trial 3 missed: the NG mark, gone 0.3 s later
+    nb::Node ng = h->find("ngMark");
+    ASSERT_TRUE(ng.valid());
+    runTo(17.45);
+    EXPECT_FALSE(ng.valid());
+}
+
+TEST_F(PlayGenerator, SoundFormatShowsTheSoundTileAndPlaysTheStimulus) {
+    nb::global::int_gamefomat = 1;
+    h->random().script({6, 0});
+    play();
+    EXPECT_FALSE(h->shown("numButton"));
+    EXPECT_TRUE(h->shown("seButton"));
+    runTo(5.6);
+    EXPECT_EQ(h->find("tile").image(), "SOUND_TILE");
+    EXPECT_EQ(h->find("SE7").playCount(), 1);
+    for (int i = 1; i <= 9; ++i)
+        if (i != 7) EXPECT_EQ(h->find("SE" + std::to_string(i)).playCount(), 0) << i;
+}
+
+struct SettingCase {
+    int n, quiz, speed;
+    int expectN, expectQuiz;
+    float span, ans, clear;
+};
+
+TEST_F(PlayGenerator, SettingsFromGlobalAreReadAndUnsafeOnesBounded) {
+    const SettingCase cases[] = {
+        {2, 20, 0, 2, 20, 0.5f, 2.0f, 3.0f},   {3, 5, 1, 3, 5, 1.0f, 3.5f, 4.5f},
+        {1, 300, 2, 1, 300, 1.5f, 5.0f, 7.0f}, {2, 0, 7, 2, 300, 1.0f, 3.5f, 4.5f},
+        {0, -4, -1, 1, 300, 1.0f, 3.5f, 4.5f}, {50, 10, 1, 10, 10, 1.0f, 3.5f, 4.5f},
+    };
+    for (const SettingCase& c : cases) {
+        nb::global::int_N = c.n;
+        nb::global::int_quiz_num = c.quiz;
+        nb::global::int_speed = c.speed;
+        play();
+        const TbGenerator& g = gen();
+        EXPECT_EQ(g.N, c.expectN) << c.n;
+        EXPECT_EQ(g.int_quiz_num_all, c.expectQuiz) << c.quiz;
+        EXPECT_FLOAT_EQ(g.span, c.span) << c.speed;
+        EXPECT_FLOAT_EQ(g.f_ans_span, c.ans) << c.speed;
+        EXPECT_FLOAT_EQ(g.f_clear_span, c.clear) << c.speed;
+    }
+    EXPECT_TRUE(h->log().contains("N 50 is outside 1 to 10"));
+    EXPECT_TRUE(h->log().contains("N 0 is outside 1 to 10"));
+}
+
+TEST_F(PlayGenerator, NTenPlaysThroughTheWholeHistory) {
+    nb::global::int_N = 10;
+    nb::global::int_quiz_num = 3;
+    nb::global::int_speed = 0;
+    play();
+    runTo(4.5 + 13 * 3.0 + 0.1, 0.1f);
+    EXPECT_TRUE(gen().bool_game_end);
+    EXPECT_EQ(gen().int_game_num, 13);
+    EXPECT_EQ(gen().int_quiz_num_now, 3);
+    EXPECT_EQ(ngSounds(), 3);  // nothing pressed
+    EXPECT_EQ(h->engine().failedOperations(), 0u);
+}
+
+}  // namespace

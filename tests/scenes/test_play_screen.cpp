@@ -1,0 +1,232 @@
+// The play screen around the generator: countdown, counters and switches, the stop panel and
+// its pause, abandoning, pausing when nobody looks, keys, and the end with the hand-over.
+#include <gtest/gtest.h>
+
+#include <QQuickView>
+#include <QTest>
+#include <memory>
+#include <string>
+
+#include "harness.h"
+#include "play/tb_generator.h"
+#include "platform/app_state.h"
+#include "platform/services.h"
+#include "records/result_director.h"
+#include "state/fade_manager.h"
+#include "state/global.h"
+
+using nb::TbGenerator;
+using nbtest::Harness;
+
+namespace {
+
+class PlayScreen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        h = std::make_unique<Harness>();
+        nb::global::int_gamefomat = 0;
+        nb::global::int_N = 1;
+        nb::global::int_quiz_num = 20;
+        nb::global::int_speed = 1;
+        nb::global::int_level_kbn = 1;
+        nb::global::str_combo_flg = "1";
+        nb::global::str_ok_disp_flg = "1";
+        nb::global::str_quiz_disp_flg = "1";
+    }
+    void play() {
+        h->load("GameScene");
+        t = 0;
+    }
+    void runTo(double until, float dt = 0.05f) {
+        while (t + dt * 0.5 < until) {
+            h->step(dt);
+            t += dt;
+        }
+    }
+    TbGenerator& gen() { return *h->find("TbGenerator").component<TbGenerator>(); }
+    void key(Qt::Key k) {
+        QTest::keyClick(h->app().window(), k);
+        h->events();
+    }
+
+    std::unique_ptr<Harness> h;
+    double t = 0;
+};
+
+TEST_F(PlayScreen, CountdownShowsFromOneSecondAndGoesWhenTheTrialsBegin) {
+    play();
+    EXPECT_FALSE(h->find("START").active());
+    EXPECT_FALSE(h->shown("BG_stop_panel"));
+    runTo(0.9);
+    EXPECT_FALSE(h->find("START").active());
+    EXPECT_EQ(h->find("CountDown").playCount(), 0);
+    runTo(1.2);
+    EXPECT_TRUE(h->shown("START"));
+    EXPECT_EQ(h->text("START"), "3");
+    EXPECT_EQ(h->find("CountDown").playCount(), 1);
+    runTo(3.3);
+    EXPECT_EQ(h->text("START"), "1");
+    runTo(4.4);
+    EXPECT_TRUE(h->shown("START"));
+    runTo(4.6);
+    EXPECT_FALSE(h->find("START").valid());
+    EXPECT_EQ(h->find("CountDown").playCount(), 1);
+}
+
+TEST_F(PlayScreen, PausingInTheCountdownFreezesItAndResumingContinues) {
+    play();
+    runTo(2.2);
+    ASSERT_TRUE(h->tap("stopButton"));
+    EXPECT_TRUE(h->shown("BG_stop_panel"));
+    EXPECT_EQ(h->engine().timeScale(), 0.0f);
+    h->step(0.5f, 20);  // ten seconds of real time
+    EXPECT_TRUE(h->shown("START"));
+    EXPECT_EQ(h->text("START"), "2");
+    EXPECT_NEAR(gen().start_delta, 2.2f, 0.01f);
+    EXPECT_EQ(gen().int_game_num, 0);
+
+    ASSERT_TRUE(h->tap("stop_cancel_btn"));
+    EXPECT_FALSE(h->shown("BG_stop_panel"));
+    EXPECT_EQ(h->engine().timeScale(), 1.0f);
+    runTo(4.4);
+    EXPECT_TRUE(h->shown("START"));
+    runTo(4.6);
+    EXPECT_FALSE(h->find("START").valid());
+    runTo(5.6);
+    EXPECT_EQ(gen().int_game_num, 1);
+}
+
+TEST_F(PlayScreen, AbandoningLeadsToTheSetupOfTheModeAndStoresNothing) {
+    struct Case {
+        int levelKbn;
+        const char* target;
+    };
+    for (const Case c : {Case{1, "LevelSelScene"}, Case{2, "CLevScene"}}) {
+        nb::global::int_level_kbn = c.levelKbn;
+        nb::global::int_quiz_num = 1;
+        play();
+        runTo(7.0);
+        ASSERT_TRUE(h->tap("stopButton"));
+        ASSERT_TRUE(h->tap("stop_ok_btn"));
+        EXPECT_EQ(h->engine().timeScale(), 1.0f);
+        EXPECT_FALSE(h->shown("BG_stop_panel"));
+        EXPECT_EQ(nb::FadeManager::nextScene, c.target);
+        runTo(7.3);  // the fade runs at normal speed and asks for the scene
+        EXPECT_TRUE(h->scene() == c.target || h->log().contains(std::string("cannot load scene ") + c.target))
+            << c.target;
+        // Even if the screen were still there, the play never reaches the result screen.
+        runTo(30.0, 0.1f);
+        EXPECT_NE(h->scene(), "ResultScene");
+    }
+    EXPECT_FALSE(nb::files::exists(nb::files::join(h->dataDir(), "nback.db")));
+}
+
+TEST_F(PlayScreen, SwitchesOffHideCountersAndPopupWhileThePlayRunsTheSame) {
+    for (const char* flag : {"1", "0"}) {
+        nb::global::str_combo_flg = flag;
+        nb::global::str_ok_disp_flg = flag;
+        nb::global::str_quiz_disp_flg = flag;
+        h->random().script({4, 2, 0, 0});
+        play();
+        runTo(10.5);
+        ASSERT_TRUE(h->tap("allButton"));
+        runTo(15.0);
+        ASSERT_TRUE(h->tap("allButton"));
+        runTo(17.1);
+        const bool on = std::string(flag) == "1";
+        for (const char* name : {"text_ok", "img_ok", "quiz_num", "img_Q", "Combo"})
+            EXPECT_EQ(h->shown(name), on) << name << " with switches " << flag;
+        EXPECT_EQ(gen().int_ok_cnt, 2) << flag;
+        EXPECT_EQ(h->text("text_ok"), "2") << flag;
+        EXPECT_EQ(h->text("quiz_num"), "2/20") << flag;
+        EXPECT_EQ(h->text("Combo"), "2Combo!") << flag;
+    }
+}
+
+TEST_F(PlayScreen, FivePlaysAtNormalSpeedEndAfterTrialSixAndHandTheCountsOver) {
+    nb::global::int_quiz_num = 5;
+    h->random().script({4, 2, 0, 0, 0, 0, 0});  // every judged trial repeats trial 1
+    play();
+    const char* presses[] = {"allButton", "allButton", "posiButton", "allButton", ""};
+    for (int i = 0; i < 5; ++i) {
+        runTo(4.5 + (i + 1) * 4.5 + 1.5);
+        if (*presses[i]) ASSERT_TRUE(h->tap(presses[i]));
+    }
+    runTo(31.4);
+    EXPECT_FALSE(gen().bool_game_end);
+    runTo(31.6);
+    ASSERT_TRUE(gen().bool_game_end);
+    EXPECT_EQ(h->text("quiz_num"), "5/5");
+    EXPECT_EQ(h->text("text_ok"), "3");
+    const float gameTime = gen().f_game_time;
+    EXPECT_NEAR(gameTime, 31.5f, 0.06f);
+
+    runTo(34.0);
+    EXPECT_EQ(h->scene(), "GameScene");
+    EXPECT_FLOAT_EQ(gen().f_game_time, gameTime);  // the clock of the play has stopped
+    runTo(34.2);
+    ASSERT_EQ(h->scene(), "ResultScene");
+    auto* r = h->find("ResultDirector").component<nb::ResultDirector>();
+    ASSERT_NE(r, nullptr);
+    EXPECT_FLOAT_EQ(r->f_game_time, gameTime);
+    EXPECT_EQ(r->int_ok_cnt, 3);
+    EXPECT_EQ(r->int_quiz_num_all, 5);
+    EXPECT_EQ(r->wst_cnt.posi, 5);
+    EXPECT_EQ(r->wst_cnt.posi_ok, 4);  // the "position" press is right for position
+    EXPECT_EQ(r->wst_cnt.num_se, 5);
+    EXPECT_EQ(r->wst_cnt.num_se_ok, 3);
+    EXPECT_EQ(r->int_ok_combo_max, 2);
+    EXPECT_EQ(h->engine().failedOperations(), 0u);
+}
+
+TEST_F(PlayScreen, LosingFocusDuringAPlayOpensTheStopPanel) {
+    play();
+    runTo(6.0);
+    nb::notifyAppInactive();
+    EXPECT_TRUE(h->shown("BG_stop_panel"));
+    EXPECT_EQ(h->engine().timeScale(), 0.0f);
+    nb::notifyAppInactive();  // still paused, nothing more happens
+    ASSERT_TRUE(h->tap("stop_cancel_btn"));
+    EXPECT_EQ(h->engine().timeScale(), 1.0f);
+
+    // After the last judged trial nothing is left to protect: the end wait runs on.
+    nb::global::int_quiz_num = 1;
+    play();
+    runTo(13.6);
+    ASSERT_TRUE(gen().bool_game_end);
+    nb::notifyAppInactive();
+    EXPECT_FALSE(h->shown("BG_stop_panel"));
+    runTo(16.2);
+    EXPECT_EQ(h->scene(), "ResultScene");
+    // The screen that went took its listener with it.
+    nb::notifyAppInactive();
+    EXPECT_EQ(h->engine().timeScale(), 1.0f);
+}
+
+TEST_F(PlayScreen, KeysAnswerAndOpenThePanelButNotWhilePaused) {
+    h->random().script({4, 2, TbGenerator::ANS_NUM_SE, 0});
+    play();
+    runTo(10.5);
+    key(Qt::Key_A);
+    EXPECT_TRUE(gen().bool_posi_btn);
+    key(Qt::Key_B);
+    EXPECT_TRUE(gen().bool_all_btn);
+    key(Qt::Key_N);
+    EXPECT_TRUE(gen().bool_no_btn);
+    key(Qt::Key_L);
+    EXPECT_TRUE(gen().bool_num_se_btn);
+    EXPECT_EQ(h->find("numButton").image(), "NUM_BTN_SEL");
+
+    key(Qt::Key_Escape);
+    EXPECT_TRUE(h->shown("BG_stop_panel"));
+    key(Qt::Key_A);
+    EXPECT_FALSE(gen().bool_posi_btn);
+    EXPECT_TRUE(gen().bool_num_se_btn);
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(h->shown("BG_stop_panel"));
+    EXPECT_EQ(h->engine().timeScale(), 1.0f);
+    runTo(12.7);
+    EXPECT_EQ(gen().int_ok_cnt, 1);
+}
+
+}  // namespace
