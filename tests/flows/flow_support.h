@@ -323,7 +323,8 @@ private:
             return false;
         }
         if (row->way != w.way || !row->when(w.levelKbn, w.calendarKbn)) {
-            ADD_FAILURE() << describe(w) << " breaks its row: " << wayName(row->way);
+            ADD_FAILURE() << describe(w) << " breaks its row: the map says " << wayName(row->way)
+                          << ", under a condition on the selectors";
             return false;
         }
         settle();
