@@ -207,6 +207,7 @@ public:
                 return false;
             }
             way = Way::Fade;
+            expectEveryTapBlocked(from, to);
             if (!stepUntilSwitch(kFadeFrames)) {
                 ADD_FAILURE() << from << ": the fade of " << handler << " never ended";
                 return false;
@@ -327,8 +328,22 @@ private:
                           << ", under a condition on the selectors";
             return false;
         }
+        if (w.to == "TitleScene") expectEveryTapBlocked(w.to, "");
         settle();
         return true;
+    }
+
+    // While the black overlay lies on the screen (a fade-out to `to`, or the title's fade-in
+    // when `to` is empty) no control underneath may react.
+    void expectEveryTapBlocked(const std::string& from, const std::string& to) {
+        for (const nb::Node& n : h_.tappables()) {
+            const std::string name = n.name();
+            if (name.empty() || !h_.tap(name)) continue;
+            EXPECT_EQ(h_.scene(), from) << name << " was pressed through the fade";
+            EXPECT_EQ(nb::FadeManager::isFadeOut, !to.empty()) << name << " pressed through the fade";
+            if (!to.empty())
+                EXPECT_EQ(nb::FadeManager::nextScene, to) << name << " pressed through the fade";
+        }
     }
 
     nbtest::Harness& h_;
