@@ -5,6 +5,18 @@ SceneBase {
     id: root
     objectName: "CalendarScene"
 
+    // A mark of a day cell: a bare picture whose tint alpha is its opacity. Marks only ever get
+    // white tints, and 84 full image controls (three items and their bindings each) made the
+    // screen start miss a frame.
+    component DayMark: Image {
+        property color tint: "white"
+        x: 30; y: 64
+        width: 80; height: 80
+        sourceSize.width: 80; sourceSize.height: 80
+        opacity: tint.a
+        visible: false
+    }
+
     // A day cell: 0 day number, 1 played indicator, 2 short-play mark, 3 long-play mark, then
     // its press action.
     property Component dayCell: Component {
@@ -33,18 +45,8 @@ SceneBase {
                 font.pixelSize: 26
                 color: Qt.rgba(0.5, 0.5, 0.5, 1)
             }
-            NImage {
-                image: "CAL_MARK_SHORT"
-                width: 80; height: 80
-                x: (cell.width - width) / 2; y: 64
-                visible: false
-            }
-            NImage {
-                image: "CAL_MARK_LONG"
-                width: 80; height: 80
-                x: (cell.width - width) / 2; y: 64
-                visible: false
-            }
+            DayMark { source: "qrc:/images/CAL_MARK_SHORT.svg" }
+            DayMark { source: "qrc:/images/CAL_MARK_LONG.svg" }
             MouseArea {
                 objectName: "DayBtn"
                 anchors.fill: parent
