@@ -158,6 +158,26 @@ TEST_F(CalendarTest, TodaysMarkBlinksOnlyInItsMonth) {
     EXPECT_NE(alpha(), b);
 }
 
+TEST_F(CalendarTest, PastMidnightTheEarlierDayStaysToday) {
+    statsseed::insert(Play{.pday = 20260331, .ptime = 120});
+    statsseed::insert(Play{.pday = 20260401, .ptime = 120});
+    h->clock().set(2026, 3, 31, 23, 59);
+    h->load("CalendarScene");
+    h->clock().set(2026, 4, 1, 0, 1);
+    // A browse refills the grid; March stays the month of today, and 31 March (cell 30) blinks.
+    ASSERT_TRUE(h->tap("RightBtn"));
+    EXPECT_EQ(h->text("TXT_YM"), "2026 / 4");
+    h->step(0.1f, 3);
+    EXPECT_EQ(cell(3).child(2).tint().a, 1.0f);  // 1 April: played, not blinking
+    ASSERT_TRUE(h->tap("LeftBtn"));
+    EXPECT_EQ(h->text("TXT_YM"), "2026 / 3");
+    auto alpha = [&] { return cell(30).child(2).tint().a; };
+    h->step(0.1f);
+    const float a = alpha();
+    h->step(0.1f);
+    EXPECT_NE(alpha(), a);
+}
+
 TEST_F(CalendarTest, OnlyDaysOfTheMonthKeepTheirPressAction) {
     statsseed::insert(Play{.pday = 20260801, .ptime = 930});
     statsseed::insert(Play{.pday = 20260728, .ptime = 100});
