@@ -20,6 +20,8 @@ Item {
         font.family: Theme.fontFamily
         font.pixelSize: Theme.fontBody
         onActivated: (i) => {
+            // Tapping the entry already chosen is no change and tells no one.
+            if (i === root.selected) return;
             root.selected = i;
             root.userSelected(i);
         }
