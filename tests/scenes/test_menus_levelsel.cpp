@@ -2,6 +2,9 @@
 // the SE/BGM check and the three routes.
 #include <gtest/gtest.h>
 
+#include <QQuickItem>
+#include <QQuickView>
+
 #include "harness.h"
 #include "platform/services.h"
 #include "records/sqlite_database.h"
@@ -35,6 +38,26 @@ std::vector<std::string> options(const nb::Node& n) {
     std::vector<std::string> out;
     for (int i = 0; i < n.optionCount(); ++i) out.push_back(n.optionText(i));
     return out;
+}
+
+// Opens a drop-down list with a tap and taps its entry `index`, as the player does.
+bool pickOption(Harness& h, const char* dropdown, int index) {
+    if (!h.tap(dropdown)) return false;
+    h.run(0.5f);
+    auto* combo = h.find(dropdown).object()->findChild<QQuickItem*>();
+    while (combo && !combo->inherits("QQuickComboBox")) combo = combo->findChild<QQuickItem*>();
+    if (!combo) return false;
+    QObject* popup = combo->property("popup").value<QObject*>();
+    QObject* list = popup ? popup->property("contentItem").value<QObject*>() : nullptr;
+    QQuickItem* entry = nullptr;
+    if (!list || !QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, entry),
+                                            Q_ARG(int, index)) || !entry)
+        return false;
+    auto* stage = h.app().window()->rootObject()->findChild<QQuickItem*>("Stage");
+    const QPointF c = stage->mapFromItem(entry, QPointF(entry->width() / 2, entry->height() / 2));
+    h.tapAt(static_cast<float>(c.x()), static_cast<float>(c.y()));
+    h.run(0.5f);
+    return true;
 }
 
 class LevelSelTest : public ::testing::Test {
@@ -90,6 +113,26 @@ TEST_F(LevelSelTest, ChangingTheFormatRebuildsTheNListWithItsLargestN) {
     EXPECT_EQ(nb::global::int_N, 4);
     EXPECT_EQ(nb::global::int_speed, 0);
     EXPECT_EQ(nb::global::int_quiz_num, 20);
+}
+
+// The player opens the format list and taps the format already chosen: no change, so the N
+// list keeps the player's N. A real choice of the other format still rebuilds it.
+TEST_F(LevelSelTest, PickingTheChosenFormatAgainKeepsTheChosenN) {
+    releaseUpTo(0, 4);
+    releaseUpTo(1, 3);
+    remember(0, 1, 20, 1);
+    open();
+    h.run(0.1f);
+    ASSERT_EQ(node("DPD_N").selectedIndex(), 1);
+    ASSERT_TRUE(pickOption(h, "DPD_format", 0));
+    EXPECT_EQ(node("DPD_format").selectedIndex(), 0);
+    EXPECT_EQ(node("DPD_N").optionCount(), 4);
+    EXPECT_EQ(node("DPD_N").selectedIndex(), 1);
+
+    ASSERT_TRUE(pickOption(h, "DPD_format", 1));
+    EXPECT_EQ(node("DPD_format").selectedIndex(), 1);
+    EXPECT_EQ(node("DPD_N").optionCount(), 3);
+    EXPECT_EQ(node("DPD_N").selectedIndex(), 2);
 }
 
 TEST(LevelSelRememberedTest, PreselectionFollowsTheStoredSettingsFormatFirstAndClamped) {
