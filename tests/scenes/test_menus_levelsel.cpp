@@ -272,7 +272,10 @@ TEST_F(LevelSelTest, NExplanationPanelOpensAndCloses) {
     ASSERT_TRUE(h.tap("NExpBtn"));
     EXPECT_TRUE(h.shown("BG_N_Exp_Panel"));
     EXPECT_EQ(h.text("TXT_N_TITLE"), "How to release the next N?");
-    EXPECT_EQ(h.text("TXT_N_MSG").rfind("Passing Challenge Mode unlocks the N available", 0), 0u);
+    EXPECT_EQ(h.text("TXT_N_MSG"),
+              "Passing Challenge Mode unlocks the N available in Training Mode.\n\nThe next higher N "
+              "is released for each Level 2.\n(For example, if you clear Challenge Mode Level 2, N = "
+              "2 will be released.)\n\nIt exists up to Level 20 and can be released up to N = 10.");
     ASSERT_TRUE(h.tap("NExpCloseBtn"));
     EXPECT_FALSE(h.shown("BG_N_Exp_Panel"));
 }
