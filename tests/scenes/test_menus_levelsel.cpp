@@ -263,8 +263,7 @@ TEST(LevelSelRouteTest, RankingRouteLeadsToTheRankingScreenAfterTheFade) {
     h.load("LevelSelScene");
     ASSERT_TRUE(h.tap("StartBtn"));
     h.run(0.3f);
-    // Until the ranking layout lands the switch is refused and logged.
-    EXPECT_TRUE(h.scene() == "RankingScenes" || h.log().contains("cannot load scene RankingScenes"));
+    EXPECT_EQ(h.scene(), "RankingScenes");
 }
 
 TEST_F(LevelSelTest, NExplanationPanelOpensAndCloses) {
