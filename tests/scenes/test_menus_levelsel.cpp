@@ -4,6 +4,7 @@
 
 #include <QQuickItem>
 #include <QQuickView>
+#include <QTest>
 
 #include "harness.h"
 #include "platform/services.h"
@@ -42,13 +43,13 @@ std::vector<std::string> options(const nb::Node& n) {
 
 // Opens a drop-down list with a tap and taps its entry `index`, as the player does.
 bool pickOption(Harness& h, const char* dropdown, int index) {
-    if (!h.tap(dropdown)) return false;
-    h.run(0.5f);
     auto* combo = h.find(dropdown).object()->findChild<QQuickItem*>();
     while (combo && !combo->inherits("QQuickComboBox")) combo = combo->findChild<QQuickItem*>();
-    if (!combo) return false;
-    QObject* popup = combo->property("popup").value<QObject*>();
-    QObject* list = popup ? popup->property("contentItem").value<QObject*>() : nullptr;
+    QObject* popup = combo ? combo->property("popup").value<QObject*>() : nullptr;
+    if (!popup || !h.tap(dropdown)) return false;
+    // The list opens with an animation on the real clock: wait for it, not for a time.
+    for (int i = 0; i < 500 && !popup->property("opened").toBool(); ++i) QTest::qWait(5);
+    QObject* list = popup->property("contentItem").value<QObject*>();
     QQuickItem* entry = nullptr;
     if (!list || !QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, entry),
                                             Q_ARG(int, index)) || !entry)
@@ -56,7 +57,7 @@ bool pickOption(Harness& h, const char* dropdown, int index) {
     auto* stage = h.app().window()->rootObject()->findChild<QQuickItem*>("Stage");
     const QPointF c = stage->mapFromItem(entry, QPointF(entry->width() / 2, entry->height() / 2));
     h.tapAt(static_cast<float>(c.x()), static_cast<float>(c.y()));
-    h.run(0.5f);
+    for (int i = 0; i < 500 && popup->property("visible").toBool(); ++i) QTest::qWait(5);
     return true;
 }
 
