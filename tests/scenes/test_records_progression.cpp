@@ -144,6 +144,23 @@ TEST(RecordsProgression, BothNoticesTogetherCloseWithOneTap) {
     EXPECT_FALSE(h.shown("BG_all_clear_panel"));
 }
 
+// The notices congratulate; they do not hold the player: Next leaves while they show.
+TEST(RecordsProgression, NextButtonWorksWhileTheNoticesShow) {
+    Harness h;
+    addStubLayouts(h);
+    {
+        nb::SqliteDatabase master("nBackMaster.db");  // the last level also unlocks N = 10
+        master.ExecuteQuery("delete from challenge_master where MODE = 0 AND LEVEL > 18");
+    }
+    finishPlay(h, challenge(0, 18, 16));
+    ASSERT_TRUE(h.shown("BG_release_panel"));
+    ASSERT_TRUE(h.shown("BG_all_clear_panel"));
+    h.step(0.1f);
+    ASSERT_TRUE(h.tap("NextBtn"));
+    h.step(0.0f);
+    EXPECT_EQ(h.scene(), "TitleScene");
+}
+
 TEST(RecordsProgression, TrainingPlayTouchesNoMasterRowAndNoDailyFlag) {
     Harness h;
     nb::prefs::setString(nb::keys::dairy_reward_flg, "1");
