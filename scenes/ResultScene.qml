@@ -65,7 +65,8 @@ SceneBase {
     Rectangle {
         id: statsCard
         x: Theme.margin; y: 840; width: 1080 - 2 * Theme.margin
-        height: okline.visible ? 680 : 520
+        // the rows' column plus the same 30 below it as above: 4 or 3 rows
+        height: okline.visible ? 726 : 554
         radius: Theme.radius
         color: Theme.surface
         border.color: Theme.line
