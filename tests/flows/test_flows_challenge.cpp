@@ -58,8 +58,8 @@ TEST(ChallengeFlow, ClearsALevelUnlocksNAndClosesTheGate) {
     EXPECT_EQ(cleared(0), 2);
     ASSERT_TRUE(h.shown("BG_release_panel"));
     EXPECT_EQ(h.find("BG_release_panel").child(0).child(1).text(), "N = 2");
-    // The notice lies over the next button: a tap there closes the notice, not the screen.
-    ASSERT_TRUE(h.tap("NextBtn"));
+    // A tap on the notice closes it; the next button would lead on even while it shows.
+    ASSERT_TRUE(h.tap("ReleaseOkBtn"));
     EXPECT_EQ(h.scene(), "ResultScene");
     EXPECT_FALSE(h.shown("BG_release_panel"));
     ASSERT_TRUE(w.press("NextBtn", "NextBtnDown", "TitleScene"));

@@ -183,6 +183,11 @@ TEST_F(PlayGenerator, ComboRunsAndThePopupFollowThem) {
     const float before = h->find("Combo").color().a;
     h->step(0.001f, 10);
     EXPECT_NEAR(h->find("Combo").color().a, before - 0.10f, 0.011f);
+    // It counts frames, not time: the stop panel's pause does not hold it.
+    ASSERT_TRUE(h->tap("stopButton"));
+    const float paused = h->find("Combo").color().a;
+    h->step(kDt, 10);
+    EXPECT_NEAR(h->find("Combo").color().a, paused - 0.10f, 0.011f);
 }
 
 TEST_F(PlayGenerator, TheLastPressBeforeTheJudgeCountsAndLaterPressesOnlyChangeFaces) {
@@ -206,6 +211,25 @@ TEST_F(PlayGenerator, TheLastPressBeforeTheJudgeCountsAndLaterPressesOnlyChangeF
     ASSERT_TRUE(untilCycleEnded(2));
     EXPECT_FALSE(gen().bool_no_btn);
     EXPECT_EQ(image("noButton"), "NO_BTN");
+}
+
+// Between a cycle end and the next tile the buttons already listen: that press answers the
+// coming tile. Trial 1 is free, so this is possible from trial 3 on.
+TEST_F(PlayGenerator, APressBeforeTheTileAnswersTheComingTrial) {
+    h->random().script({4, 2, TbGenerator::ANS_ALL, TbGenerator::ANS_ALL});
+    play();
+    ASSERT_TRUE(untilCycleEnded(2));
+    ASSERT_EQ(gen().int_game_num, 2);
+    ASSERT_FALSE(gen().bool_display);
+    ASSERT_TRUE(h->tap("allButton"));
+    EXPECT_TRUE(gen().bool_all_btn);
+    EXPECT_EQ(image("allButton"), "ALL_BTN_SEL");
+    ASSERT_TRUE(untilShown(3));
+    EXPECT_TRUE(gen().bool_all_btn);  // the tile does not clear it
+    ASSERT_TRUE(untilJudged(3));
+    EXPECT_EQ(okSounds(), 1);
+    EXPECT_EQ(gen().int_ok_cnt, 1);
+    EXPECT_EQ(image("allButton"), "ALL_BTN_OK");
 }
 
 TEST_F(PlayGenerator, OneFrameLongerThanACycleShowsJudgesAndEndsIt) {
