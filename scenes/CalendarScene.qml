@@ -37,13 +37,13 @@ SceneBase {
                 color: "black"
             }
             Text {
-                x: cell.width - 44; y: 10
+                x: 96; y: 10
                 width: 34; height: 34
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
                 text: "\u25CF"
                 font.pixelSize: 26
-                color: Qt.rgba(0.5, 0.5, 0.5, 1)
+                color: "#808080"
             }
             DayMark { source: "qrc:/images/CAL_MARK_SHORT.svg" }
             DayMark { source: "qrc:/images/CAL_MARK_LONG.svg" }
