@@ -4,10 +4,11 @@
 
 namespace nbtest {
 
-RawTable rawQuery(const std::string& path, const std::string& sql) {
+RawTable rawQuery(const std::string& path, const std::string& sql, bool writable) {
     RawTable t;
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    const int flags = writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
+    if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
         t.error = db ? sqlite3_errmsg(db) : "out of memory";
         sqlite3_close(db);
         return t;
@@ -41,7 +42,7 @@ RawTable rawQuery(const std::string& path, const std::string& sql) {
 }
 
 std::string integrity(const std::string& path) {
-    RawTable t = rawQuery(path, "PRAGMA integrity_check");
+    RawTable t = rawQuery(path, "PRAGMA integrity_check", true);
     if (!t.error.empty()) return t.error;
     std::string out;
     for (auto& r : t.rows)

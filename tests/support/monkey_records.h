@@ -14,10 +14,13 @@ struct RawTable {
     std::string error;                                          // empty on success
 };
 
-// One statement on the file at path, opened read-only; the error text on any failure.
-RawTable rawQuery(const std::string& path, const std::string& sql);
+// One statement on the file at path, opened read-only unless writable; the error text on
+// any failure.
+RawTable rawQuery(const std::string& path, const std::string& sql, bool writable = false);
 
-// "ok" when PRAGMA integrity_check passes, else what it reported (or the open error).
+// "ok" when PRAGMA integrity_check passes, else what it reported (or the open error). The
+// file is opened writable, as the game opens it, so a journal left by a killed process is
+// rolled back first.
 std::string integrity(const std::string& path);
 
 // count(*) of a table; -1 when the file or the table cannot be read.
