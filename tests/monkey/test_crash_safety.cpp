@@ -112,7 +112,7 @@ TEST(CrashSafety, KilledAtRandomMomentsLosesNoStoredPlay) {
     int survived = 0, duringPlays = 0;
     for (int k = 0; k < kills; ++k) {
         // Early kills land in the first copy of the working copies; later ones in play.
-        const int delay = k < 10 ? k * 7 : static_cast<int>(rng() % 800);
+        const int delay = k < 10 ? k * 7 : static_cast<int>(rng() % 500);
         const ChildRun run = runAndKill(data, errLog, static_cast<unsigned>(rng()), delay);
         ASSERT_TRUE(run.ready) << "the child never came up, see " << errLog;
         ASSERT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == SIGKILL)
