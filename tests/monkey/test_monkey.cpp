@@ -9,6 +9,7 @@
 
 #include <QQuickItem>
 #include <QQuickView>
+#include <QTest>
 
 #include <sys/stat.h>
 
@@ -133,9 +134,33 @@ private:
         const std::string handler = n.object()->property("handler").toString().toStdString();
         note("tap " + n.name() + " -> " + handler);
         if (handler == "delete_ok_btn") deleteTapped_ = true;
-        const std::string name = n.name();
         ++taps;
-        if (!name.empty()) h_.tap(name);
+        click(n, handler);
+    }
+
+    void tapName(const std::string& name) {
+        note("tap " + name);
+        ++taps;
+        click(h_.find(name), name);
+    }
+
+    // Clicked where the control is, not looked up by name again (two controls may share a
+    // name), once its row or column has laid it out as a drawn frame would.
+    void click(const nb::Node& n, const std::string& what) {
+        auto* it = qobject_cast<QQuickItem*>(n.object());
+        if (!it) return;
+        std::vector<QQuickItem*> chain;
+        for (QQuickItem* p = it; p; p = p->parentItem()) chain.push_back(p);
+        for (auto p = chain.rbegin(); p != chain.rend(); ++p) (*p)->ensurePolished();
+        const QPointF c = it->mapToScene(QPointF(it->width() / 2, it->height() / 2));
+        const QSize size = h_.app().window()->size();
+        if (c.x() < 0 || c.y() < 0 || c.x() >= size.width() || c.y() >= size.height()) {
+            offscreen_ = n.name() + " (" + what + ") lies outside the window at " +
+                         std::to_string(c.x()) + "," + std::to_string(c.y());
+            return;
+        }
+        QTest::mouseClick(h_.app().window(), Qt::LeftButton, Qt::NoModifier, c.toPoint());
+        h_.events();
     }
 
     // The answer the judge will want for the trial on show, if one is due.
@@ -158,9 +183,7 @@ private:
 
         if (scene == nb::scenes::GameScene && expert_ && !paused()) {
             if (auto a = rightAnswer(); a && pick(10) < 8) {
-                ++taps;
-                note("answer " + *a);
-                h_.tap(*a);
+                tapName(*a);
                 return;
             }
         }
@@ -195,8 +218,7 @@ private:
         if (!paused()) {
             if (pick(4) == 0 && h_.shown("stopButton")) {
                 ++pauses;
-                note("pause");
-                h_.tap("stopButton");
+                tapName("stopButton");
             }
             return;
         }
@@ -277,6 +299,7 @@ private:
         if (scenes != 1) return fail(std::to_string(scenes) + " scenes on screen");
         if (!isSceneName(now)) return fail("unknown current scene '" + now + "'");
 
+        if (!offscreen_.empty()) return fail(offscreen_);
         const float scale = h_.engine().timeScale();
         if (paused() ? scale != 0.0f : scale != 1.0f)
             return fail("time scale " + std::to_string(scale) + (paused() ? " while paused" : ""));
@@ -417,6 +440,7 @@ private:
     std::string error_;
     std::string lastScene_;
     std::deque<std::string> trail_;
+    std::string offscreen_;
     long index_ = 0;
     bool expert_ = false;
     bool deleteTapped_ = false;
