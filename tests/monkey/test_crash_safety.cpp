@@ -198,6 +198,7 @@ TEST(CrashSafety, KilledAtRandomMomentsLosesNoStoredPlay) {
         if (key.find("_flg") != std::string::npos) EXPECT_TRUE(value == "1" || value == "0") << line;
         if (key == nb::keys::PlayDate) EXPECT_TRUE(nb::Date::parseSlash(value).has_value()) << line;
     }
+    // Reading the file back is the next start: it also clears what the last kill left.
     auto back = nb::makeIniPrefs(data + "/prefs.ini");
     EXPECT_GE(back->getInt(nb::keys::PlayCnt), 1);
     EXPECT_EQ(back->getInt(nb::keys::First), 0);  // the setup screen never ran
