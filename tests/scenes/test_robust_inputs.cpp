@@ -59,7 +59,8 @@ protected:
 TEST_F(RobustInputs, GarbagePreferencesReadAsDefaultsOrClampedValues) {
     {
         std::ofstream f(data_ / "prefs.ini", std::ios::binary);
-        f << std::string("\0\x01\xff\xfe binary junk\n", 19) << "[General]\n"
+        static const char junk[] = "\0\x01\xff\xfe binary junk\n";
+        f << std::string(junk, sizeof junk - 1) << "[General]\n"
           << "no equals sign here\n=value without key\n"
           << "First=1\nPlayFormat=-5\nPlayN=99999999999\nPlayQuizNum=2147483647\n"
           << "PlaySpeed=abc\nPlayDate=not a date\nPlayCnt=-7\n"
