@@ -33,6 +33,8 @@
 
 namespace {
 
+using nb::global;
+
 long envNumber(const char* name, long fallback) {
     const char* v = std::getenv(name);
     if (!v || !*v) return fallback;
@@ -178,7 +180,9 @@ private:
 
     void event() {
         const std::string scene = h_.scene();
-        if (scene == nb::scenes::GameScene && scene != lastScene_) expert_ = pick(2) == 0;
+        // Challenge plays are mostly played well, so the ladder gets climbed.
+        if (scene == nb::scenes::GameScene && scene != lastScene_)
+            expert_ = pick(10) < (global::int_level_kbn == global::LEVEL_SEL_CHALLENGE ? 8 : 5);
         lastScene_ = scene;
 
         if (scene == nb::scenes::GameScene && expert_ && !paused()) {
@@ -192,7 +196,8 @@ private:
         if (r < 50) return frame();
         if (r < 85) return randomTap();
         if (r < 90) return pauseOrResume();
-        if (r < 96) return widgetChange();
+        // Days change seldom, so that many plays share a day as they do for a real player.
+        if (r < 99 || pick(3) != 0) return widgetChange();
         return clockJump();
     }
 
@@ -201,7 +206,10 @@ private:
         if (paused()) return pauseOrResume();
         if (h_.scene() != nb::scenes::GameScene) {
             if (all.empty()) return frame();
-            return tapNode(all[static_cast<size_t>(pick(static_cast<int>(all.size())))]);
+            const nb::Node& n = all[static_cast<size_t>(pick(static_cast<int>(all.size())))];
+            // The delete-all is confirmed now and then, so progress can build up between.
+            if (n.name() == "DeleteOkBtn" && pick(4) != 0) return tapByHandler("cancel_btn");
+            return tapNode(n);
         }
         // An expert answers only what it knows; the others press answers at random. Leaving
         // goes through the stop panel below.
