@@ -320,7 +320,6 @@ protected:
         }
         if (runInChild("fsize")) return false;
         ::signal(SIGXFSZ, SIG_IGN);
-        limited_ = true;
         return true;
     }
     // No room for one more byte from here on.
@@ -340,31 +339,39 @@ protected:
         if (mounted_) ::umount(data_.c_str());
         RobustDamaged::TearDown();
     }
-    bool mounted_ = false, limited_ = false;
+    bool mounted_ = false;
 };
 
 TEST_F(RobustFullDisk, FullDiskKeepsTheRecordsWholeAndTheScreensGoing) {
     if (!prepare()) return;
     auto h = start();
+    const std::string score = (data_ / "nback.db").string();
     recordstest::finishPlay(*h, training());
-    ASSERT_EQ(nbtest::rowCount((data_ / "nback.db").string(), "score"), 1);
-    const int cnt = nb::prefs::getInt(nb::keys::PlayCnt);
+    ASSERT_EQ(nbtest::rowCount(score, "score"), 1);
     // Enough plays that the table needs a new page while the disk is full.
     for (int i = 0; i < 60; ++i) recordstest::finishPlay(*h, training());
-    const long long rows = nbtest::rowCount((data_ / "nback.db").string(), "score");
-    const std::string prefsBefore = readAll(data_ / "prefs.ini");
     diskFull();
 
-    h->clock().addDays(1);
+    // Each play on a new day; the first one the disk refuses must leave the streak, the
+    // date and the rows as they were before it.
     size_t failed = 0;
+    int cntBefore = 0;
+    std::string dateBefore;
+    long long rowsBefore = 0;
     for (int i = 0; i < 200 && failed == 0; ++i) {
+        h->clock().addDays(1);
+        cntBefore = nb::prefs::getInt(nb::keys::PlayCnt);
+        dateBefore = nb::prefs::getString(nb::keys::PlayDate);
+        rowsBefore = nbtest::rowCount(score, "score");
         recordstest::finishPlay(*h, training());
-        failed = h->log().count("Could not execute SQL statement.") +
-                 h->log().count("disk is full");
+        failed = h->log().count("Could not execute SQL statement.");
     }
-    EXPECT_GT(failed, 0u) << "the disk never filled up";
+    ASSERT_GT(failed, 0u) << "the disk never filled up";
     EXPECT_EQ(h->scene(), nb::scenes::ResultScene);
-    EXPECT_TRUE(h->log().contains("preferences: cannot write") || cnt == nb::prefs::getInt(nb::keys::PlayCnt));
+    EXPECT_EQ(h->text("o_result_num"), "12 / 20");
+    EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayCnt), cntBefore);
+    EXPECT_EQ(nb::prefs::getString(nb::keys::PlayDate), dateBefore);
+    EXPECT_EQ(nbtest::rowCount(score, "score"), rowsBefore);
 
     h->load(nb::scenes::TitleScene);
     h->run(0.3f);
@@ -372,13 +379,13 @@ TEST_F(RobustFullDisk, FullDiskKeepsTheRecordsWholeAndTheScreensGoing) {
     h->run(0.3f);
     EXPECT_EQ(h->scene(), nb::scenes::TsumiageScene);
     h.reset();
-    EXPECT_EQ(nbtest::integrity((data_ / "nback.db").string()), "ok");
+    EXPECT_EQ(nbtest::integrity(score), "ok");
     EXPECT_EQ(nbtest::integrity((data_ / "nBackMaster.db").string()), "ok");
-    EXPECT_GE(nbtest::rowCount((data_ / "nback.db").string(), "score"), rows);
+    EXPECT_EQ(nbtest::rowCount(score, "score"), rowsBefore);
     // The preferences are the last whole file, never a cut one.
     auto back = nb::makeIniPrefs((data_ / "prefs.ini").string());
     EXPECT_EQ(back->getInt(nb::keys::PlayQuizNum), 20);
-    EXPECT_FALSE(prefsBefore.empty());
+    EXPECT_EQ(back->getInt(nb::keys::PlayCnt), cntBefore);
 }
 
 TEST_F(RobustFullDisk, FullDiskBeforeTheFirstCopyLeavesNoHalfWorkingCopy) {
