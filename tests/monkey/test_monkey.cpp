@@ -10,7 +10,9 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTest>
+#include <QCoreApplication>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -76,6 +78,9 @@ public:
         const std::string before = h_.scene();
         deleteTapped_ = false;
         event();
+        // The app's event loop deletes the old scenes' items; stepping by hand must too, or
+        // a long run holds every scene it ever showed.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return check(before);
     }
 
@@ -305,6 +310,11 @@ private:
         int scenes = 0;
         countScenes(h_.app().window()->contentItem(), scenes);
         if (scenes != 1) return fail(std::to_string(scenes) + " scenes on screen");
+        // Off the screen too: an old scene still alive would keep its directors running.
+        int alive = 0;
+        for (QQuickItem* i : h_.app().window()->contentItem()->findChildren<QQuickItem*>())
+            if (isSceneName(i->objectName().toStdString())) ++alive;
+        if (alive != 1) return fail(std::to_string(alive) + " scenes alive");
         if (!isSceneName(now)) return fail("unknown current scene '" + now + "'");
 
         if (!offscreen_.empty()) return fail(offscreen_);
@@ -462,6 +472,12 @@ private:
     std::map<int, std::vector<std::string>> unlocked_;
 };
 
+long peakMegabytes() {
+    rusage u{};
+    ::getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss / 1024;
+}
+
 TEST(Monkey, RandomPlayKeepsRecordsAndScenesConsistent) {
     const long events = envNumber("NBACK_MONKEY_EVENTS", 20000);
     const unsigned seed = static_cast<unsigned>(envNumber("NBACK_MONKEY_SEED", 20260315));
@@ -484,7 +500,8 @@ TEST(Monkey, RandomPlayKeepsRecordsAndScenesConsistent) {
               << " levels cleared at once, " << m.rowsChecked() << " rows checked, "
               << m.taps << " taps, " << m.longFrames << " long frames, " << m.pauses
               << " pauses, " << m.resumes << " resumes, " << m.clockJumps << " clock jumps, "
-              << m.widgetChanges << " setup changes\n  scene-events:" << visits.str() << "\n";
+              << m.widgetChanges << " setup changes, peak memory " << peakMegabytes()
+              << " MB\n  scene-events:" << visits.str() << "\n";
     // A run that never finished a play, or never reached the screens around it, proves little.
     EXPECT_GT(m.plays(), 0);
     EXPECT_GE(m.visits.size(), 10u) << visits.str();
