@@ -1,9 +1,14 @@
 // How punctually the play's events land on frames. A whole play of the real play screen runs
 // offscreen; a probe component on the scene notes, per event kind (tile shown, judge, cycle
-// end), the delay between the moment the event was due on the nominal schedule
-// (lead-in + k cycles + the event's offset) and the end of the frame that performed it, next
-// to the frame interval itself, and the play's total length against the nominal
-// 4.5 s + (N + questions) x cycle.
+// end), the delay between the moment the event was due and the end of the frame that
+// performed it, next to the frame interval itself, and the play's total length against the
+// nominal 4.5 s + (N + questions) x cycle. "Due" is measured twice:
+// - on the generator's own clock: the cycle's start plus the event's offset, where a cycle
+//   starts at the start of the frame that ends the lead-in (that frame counts whole) or at
+//   the end of the frame that ended the cycle before (the next cycle counts from the next
+//   frame on);
+// - on the nominal schedule: lead-in + k cycles + the event's offset. The difference between
+//   the two is the drift the frame-granular cycle starts pile up over the play.
 //
 // Paced/<speed>: 300 questions, frames of exactly 1/60 s fed to the engine as fast as the
 // machine runs them (the wall time per frame is reported as the frame's work).
@@ -45,8 +50,14 @@ public:
     std::vector<std::string> lines;
 };
 
+struct Delays {
+    std::vector<double> own, nominal;  // on the generator's clock, on the nominal schedule
+    std::vector<double> frame;         // length of the frame that performed the event
+};
+
 struct Sample {
-    std::vector<double> tile, judge, cycleEnd, frame;
+    Delays tile, judge, cycleEnd;
+    std::vector<double> frame;
     double total = 0;
     double nominal = 0;
     bool ended = false;
@@ -60,15 +71,24 @@ public:
     void update(float dt) override {
         if (!gen_ || s_.ended) return;
         t_ += dt;
+        dt_ = dt;
         s_.frame.push_back(dt);
         const nb::TbGenerator& g = *gen_;
         const double lead = g.f_start_span, cycle = g.f_clear_span;
+        if (!inCycles_ && g.start_delta > g.f_start_span) {
+            inCycles_ = true;
+            origin_ = t_ - dt;  // the frame that ends the lead-in counts whole
+        }
         if (g.int_game_num != shown_) {
             shown_ = g.int_game_num;
-            s_.tile.push_back(t_ - (lead + (shown_ - 1) * cycle + g.span));
+            note(s_.tile, origin_ + g.span, lead + (shown_ - 1) * cycle + g.span);
         }
-        if (g.bool_judge && !judged_) s_.judge.push_back(t_ - (lead + (shown_ - 1) * cycle + g.f_ans_span));
-        if (!g.bool_display && displayed_) s_.cycleEnd.push_back(t_ - (lead + shown_ * cycle));
+        if (g.bool_judge && !judged_)
+            note(s_.judge, origin_ + g.f_ans_span, lead + (shown_ - 1) * cycle + g.f_ans_span);
+        if (!g.bool_display && displayed_) {
+            note(s_.cycleEnd, origin_ + cycle, lead + shown_ * cycle);
+            origin_ = t_;  // the next cycle counts from the next frame on
+        }
         judged_ = g.bool_judge;
         displayed_ = g.bool_display;
         if (g.bool_game_end) {
@@ -79,9 +99,18 @@ public:
     }
 
 private:
+    void note(Delays& d, double ownDue, double nominalDue) {
+        d.own.push_back(t_ - ownDue);
+        d.nominal.push_back(t_ - nominalDue);
+        d.frame.push_back(dt_);
+    }
+
     Sample& s_;
     nb::TbGenerator* gen_ = nullptr;
     double t_ = 0;
+    double dt_ = 0;
+    double origin_ = 0;  // start of the current cycle on the generator's clock
+    bool inCycles_ = false;
     int shown_ = 0;
     bool judged_ = false;
     bool displayed_ = false;
@@ -108,11 +137,11 @@ Stats stats(std::vector<double> v) {
 // An event lands on the first frame after it was due when 0 < delay <= that frame's length.
 // The game's clocks are float sums, so a due moment that falls exactly on a frame end is
 // allowed 0.1 ms either way.
-double firstFrameShare(const std::vector<double>& delays, double maxFrame) {
+double firstFrameShare(const std::vector<double>& delays, const std::vector<double>& frames) {
     if (delays.empty()) return 0;
     size_t n = 0;
-    for (double d : delays)
-        if (d > -1e-4 && d <= maxFrame + 1e-4) ++n;
+    for (size_t i = 0; i < delays.size(); ++i)
+        if (delays[i] > -1e-4 && delays[i] <= frames[i] + 1e-4) ++n;
     return double(n) / delays.size();
 }
 
@@ -129,22 +158,29 @@ void report(benchmark::State& state, const char* label, int speed, const Sample&
     }
     struct Kind {
         const char* name;
-        const std::vector<double>* d;
+        const char* key;
+        const Delays* d;
     };
-    for (const Kind k : {Kind{"tile shown", &s.tile}, Kind{"judge", &s.judge},
-                         Kind{"cycle end", &s.cycleEnd}}) {
-        const Stats d = stats(*k.d);
-        std::printf("  %-10s n=%zu delay ms min %.3f median %.3f p95 %.3f max %.3f; on the first frame after due: %.1f%%\n",
-                    k.name, k.d->size(), d.min * 1e3, d.median * 1e3, d.p95 * 1e3, d.max * 1e3,
-                    100 * firstFrameShare(*k.d, f.max));
+    for (const Kind k : {Kind{"tile shown", "tile", &s.tile}, Kind{"judge", "judge", &s.judge},
+                         Kind{"cycle end", "end", &s.cycleEnd}}) {
+        struct Clock {
+            const char* name;
+            const char* key;
+            const std::vector<double>* v;
+        };
+        for (const Clock c : {Clock{"own clock", "own", &k.d->own},
+                              Clock{"nominal", "nom", &k.d->nominal}}) {
+            const Stats d = stats(*c.v);
+            std::printf("  %-10s %-9s n=%zu delay ms min %.3f median %.3f p95 %.3f max %.3f; on the first frame after due: %.1f%%\n",
+                        k.name, c.name, c.v->size(), d.min * 1e3, d.median * 1e3, d.p95 * 1e3,
+                        d.max * 1e3, 100 * firstFrameShare(*c.v, k.d->frame));
+            state.counters[std::string(k.key) + "_" + c.key + "_max_ms"] = d.max * 1e3;
+        }
     }
-    std::printf("  play length %.3f s, nominal %.3f s, difference %+.3f s\n", s.total, s.nominal,
-                s.total - s.nominal);
-    const Stats tile = stats(s.tile), judge = stats(s.judge), end = stats(s.cycleEnd);
+    std::printf("  play length %.3f s, nominal %.3f s, difference %+.3f s (%+.1f median frames)\n",
+                s.total, s.nominal, s.total - s.nominal,
+                f.median > 0 ? (s.total - s.nominal) / f.median : 0.0);
     state.counters["frame_ms"] = f.median * 1e3;
-    state.counters["tile_max_ms"] = tile.max * 1e3;
-    state.counters["judge_max_ms"] = judge.max * 1e3;
-    state.counters["end_max_ms"] = end.max * 1e3;
     state.counters["length_diff_s"] = s.total - s.nominal;
 }
 

@@ -65,7 +65,8 @@ SceneBase {
     Rectangle {
         id: statsCard
         x: Theme.margin; y: 840; width: 1080 - 2 * Theme.margin
-        height: okline.visible ? 680 : 520
+        // the rows' column plus the same 30 below it as above: 4 or 3 rows
+        height: okline.visible ? 726 : 554
         radius: Theme.radius
         color: Theme.surface
         border.color: Theme.line
@@ -192,6 +193,7 @@ SceneBase {
         image: "NEXT_BTN"
         width: 640; height: Theme.buttonHeight
         x: (1080 - width) / 2; y: 1640
+        z: 60  // above the notices: leaving works while they show
         textColor: Theme.bg
         keyHint: ""
         text: scene.japanese ? "次へ" : "Next"
@@ -200,6 +202,7 @@ SceneBase {
     Keys.onSpacePressed: scene.key("NextBtnDown")
 
     // The all-levels notice lies under the unlock notice; one tap on either closes both.
+    // Both cards end above the next button, which stays on top of them.
     Rectangle {
         id: allClear
         objectName: "BG_all_clear_panel"
@@ -208,7 +211,7 @@ SceneBase {
         visible: false
         z: 50
         Rectangle {
-            x: Theme.margin; y: 760; width: 1080 - 2 * Theme.margin; height: 1000
+            x: Theme.margin; y: 700; width: 1080 - 2 * Theme.margin; height: 900
             radius: Theme.radius
             color: Theme.surface
             border.color: Theme.warn
@@ -238,7 +241,7 @@ SceneBase {
         visible: false
         z: 51
         Rectangle {
-            x: Theme.margin + 60; y: 180; width: 1080 - 2 * Theme.margin - 120; height: 560
+            x: Theme.margin + 60; y: 120; width: 1080 - 2 * Theme.margin - 120; height: 560
             radius: Theme.radius
             color: Theme.surface2
             border.color: Theme.accent

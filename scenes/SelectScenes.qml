@@ -27,6 +27,7 @@ SceneBase {
             x: 200; width: parent.width - 250; height: parent.height
             horizontalAlignment: Text.AlignLeft
             font.pixelSize: Theme.fontHeading
+            wrapMode: Text.NoWrap  // one line; shrinks to fit instead
             text: "Today Play Time "
         }
     }

@@ -12,7 +12,8 @@ SceneBase {
         y: 110
     }
 
-    // Play-time card: the labels end in blanks, so a fixed-width face keeps the times aligned.
+    // Play-time card: the labels differ in length, so a fixed-width face set flush right keeps
+    // the three times in one column.
     Rectangle {
         id: timeCard
         x: Theme.margin; y: 480
@@ -27,10 +28,10 @@ SceneBase {
                 model: ["nowplaytime", "ruikeiplaytime", "heikinplaytime"]
                 NText {
                     objectName: modelData
-                    width: timeCard.width - 80; height: 80
+                    width: 620; height: 80
                     font.family: "Noto Sans Mono CJK JP"
                     font.pixelSize: Theme.fontSmall + 4
-                    horizontalAlignment: Text.AlignHCenter
+                    horizontalAlignment: Text.AlignRight
                     wrapMode: Text.NoWrap
                     color: index === 0 ? Theme.text : Theme.muted
                     text: ""

@@ -8,6 +8,7 @@ NImage {
     property alias label: label
     property string keyHint: ""
     property color textColor: Theme.text
+    property color keyColor: Theme.muted
     property int fontSize: Theme.fontBody
     signal pressed()
     height: Theme.buttonHeight
@@ -33,7 +34,7 @@ NImage {
         width: parent.width
         height: 34
         font.pixelSize: Theme.fontTiny
-        color: Theme.muted
+        color: btn.keyColor
     }
     MouseArea {
         id: area

@@ -23,6 +23,10 @@ Rectangle {
         }
     }
     Shortcut {
+        sequences: [StandardKey.Quit]
+        onActivated: Qt.quit()
+    }
+    Shortcut {
         sequence: "F11"
         onActivated: scene.toggleFullScreen()
     }

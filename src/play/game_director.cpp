@@ -1,5 +1,6 @@
 #include "play/game_director.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -59,6 +60,9 @@ void GameDirector::start() {
     find("playInfo").setText(std::to_string(global::int_N) + "-back  " +
                              formatLabel(global::int_gamefomat) + "  " +
                              speedLabel(global::int_speed));
+    const std::string n = std::to_string(std::clamp(global::int_N, 1, 10));
+    find("answerHint").setText(locale::isJapanese() ? n + "回前と同じものを選んでください"
+                                                    : "Which matches the tile " + n + " back?");
     // Nobody looking means nobody answering: pause instead of judging an empty room.
     inactiveHook_ = onAppInactive([this] { pauseOnLeave(); });
 }

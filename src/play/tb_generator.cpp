@@ -64,11 +64,9 @@ void TbGenerator::update(float dt) {
     // Summed in double: a float sum of 1/60 s frames loses a tenth of a second in 15 minutes.
     game_time_ += dt;
     f_game_time = static_cast<float>(game_time_);
-    const bool inLeadIn = start_delta <= f_start_span;
     start_delta += dt;
-    // On the frame that ends the lead-in only the part past it counts, so the first cycle
-    // starts on time.
-    if (start_delta > f_start_span) delta += inLeadIn ? start_delta - f_start_span : dt;
+    // The frame that ends the lead-in counts whole for the first cycle.
+    if (start_delta > f_start_span) delta += dt;
 
     // All three are tried in order with the same delta: one long frame can do them all.
     if (delta > span && !bool_display) showTile();
@@ -179,11 +177,10 @@ void TbGenerator::judge() {
 }
 
 void TbGenerator::endCycle() {
-    // The part of the frame past the cycle end belongs to the next cycle, so the trials keep
-    // their pace over a long play. A stalled frame longer than the tile's wait is not carried:
-    // the next cycle then starts fresh instead of rushing its tile.
-    const float rest = delta - f_clear_span;
-    delta = rest < span ? rest : 0.0f;
+    // The next cycle counts from the next frame on; what this frame ran past the end is
+    // dropped, so each cycle lasts at least its full length and a stalled frame never rushes
+    // the next tile.
+    delta = 0;
     bool_display = false;
     bool_judge = false;
     if (int_game_num >= N) {

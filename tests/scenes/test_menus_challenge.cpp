@@ -17,11 +17,6 @@ void clearUpTo(int mode, int level) {
                        " and LEVEL <= " + std::to_string(level) + ";");
 }
 
-// A direct switch; until a scene's layout lands the switch is refused and logged.
-bool wentTo(Harness& h, const std::string& scene) {
-    return h.scene() == scene || h.log().contains("cannot load scene " + scene);
-}
-
 struct Shown {
     std::string level, format, n, quiz, speed, okline;
     bool mark;
@@ -118,7 +113,7 @@ TEST_F(BrowserTest, StartCopiesTheLevelShownIntoThePlaySettings) {
     EXPECT_EQ(nb::global::int_speed, 0);
     EXPECT_EQ(nb::global::int_okline, 16);
     EXPECT_EQ(nb::global::int_level_kbn, 2);
-    EXPECT_TRUE(wentTo(h, "GameScene"));
+    EXPECT_EQ(h.scene(), "GameScene");
 }
 
 TEST_F(BrowserTest, BackLeadsToTheFormatChoice) {

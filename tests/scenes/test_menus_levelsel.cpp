@@ -2,6 +2,10 @@
 // the SE/BGM check and the three routes.
 #include <gtest/gtest.h>
 
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTest>
+
 #include "harness.h"
 #include "platform/services.h"
 #include "records/sqlite_database.h"
@@ -35,6 +39,26 @@ std::vector<std::string> options(const nb::Node& n) {
     std::vector<std::string> out;
     for (int i = 0; i < n.optionCount(); ++i) out.push_back(n.optionText(i));
     return out;
+}
+
+// Opens a drop-down list with a tap and taps its entry `index`, as the player does.
+bool pickOption(Harness& h, const char* dropdown, int index) {
+    auto* combo = h.find(dropdown).object()->findChild<QQuickItem*>();
+    while (combo && !combo->inherits("QQuickComboBox")) combo = combo->findChild<QQuickItem*>();
+    QObject* popup = combo ? combo->property("popup").value<QObject*>() : nullptr;
+    if (!popup || !h.tap(dropdown)) return false;
+    // The list opens with an animation on the real clock: wait for it, not for a time.
+    for (int i = 0; i < 500 && !popup->property("opened").toBool(); ++i) QTest::qWait(5);
+    QObject* list = popup->property("contentItem").value<QObject*>();
+    QQuickItem* entry = nullptr;
+    if (!list || !QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, entry),
+                                            Q_ARG(int, index)) || !entry)
+        return false;
+    auto* stage = h.app().window()->rootObject()->findChild<QQuickItem*>("Stage");
+    const QPointF c = stage->mapFromItem(entry, QPointF(entry->width() / 2, entry->height() / 2));
+    h.tapAt(static_cast<float>(c.x()), static_cast<float>(c.y()));
+    for (int i = 0; i < 500 && popup->property("visible").toBool(); ++i) QTest::qWait(5);
+    return true;
 }
 
 class LevelSelTest : public ::testing::Test {
@@ -90,6 +114,26 @@ TEST_F(LevelSelTest, ChangingTheFormatRebuildsTheNListWithItsLargestN) {
     EXPECT_EQ(nb::global::int_N, 4);
     EXPECT_EQ(nb::global::int_speed, 0);
     EXPECT_EQ(nb::global::int_quiz_num, 20);
+}
+
+// The player opens the format list and taps the format already chosen: no change, so the N
+// list keeps the player's N. A real choice of the other format still rebuilds it.
+TEST_F(LevelSelTest, PickingTheChosenFormatAgainKeepsTheChosenN) {
+    releaseUpTo(0, 4);
+    releaseUpTo(1, 3);
+    remember(0, 1, 20, 1);
+    open();
+    h.run(0.1f);
+    ASSERT_EQ(node("DPD_N").selectedIndex(), 1);
+    ASSERT_TRUE(pickOption(h, "DPD_format", 0));
+    EXPECT_EQ(node("DPD_format").selectedIndex(), 0);
+    EXPECT_EQ(node("DPD_N").optionCount(), 4);
+    EXPECT_EQ(node("DPD_N").selectedIndex(), 1);
+
+    ASSERT_TRUE(pickOption(h, "DPD_format", 1));
+    EXPECT_EQ(node("DPD_format").selectedIndex(), 1);
+    EXPECT_EQ(node("DPD_N").optionCount(), 3);
+    EXPECT_EQ(node("DPD_N").selectedIndex(), 2);
 }
 
 TEST(LevelSelRememberedTest, PreselectionFollowsTheStoredSettingsFormatFirstAndClamped) {
@@ -220,8 +264,7 @@ TEST(LevelSelRouteTest, RankingRouteLeadsToTheRankingScreenAfterTheFade) {
     h.load("LevelSelScene");
     ASSERT_TRUE(h.tap("StartBtn"));
     h.run(0.3f);
-    // Until the ranking layout lands the switch is refused and logged.
-    EXPECT_TRUE(h.scene() == "RankingScenes" || h.log().contains("cannot load scene RankingScenes"));
+    EXPECT_EQ(h.scene(), "RankingScenes");
 }
 
 TEST_F(LevelSelTest, NExplanationPanelOpensAndCloses) {
@@ -229,7 +272,10 @@ TEST_F(LevelSelTest, NExplanationPanelOpensAndCloses) {
     ASSERT_TRUE(h.tap("NExpBtn"));
     EXPECT_TRUE(h.shown("BG_N_Exp_Panel"));
     EXPECT_EQ(h.text("TXT_N_TITLE"), "How to release the next N?");
-    EXPECT_EQ(h.text("TXT_N_MSG").rfind("Passing Challenge Mode unlocks the N available", 0), 0u);
+    EXPECT_EQ(h.text("TXT_N_MSG"),
+              "Passing Challenge Mode unlocks the N available in Training Mode.\n\nThe next higher N "
+              "is released for each Level 2.\n(For example, if you clear Challenge Mode Level 2, N = "
+              "2 will be released.)\n\nIt exists up to Level 20 and can be released up to N = 10.");
     ASSERT_TRUE(h.tap("NExpCloseBtn"));
     EXPECT_FALSE(h.shown("BG_N_Exp_Panel"));
 }

@@ -135,6 +135,7 @@ TEST(TitleTableTest, DailyRenewalOfTheChallengeEntry) {
         {"0", "20260401", "0", "20260401"},  // stored date later than today
         {"1", "20260301", "1", "20260315"},  // an unused entry is kept and dated today
         {"x", "20260301", "x", "20260301"},
+        {"0", "garbage", "1", "20260315"},  // an unreadable date counts as a past day
     };
     for (const Case& c : cases) {
         Harness fresh;
@@ -232,7 +233,10 @@ TEST_F(TitleTest, ExplanationPanelsOpenWithTheirTextsAndClose) {
     ASSERT_TRUE(h.tap("ChExpBtn"));
     EXPECT_TRUE(h.shown("BG_ChExp_panel"));
     EXPECT_EQ(h.text("TXT_CH_TITLE"), "Challenge mode\n(Some ads are included)");
-    EXPECT_EQ(h.text("TXT_CH_MSG").rfind("It is a mode to play a fixed difficulty level.", 0), 0u);
+    EXPECT_EQ(h.text("TXT_CH_MSG"),
+              "It is a mode to play a fixed difficulty level. Ideal for testing your skills.\n\n"
+              "As you progress, the number of N available in training mode will be released\n"
+              "(up to N = 10)\n\nIf you play more than once a day, you need to watch the ads video");
     // The panel lies over the menu: the training button under it takes no tap.
     h.tap("FreeModeBtn");
     EXPECT_FALSE(nb::FadeManager::isFadeOut);

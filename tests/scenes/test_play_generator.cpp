@@ -3,43 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <memory>
 #include <string>
 
-#include "harness.h"
 #include "play/tb_generator.h"
 #include "state/global.h"
+#include "test_play_support.h"
 
 using nb::TbGenerator;
-using nbtest::Harness;
 
 namespace {
 
-class PlayGenerator : public ::testing::Test {
+class PlayGenerator : public playtest::PlayTest {
 protected:
-    void SetUp() override {
-        h = std::make_unique<Harness>();
-        nb::global::int_gamefomat = 0;
-        nb::global::int_N = 1;
-        nb::global::int_quiz_num = 20;
-        nb::global::int_speed = 1;
-        nb::global::int_level_kbn = 1;
-        nb::global::str_combo_flg = "1";
-        nb::global::str_ok_disp_flg = "1";
-        nb::global::str_quiz_disp_flg = "1";
-    }
-    void play() {
-        h->load("GameScene");
-        t = 0;
-    }
-    // Steps frames until `until` seconds after the screen started.
-    void runTo(double until, float dt = 0.05f) {
-        while (t + dt * 0.5 < until) {
-            h->step(dt);
-            t += dt;
-        }
-    }
-    TbGenerator& gen() { return *h->find("TbGenerator").component<TbGenerator>(); }
     int okSounds() { return h->find("SE_OK").playCount(); }
     int ngSounds() { return h->find("SE_NG").playCount(); }
     std::string image(const std::string& b) { return h->find(b).image(); }
@@ -48,13 +23,11 @@ protected:
         return std::abs(a.r - b.r) < 0.01f && std::abs(a.g - b.g) < 0.01f &&
                std::abs(a.b - b.b) < 0.01f && std::abs(a.a - b.a) < 0.01f;
     }
-
-    std::unique_ptr<Harness> h;
-    double t = 0;
 };
 
-// At speed 1 the cycles start at 4.5, 9.0, 13.5, 18.0 ... s; a tile shows 1.0 s in, the
-// judge comes 3.5 s in, the cycle ends 4.5 s in.
+// At speed 1 a tile shows 1.0 s into its cycle, the judge comes 3.5 s in, the cycle ends 4.5 s
+// in; the first cycle follows the 4.5 s lead-in and each later one starts on the frame after
+// the last ended.
 TEST_F(PlayGenerator, WithNTwoTheFirstTwoTrialsAreFreeAndTheThirdIsJudgedAgainstTheFirst) {
     nb::global::int_N = 2;
     // trial 1: digit 4 in cell 5; trial 2: digit 8 in cell 0; trial 3: type "both".
@@ -63,23 +36,24 @@ TEST_F(PlayGenerator, WithNTwoTheFirstTwoTrialsAreFreeAndTheThirdIsJudgedAgainst
     for (const char* b : {"posiButton", "numButton", "allButton", "noButton"})
         EXPECT_TRUE(sameTint(h->find(b).tint(), {0.5f, 0.5f, 0.5f, 1})) << b;
 
-    runTo(11.0);  // trial 2 shown: still gray, and a press changes nothing yet
+    ASSERT_TRUE(untilShown(2));  // trial 2 shown: still gray, and a press changes nothing yet
     EXPECT_TRUE(sameTint(h->find("allButton").tint(), {0.5f, 0.5f, 0.5f, 1}));
     ASSERT_TRUE(h->tap("allButton"));
     EXPECT_EQ(image("allButton"), "ALL_BTN");
     EXPECT_FALSE(gen().bool_all_btn);
-    runTo(13.0);  // past trial 2's deadline: no judge in a free trial
+    ASSERT_TRUE(untilJudged(2));  // trial 2's deadline: no judge in a free trial
     EXPECT_EQ(okSounds() + ngSounds(), 0);
     EXPECT_EQ(gen().int_quiz_num_now, 0);
 
-    runTo(14.0);  // cycle of trial 2 ended: buttons white, but still inert until trial 3 shows
+    ASSERT_TRUE(untilCycleEnded(2));  // buttons white, but still inert until trial 3 shows
+    EXPECT_EQ(gen().int_game_num, 2);
     for (const char* b : {"posiButton", "numButton", "allButton", "noButton"})
         EXPECT_TRUE(sameTint(h->find(b).tint(), {1, 1, 1, 1})) << b;
     ASSERT_TRUE(h->tap("allButton"));
     EXPECT_FALSE(gen().bool_all_btn);
     EXPECT_EQ(image("allButton"), "ALL_BTN");
 
-    runTo(15.0);  // trial 3 shown: a copy of trial 1
+    ASSERT_TRUE(untilShown(3));  // trial 3 shown: a copy of trial 1
     EXPECT_EQ(gen().int_game_num, 3);
     EXPECT_EQ(gen().int_quiz_num_now, 1);
     nb::Node tile = h->find("tile");
@@ -91,7 +65,7 @@ TEST_F(PlayGenerator, WithNTwoTheFirstTwoTrialsAreFreeAndTheThirdIsJudgedAgainst
     ASSERT_TRUE(h->tap("allButton"));
     EXPECT_EQ(image("allButton"), "ALL_BTN_SEL");
 
-    runTo(17.2);  // judged against trial 1, not trial 2
+    ASSERT_TRUE(untilJudged(3));  // judged against trial 1, not trial 2
     EXPECT_EQ(okSounds(), 1);
     EXPECT_EQ(ngSounds(), 0);
     EXPECT_EQ(image("allButton"), "ALL_BTN_OK");
@@ -154,9 +128,12 @@ TEST_P(PlayCounting, JudgesAndCountsEachTypeAndSelection) {
     // The second draw of a differing value picks index 0 of the eight others: never the old one.
     h->random().script({4, 2, c.type, 0, 0});
     play();
-    runTo(10.5);
-    if (*c.press) ASSERT_TRUE(h->tap(c.press));
-    runTo(12.7);
+    ASSERT_TRUE(untilShown(2));
+    if (*c.press) {
+        ASSERT_TRUE(h->tap(c.press));
+    }
+    ASSERT_TRUE(untilJudged(2));
+    EXPECT_EQ(gen().int_game_num, 2);
 
     const TbGenerator& g = gen();
     EXPECT_EQ(g.wst_cnt.posi_ok, c.expect.posi_ok);
@@ -170,11 +147,15 @@ TEST_P(PlayCounting, JudgesAndCountsEachTypeAndSelection) {
     EXPECT_EQ(g.int_ok_cnt, right ? 1 : 0);
     EXPECT_EQ(g.int_ok_combo_now, right ? 1 : 0);
     EXPECT_EQ(image(c.right), okImageOf(c.right) + (right ? "_OK" : "_NG"));
-    if (*c.press && !right) EXPECT_EQ(image(c.press), okImageOf(c.press) + "_SEL");
+    if (*c.press && !right) {
+        EXPECT_EQ(image(c.press), okImageOf(c.press) + "_SEL");
+    }
 
-    runTo(13.7);  // the cycle end gives every face back
+    ASSERT_TRUE(untilCycleEnded(2));  // the cycle end gives every face back
     EXPECT_EQ(image(c.right), okImageOf(c.right));
-    if (*c.press) EXPECT_EQ(image(c.press), okImageOf(c.press));
+    if (*c.press) {
+        EXPECT_EQ(image(c.press), okImageOf(c.press));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PlayCounting, ::testing::ValuesIn(kCountCases),
@@ -189,10 +170,11 @@ TEST_F(PlayGenerator, ComboRunsAndThePopupFollowThem) {
     const int maxAfter[] = {1, 2, 2, 2, 2};
     const char* popupAfter[] = {"", "2Combo!", "", "", "2Combo!"};
     for (int i = 0; i < 5; ++i) {
-        const double cycle = 4.5 + (i + 1) * 4.5;  // trial i + 2
-        runTo(cycle + 1.5);
+        ASSERT_TRUE(untilShown(i + 2));
         ASSERT_TRUE(h->tap(presses[i]));
-        runTo(cycle + 3.6);
+        ASSERT_TRUE(untilJudged(i + 2));
+        ASSERT_EQ(gen().int_game_num, i + 2);
+        frame();  // the director shows the popup on the frame after the judge at the latest
         EXPECT_EQ(gen().int_ok_combo_now, nowAfter[i]) << i;
         EXPECT_EQ(gen().int_ok_combo_max, maxAfter[i]) << i;
         EXPECT_EQ(h->text("Combo"), popupAfter[i]) << i;
@@ -201,19 +183,24 @@ TEST_F(PlayGenerator, ComboRunsAndThePopupFollowThem) {
     const float before = h->find("Combo").color().a;
     h->step(0.001f, 10);
     EXPECT_NEAR(h->find("Combo").color().a, before - 0.10f, 0.011f);
+    // It counts frames, not time: the stop panel's pause does not hold it.
+    ASSERT_TRUE(h->tap("stopButton"));
+    const float paused = h->find("Combo").color().a;
+    h->step(kDt, 10);
+    EXPECT_NEAR(h->find("Combo").color().a, paused - 0.10f, 0.011f);
 }
 
 TEST_F(PlayGenerator, TheLastPressBeforeTheJudgeCountsAndLaterPressesOnlyChangeFaces) {
     h->random().script({4, 2, TbGenerator::ANS_POSI, 0});
     play();
-    runTo(10.5);
+    ASSERT_TRUE(untilShown(2));
     ASSERT_TRUE(h->tap("allButton"));
     ASSERT_TRUE(h->tap("posiButton"));
     EXPECT_EQ(image("allButton"), "ALL_BTN");
     EXPECT_EQ(image("posiButton"), "POSI_BTN_SEL");
     EXPECT_TRUE(gen().bool_posi_btn);
     EXPECT_FALSE(gen().bool_all_btn);
-    runTo(12.7);
+    ASSERT_TRUE(untilJudged(2));
     EXPECT_EQ(okSounds(), 1);
     EXPECT_EQ(image("posiButton"), "POSI_BTN_OK");
 
@@ -221,16 +208,36 @@ TEST_F(PlayGenerator, TheLastPressBeforeTheJudgeCountsAndLaterPressesOnlyChangeF
     EXPECT_EQ(gen().int_ok_cnt, 1);
     EXPECT_EQ(gen().wst_cnt.posi_ok, 1);
     EXPECT_EQ(image("noButton"), "NO_BTN_SEL");
-    runTo(13.7);
+    ASSERT_TRUE(untilCycleEnded(2));
     EXPECT_FALSE(gen().bool_no_btn);
     EXPECT_EQ(image("noButton"), "NO_BTN");
+}
+
+// Between a cycle end and the next tile the buttons already listen: that press answers the
+// coming tile. Trial 1 is free, so this is possible from trial 3 on.
+TEST_F(PlayGenerator, APressBeforeTheTileAnswersTheComingTrial) {
+    h->random().script({4, 2, TbGenerator::ANS_ALL, TbGenerator::ANS_ALL});
+    play();
+    ASSERT_TRUE(untilCycleEnded(2));
+    ASSERT_EQ(gen().int_game_num, 2);
+    ASSERT_FALSE(gen().bool_display);
+    ASSERT_TRUE(h->tap("allButton"));
+    EXPECT_TRUE(gen().bool_all_btn);
+    EXPECT_EQ(image("allButton"), "ALL_BTN_SEL");
+    ASSERT_TRUE(untilShown(3));
+    EXPECT_TRUE(gen().bool_all_btn);  // the tile does not clear it
+    ASSERT_TRUE(untilJudged(3));
+    EXPECT_EQ(okSounds(), 1);
+    EXPECT_EQ(gen().int_ok_cnt, 1);
+    EXPECT_EQ(image("allButton"), "ALL_BTN_OK");
 }
 
 TEST_F(PlayGenerator, OneFrameLongerThanACycleShowsJudgesAndEndsIt) {
     h->random().script({4, 2, TbGenerator::ANS_POSI, 0});
     play();
-    runTo(9.1);  // trial 2's cycle has just begun
+    ASSERT_TRUE(untilCycleEnded(1));  // trial 2's cycle begins with the next frame
     ASSERT_EQ(gen().int_game_num, 1);
+    ASSERT_EQ(gen().delta, 0.0f);
     h->step(5.0f);
     EXPECT_EQ(gen().int_game_num, 2);
     EXPECT_EQ(gen().int_quiz_num_now, 1);
@@ -245,27 +252,31 @@ TEST_F(PlayGenerator, OneFrameLongerThanACycleShowsJudgesAndEndsIt) {
 TEST_F(PlayGenerator, TilesAndMarksRemoveThemselves) {
     h->random().script({4, 2, TbGenerator::ANS_ALL, TbGenerator::ANS_POSI, 0});
     play();
-    runTo(5.6);
+    ASSERT_TRUE(untilShown(1));
     nb::Node tile = h->find("tile");
     ASSERT_TRUE(tile.valid());
-    runTo(6.45);
+    runFor(0.95);
     EXPECT_TRUE(tile.valid());
-    runTo(6.6);  // 1.0 s after it appeared
+    runFor(0.15);  // 1.0 s after it appeared
     EXPECT_FALSE(tile.valid());
 
-    runTo(10.5);
+    ASSERT_TRUE(untilShown(2));
     ASSERT_TRUE(h->tap("allButton"));
-    runTo(12.55);  // trial 2 judged right: the OK mark over its cell (cell 2)
+    ASSERT_TRUE(untilJudged(2));  // trial 2 judged right: the OK mark over its cell (cell 2)
     nb::Node ok = h->find("okMark");
     ASSERT_TRUE(ok.valid());
     EXPECT_EQ(ok.anchoredPosition(), (std::pair<float, float>{330, 530}));
-    runTo(13.1);
+    runFor(0.45);
+    EXPECT_TRUE(ok.valid());
+    runFor(0.15);
     EXPECT_FALSE(ok.valid());
 
-    runTo(17.05);  // trial 3 missed: the NG mark, gone 0.3 s later
+    ASSERT_TRUE(untilJudged(3));  // trial 3 missed: the NG mark, gone 0.3 s later
     nb::Node ng = h->find("ngMark");
     ASSERT_TRUE(ng.valid());
-    runTo(17.45);
+    runFor(0.25);
+    EXPECT_TRUE(ng.valid());
+    runFor(0.15);
     EXPECT_FALSE(ng.valid());
 }
 
@@ -275,11 +286,13 @@ TEST_F(PlayGenerator, SoundFormatShowsTheSoundTileAndPlaysTheStimulus) {
     play();
     EXPECT_FALSE(h->shown("numButton"));
     EXPECT_TRUE(h->shown("seButton"));
-    runTo(5.6);
+    ASSERT_TRUE(untilShown(1));
     EXPECT_EQ(h->find("tile").image(), "SOUND_TILE");
     EXPECT_EQ(h->find("SE7").playCount(), 1);
     for (int i = 1; i <= 9; ++i)
-        if (i != 7) EXPECT_EQ(h->find("SE" + std::to_string(i)).playCount(), 0) << i;
+        if (i != 7) {
+            EXPECT_EQ(h->find("SE" + std::to_string(i)).playCount(), 0) << i;
+        }
 }
 
 struct SettingCase {
@@ -315,8 +328,12 @@ TEST_F(PlayGenerator, NTenPlaysThroughTheWholeHistory) {
     nb::global::int_quiz_num = 3;
     nb::global::int_speed = 0;
     play();
-    runTo(4.5 + 13 * 3.0 + 0.1, 0.1f);
-    EXPECT_TRUE(gen().bool_game_end);
+    const float dt = 0.1f;
+    ASSERT_TRUE(untilEnd(dt));
+    // Each of the 13 cycles starts on the frame after the last ended: at most a frame late.
+    const double nominal = 4.5 + 13 * 3.0;
+    EXPECT_GE(gen().f_game_time, nominal - dt);
+    EXPECT_LE(gen().f_game_time, nominal + 13 * dt + 1e-3);
     EXPECT_EQ(gen().int_game_num, 13);
     EXPECT_EQ(gen().int_quiz_num_now, 3);
     EXPECT_EQ(ngSounds(), 3);  // nothing pressed

@@ -4,53 +4,26 @@
 
 #include <QQuickView>
 #include <QTest>
-#include <memory>
 #include <string>
 
-#include "harness.h"
 #include "play/tb_generator.h"
 #include "platform/app_state.h"
 #include "platform/services.h"
 #include "records/result_director.h"
 #include "state/fade_manager.h"
 #include "state/global.h"
+#include "test_play_support.h"
 
 using nb::TbGenerator;
-using nbtest::Harness;
 
 namespace {
 
-class PlayScreen : public ::testing::Test {
+class PlayScreen : public playtest::PlayTest {
 protected:
-    void SetUp() override {
-        h = std::make_unique<Harness>();
-        nb::global::int_gamefomat = 0;
-        nb::global::int_N = 1;
-        nb::global::int_quiz_num = 20;
-        nb::global::int_speed = 1;
-        nb::global::int_level_kbn = 1;
-        nb::global::str_combo_flg = "1";
-        nb::global::str_ok_disp_flg = "1";
-        nb::global::str_quiz_disp_flg = "1";
-    }
-    void play() {
-        h->load("GameScene");
-        t = 0;
-    }
-    void runTo(double until, float dt = 0.05f) {
-        while (t + dt * 0.5 < until) {
-            h->step(dt);
-            t += dt;
-        }
-    }
-    TbGenerator& gen() { return *h->find("TbGenerator").component<TbGenerator>(); }
     void key(Qt::Key k) {
         QTest::keyClick(h->app().window(), k);
         h->events();
     }
-
-    std::unique_ptr<Harness> h;
-    double t = 0;
 };
 
 TEST_F(PlayScreen, CountdownShowsFromOneSecondAndGoesWhenTheTrialsBegin) {
@@ -92,8 +65,10 @@ TEST_F(PlayScreen, PausingInTheCountdownFreezesItAndResumingContinues) {
     EXPECT_TRUE(h->shown("START"));
     runTo(4.6);
     EXPECT_FALSE(h->find("START").valid());
-    runTo(5.6);
-    EXPECT_EQ(gen().int_game_num, 1);
+    // The trial clock went on from where it stood: the first tile one tile wait after the
+    // lead-in, the paused seconds not counted.
+    ASSERT_TRUE(untilShown(1));
+    EXPECT_NEAR(gen().start_delta, 4.5f + 1.0f, 2 * kDt);
 }
 
 TEST_F(PlayScreen, AbandoningLeadsToTheSetupOfTheModeAndStoresNothing) {
@@ -128,11 +103,12 @@ TEST_F(PlayScreen, SwitchesOffHideCountersAndPopupWhileThePlayRunsTheSame) {
         nb::global::str_quiz_disp_flg = flag;
         h->random().script({4, 2, 0, 0});
         play();
-        runTo(10.5);
+        ASSERT_TRUE(untilShown(2));
         ASSERT_TRUE(h->tap("allButton"));
-        runTo(15.0);
+        ASSERT_TRUE(untilShown(3));
         ASSERT_TRUE(h->tap("allButton"));
-        runTo(17.1);
+        ASSERT_TRUE(untilJudged(3));
+        frame();
         const bool on = std::string(flag) == "1";
         for (const char* name : {"text_ok", "img_ok", "quiz_num", "img_Q", "Combo"})
             EXPECT_EQ(h->shown(name), on) << name << " with switches " << flag;
@@ -147,24 +123,34 @@ TEST_F(PlayScreen, FivePlaysAtNormalSpeedEndAfterTrialSixAndHandTheCountsOver) {
     nb::global::int_quiz_num = 5;
     h->random().script({4, 2, 0, 0, 0, 0, 0});  // every judged trial repeats trial 1
     play();
+    const float dt = 1.0f / 60.0f;
     const char* presses[] = {"allButton", "allButton", "posiButton", "allButton", ""};
     for (int i = 0; i < 5; ++i) {
-        runTo(4.5 + (i + 1) * 4.5 + 1.5);
-        if (*presses[i]) ASSERT_TRUE(h->tap(presses[i]));
+        ASSERT_TRUE(untilShown(i + 2, dt));
+        if (*presses[i]) {
+            ASSERT_TRUE(h->tap(presses[i]));
+        }
     }
-    runTo(31.4);
+    ASSERT_TRUE(untilJudged(6, dt));
     EXPECT_FALSE(gen().bool_game_end);
-    runTo(31.6);
-    ASSERT_TRUE(gen().bool_game_end);
+    ASSERT_TRUE(untilEnd(dt));  // on the cycle end of trial 6
+    EXPECT_EQ(gen().int_game_num, 6);
+    EXPECT_FALSE(gen().bool_display);
     EXPECT_EQ(h->text("quiz_num"), "5/5");
     EXPECT_EQ(h->text("text_ok"), "3");
+    // Nominally 4.5 + 6 x 4.5 = 31.5 s. The first cycle counts the whole frame that ends the
+    // lead-in (up to a frame early) and each later one starts on the frame after the last
+    // ended (each of the 6 up to a frame late).
     const float gameTime = gen().f_game_time;
-    EXPECT_NEAR(gameTime, 31.5f, 0.06f);
+    EXPECT_GE(gameTime, 31.5f - dt);
+    EXPECT_LE(gameTime, 31.5f + 6 * dt + 1e-3f);
+    EXPECT_NEAR(gameTime, t, 1e-3);
 
-    runTo(34.0);
+    const double end = t;
+    runTo(end + 2.5 - 2 * dt, dt);
     EXPECT_EQ(h->scene(), "GameScene");
     EXPECT_FLOAT_EQ(gen().f_game_time, gameTime);  // the clock of the play has stopped
-    runTo(34.2);
+    runTo(end + 2.5 + 2 * dt, dt);
     ASSERT_EQ(h->scene(), "ResultScene");
     auto* r = h->find("ResultDirector").component<nb::ResultDirector>();
     ASSERT_NE(r, nullptr);
@@ -192,11 +178,10 @@ TEST_F(PlayScreen, LosingFocusDuringAPlayOpensTheStopPanel) {
     // After the last judged trial nothing is left to protect: the end wait runs on.
     nb::global::int_quiz_num = 1;
     play();
-    runTo(13.6);
-    ASSERT_TRUE(gen().bool_game_end);
+    ASSERT_TRUE(untilEnd());
     nb::notifyAppInactive();
     EXPECT_FALSE(h->shown("BG_stop_panel"));
-    runTo(16.2);
+    runFor(2.7);
     EXPECT_EQ(h->scene(), "ResultScene");
     // The screen that went took its listener with it.
     nb::notifyAppInactive();
@@ -206,7 +191,7 @@ TEST_F(PlayScreen, LosingFocusDuringAPlayOpensTheStopPanel) {
 TEST_F(PlayScreen, KeysAnswerAndOpenThePanelButNotWhilePaused) {
     h->random().script({4, 2, TbGenerator::ANS_NUM_SE, 0});
     play();
-    runTo(10.5);
+    ASSERT_TRUE(untilShown(2));
     key(Qt::Key_A);
     EXPECT_TRUE(gen().bool_posi_btn);
     key(Qt::Key_B);
@@ -225,7 +210,7 @@ TEST_F(PlayScreen, KeysAnswerAndOpenThePanelButNotWhilePaused) {
     key(Qt::Key_Escape);
     EXPECT_FALSE(h->shown("BG_stop_panel"));
     EXPECT_EQ(h->engine().timeScale(), 1.0f);
-    runTo(12.7);
+    ASSERT_TRUE(untilJudged(2));
     EXPECT_EQ(gen().int_ok_cnt, 1);
 }
 

@@ -2,6 +2,9 @@
 // unlocks and the all-levels notice.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "platform/services.h"
 #include "state/pref_keys.h"
 #include "test_records_support.h"
@@ -144,6 +147,23 @@ TEST(RecordsProgression, BothNoticesTogetherCloseWithOneTap) {
     EXPECT_FALSE(h.shown("BG_all_clear_panel"));
 }
 
+// The notices congratulate; they do not hold the player: Next leaves while they show.
+TEST(RecordsProgression, NextButtonWorksWhileTheNoticesShow) {
+    Harness h;
+    addStubLayouts(h);
+    {
+        nb::SqliteDatabase master("nBackMaster.db");  // the last level also unlocks N = 10
+        master.ExecuteQuery("delete from challenge_master where MODE = 0 AND LEVEL > 18");
+    }
+    finishPlay(h, challenge(0, 18, 16));
+    ASSERT_TRUE(h.shown("BG_release_panel"));
+    ASSERT_TRUE(h.shown("BG_all_clear_panel"));
+    h.step(0.1f);
+    ASSERT_TRUE(h.tap("NextBtn"));
+    h.step(0.0f);
+    EXPECT_EQ(h.scene(), "TitleScene");
+}
+
 TEST(RecordsProgression, TrainingPlayTouchesNoMasterRowAndNoDailyFlag) {
     Harness h;
     nb::prefs::setString(nb::keys::dairy_reward_flg, "1");
@@ -172,4 +192,33 @@ TEST(RecordsProgression, FailedClearStopsTheUnlockButKeepsTheStoredPlay) {
     EXPECT_TRUE(h.shown("img_clear")) << "the stamp shows before the update";
     EXPECT_EQ(released(0, 2), 0);
     EXPECT_FALSE(h.shown("BG_release_panel"));
+}
+
+// Without a usable master file the clear only logs, and with no unlock row to read the rest of
+// the progression ends: no notice, though the play is stored and the daily entry used.
+TEST(RecordsProgression, UnusableMasterFileEndsTheProgressionAfterTheClearStamp) {
+    namespace fs = std::filesystem;
+    std::string pattern = (fs::temp_directory_path() / "nb-progress-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path packaged = pattern;
+    {
+        Harness probe;  // only to reach the packaged record file
+        nb::SqliteDatabase db("nback.db");
+        fs::copy_file(db.pathDB, packaged / "nback.db");
+    }
+    nbtest::HarnessOptions o;
+    o.packagedDir = packaged.string();
+    Harness h(o);
+    nb::prefs::setString(nb::keys::dairy_reward_flg, "1");
+    const auto failedBefore = h.engine().failedOperations();
+    finishPlay(h, challenge(0, 20, 16));  // the last level: every step would show something
+    EXPECT_EQ(h.engine().failedOperations(), failedBefore);
+    EXPECT_EQ(h.log().count("ERROR: Can't execute the query, verify DB origin file"), 2u)
+        << "the clear and the unlock read; nothing after";
+    EXPECT_EQ(scoreCount(), 1);
+    EXPECT_EQ(nb::prefs::getString(nb::keys::dairy_reward_flg), "0");
+    EXPECT_TRUE(h.shown("img_clear"));
+    EXPECT_FALSE(h.shown("BG_release_panel"));
+    EXPECT_FALSE(h.shown("BG_all_clear_panel"));
+    fs::remove_all(packaged);
 }

@@ -179,7 +179,14 @@ TEST(RecordsResult, ClearStampShrinksPerFrameAndSoundsOnce) {
     EXPECT_GT(stamp.scale().first, 1.0f - 1e-3);
     EXPECT_LT(stamp.scale().first, 1.2f);
     EXPECT_EQ(audio.playCount(), 0);
-    h.step(1.0f / 60, 3);
+    h.step(1.0f / 60);  // the 90th frame ends just under 1, still silent
+    EXPECT_LT(stamp.scale().first, 1.0f);
+    EXPECT_GT(stamp.scale().first, 0.999f);
+    EXPECT_EQ(audio.playCount(), 0);
+    h.step(1.0f / 60);  // the 91st snaps to 1 with the sound
+    EXPECT_FLOAT_EQ(stamp.scale().first, 1.0f);
+    EXPECT_EQ(audio.playCount(), 1);
+    h.step(1.0f / 60);
     EXPECT_FLOAT_EQ(stamp.scale().first, 1.0f);
     EXPECT_FLOAT_EQ(stamp.scale().second, 1.0f);
     EXPECT_EQ(audio.playCount(), 1);

@@ -168,21 +168,37 @@ TEST(RecordsSettings, CancelChangesNothing) {
 }
 
 TEST(RecordsSettings, FailedDeleteShowsNoNoticeAndStopsTheRest) {
-    namespace fs = std::filesystem;
-    Harness h;
-    titleLoadedSwitches();
-    playedForAWhile();
-    {
-        nb::SqliteDatabase db("nback.db");
-        db.ExecuteQuery("create trigger refuse before delete on score begin "
-                        "select raise(abort, 'refused'); end");
+    struct Case { const char* what; const char* file; const char* trigger; bool playsGone; };
+    const Case cases[] = {
+        {"the play records refuse", "nback.db",
+         "create trigger refuse before delete on score begin select raise(abort, 'refused'); end",
+         false},
+        {"the level reset refuses", "nBackMaster.db",
+         "create trigger refuse before update on challenge_master begin "
+         "select raise(abort, 'refused'); end",
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Harness h;
+        titleLoadedSwitches();
+        playedForAWhile();
+        {
+            nb::SqliteDatabase db(c.file);
+            db.ExecuteQuery(c.trigger);
+        }
+        const Snapshot before = snapshot();
+        h.load("SettingScene");
+        ASSERT_TRUE(h.tap("DeleteAllBtn"));
+        ASSERT_TRUE(h.tap("DeleteOkBtn"));
+        EXPECT_FALSE(h.shown("BackGroundPanel2"));
+        Snapshot expected = before;
+        if (c.playsGone) {  // the steps before the failure stay done, the progress stays
+            expected.plays = 0;
+            expected.prefs[nb::keys::PlayCnt] = "0/0";
+        }
+        EXPECT_EQ(snapshot(), expected);
     }
-    const Snapshot before = snapshot();
-    h.load("SettingScene");
-    ASSERT_TRUE(h.tap("DeleteAllBtn"));
-    ASSERT_TRUE(h.tap("DeleteOkBtn"));
-    EXPECT_FALSE(h.shown("BackGroundPanel2"));
-    EXPECT_EQ(snapshot(), before);
 }
 
 TEST(RecordsSettings, BackLeadsToTheTitleDirectly) {

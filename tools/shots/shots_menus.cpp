@@ -110,3 +110,8 @@ NB_SHOT("CLevScene-cleared", [](nbtest::Harness& h) {
     h.tap("LeftBtn");
     h.run(0.1f);
 });
+NB_SHOT("LevelSelScene-Nlist", [](nbtest::Harness& h) {
+    levelSel(h, nb::global::LEVEL_SEL_FREE);
+    h.tap("DPD_N");
+    h.run(0.5f);
+});

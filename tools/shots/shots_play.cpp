@@ -4,8 +4,9 @@
 
 namespace {
 
-// A number play with N = 1 at the normal pace: cycles start at 4.5, 9.0, 13.5 ... s, the tile
-// shows 1.0 s and the judge comes 3.5 s into each cycle.
+// A number play with N = 1 at the normal pace: cycles start at about 4.5, 9.0, 13.5 ... s
+// (within a frame at 60 frames a second), the tile shows 1.0 s and the judge comes 3.5 s into
+// each cycle.
 void prepare(nbtest::Harness& h, int format = 0) {
     nb::global::int_gamefomat = format;
     nb::global::int_N = 1;

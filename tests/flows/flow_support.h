@@ -1,0 +1,367 @@
+#pragma once
+// The whole game as a player walks it: the map of scene changes as data, a walker that presses
+// the real buttons and records every scene change it causes, and a player who answers the
+// trials from the generator's history.
+
+#include <gtest/gtest.h>
+
+#include <QObject>
+#include <QVariant>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "harness.h"
+#include "play/tb_generator.h"
+#include "records/sqlite_database.h"
+#include "state/fade_manager.h"
+#include "state/global.h"
+
+namespace flows {
+
+enum class Way { Fade, Direct };
+
+inline const char* wayName(Way w) { return w == Way::Fade ? "fade" : "direct"; }
+
+// One row of the map of scene changes. `when` holds for the path selectors as they stand at
+// the switch (after the handler set what it sets); `walkedBy` is the flow that walks the row.
+struct MapRow {
+    const char* from;  // "*": any screen
+    const char* handler;
+    const char* to;
+    Way way;
+    bool (*when)(int levelKbn, int calendarKbn);
+    const char* walkedBy;
+};
+
+inline constexpr const char* kEndOfPlay = "end of the play";
+
+inline const std::vector<MapRow>& sceneMap() {
+    using W = Way;
+    static const std::vector<MapRow> rows = {
+        {"TitleScene", "FreeModeBtnDown", "LevelSelScene", W::Fade,
+         [](int l, int c) { return l == 1 && c == 1; }, "TrainingFlow.SetupPlayStatisticsRetryAndBack"},
+        {"TitleScene", "ChallengeModeBtnDown", "ChallengeScene", W::Fade,
+         [](int l, int) { return l == 2; }, "ChallengeFlow.ClearsALevelUnlocksNAndClosesTheGate"},
+        {"TitleScene", "ok_btn", "ChallengeScene", W::Fade, [](int l, int) { return l == 2; },
+         "ChallengeFlow.ClearsALevelUnlocksNAndClosesTheGate"},
+        {"TitleScene", "HandleUserEarnedReward", "ChallengeScene", W::Fade,
+         [](int l, int) { return l == 2; }, "AbandonFlow.ChallengeAfterARewardStoresNothing"},
+        {"*", "OnUserEarnedReward", "ChallengeScene", W::Fade, [](int l, int) { return l == 2; },
+         "AbandonFlow.TrainingStoresNothing"},
+        {"TitleScene", "TsumiageBtnDown", "TsumiageScene", W::Fade, [](int, int) { return true; },
+         "TotalsFlow.FiltersRankingGraphAndCalendar"},
+        {"TitleScene", "SettingBtnDown", "SettingScene", W::Fade, [](int, int) { return true; },
+         "SettingsFlow.SwitchesOffThenDeleteAll"},
+        {"LevelSelScene", "Back", "TitleScene", W::Fade, [](int l, int) { return l == 1; },
+         "TrainingFlow.SetupPlayStatisticsRetryAndBack"},
+        {"LevelSelScene", "Back", "TsumiageScene", W::Fade,
+         [](int l, int) { return l == 3 || l == 4; }, "TotalsFlow.FiltersRankingGraphAndCalendar"},
+        {"LevelSelScene", "StartBtnDown", "Graph", W::Fade, [](int l, int) { return l == 4; },
+         "TotalsFlow.FiltersRankingGraphAndCalendar"},
+        {"LevelSelScene", "StartBtnDown", "RankingScenes", W::Fade, [](int l, int) { return l == 3; },
+         "TotalsFlow.FiltersRankingGraphAndCalendar"},
+        {"LevelSelScene", "StartBtnDown", "GameScene", W::Fade, [](int l, int) { return l == 1; },
+         "TrainingFlow.SetupPlayStatisticsRetryAndBack"},
+        {"ChallengeScene", "Back", "TitleScene", W::Direct, [](int, int) { return true; },
+         "AbandonFlow.ChallengeAfterARewardStoresNothing"},
+        {"ChallengeScene", "numBtn", "CLevScene", W::Direct, [](int, int) { return true; },
+         "ChallengeFlow.ClearsALevelUnlocksNAndClosesTheGate"},
+        {"ChallengeScene", "seBtn", "CLevScene", W::Direct, [](int, int) { return true; },
+         "AbandonFlow.ChallengeAfterARewardStoresNothing"},
+        {"CLevScene", "StartBtnDown", "GameScene", W::Direct, [](int, int) { return true; },
+         "ChallengeFlow.ClearsALevelUnlocksNAndClosesTheGate"},
+        {"CLevScene", "Back", "ChallengeScene", W::Direct, [](int, int) { return true; },
+         "AbandonFlow.ChallengeAfterARewardStoresNothing"},
+        {"GameScene", kEndOfPlay, "ResultScene", W::Direct, [](int, int) { return true; },
+         "TrainingFlow.SetupPlayStatisticsRetryAndBack"},
+        {"GameScene", "stop_ok_btn", "LevelSelScene", W::Fade, [](int l, int) { return l == 1; },
+         "AbandonFlow.TrainingStoresNothing"},
+        {"GameScene", "stop_ok_btn", "CLevScene", W::Fade, [](int l, int) { return l != 1; },
+         "AbandonFlow.ChallengeAfterARewardStoresNothing"},
+        {"ResultScene", "NextBtnDown", "Graph", W::Direct, [](int l, int) { return l == 1; },
+         "TrainingFlow.SetupPlayStatisticsRetryAndBack"},
+        {"ResultScene", "NextBtnDown", "TitleScene", W::Direct, [](int l, int) { return l != 1; },
+         "ChallengeFlow.ClearsALevelUnlocksNAndClosesTheGate"},
+        {"Graph", "NextBtnDown", "TsumiageScene", W::Fade, [](int l, int) { return l == 4; },
+         "TotalsFlow.FiltersRankingGraphAndCalendar"},
+        {"Graph", "NextBtnDown", "RankingScenes", W::Fade, [](int l, int) { return l == 1; },
+         "TrainingFlow.SetupPlayStatisticsRetryAndBack"},
+        {"RankingScenes", "NextBtnDown", "TsumiageScene", W::Fade, [](int l, int) { return l == 3; },
+         "TotalsFlow.FiltersRankingGraphAndCalendar"},
+        {"RankingScenes", "NextBtnDown", "CalendarScene", W::Fade, [](int l, int) { return l == 1; },
+         "TrainingFlow.SetupPlayStatisticsRetryAndBack"},
+        {"CalendarScene", "NextBtnDown", "SelectScenes", W::Fade,
+         [](int, int c) { return c == 1 || c == 2; }, "TrainingFlow.SetupPlayStatisticsRetryAndBack"},
+        {"CalendarScene", "NextBtnDown", "TsumiageScene", W::Fade, [](int, int c) { return c == 3; },
+         "TotalsFlow.FiltersRankingGraphAndCalendar"},
+        {"SelectScenes", "RetryBtnDown", "GameScene", W::Fade, [](int, int) { return true; },
+         "TrainingFlow.SetupPlayStatisticsRetryAndBack"},
+        {"SelectScenes", "Level_Select_BtnDown", "LevelSelScene", W::Fade, [](int, int) { return true; },
+         "TrainingFlow.SetupPlayStatisticsRetryAndBack"},
+        {"SelectScenes", "TopBtnDown", "TitleScene", W::Fade, [](int, int) { return true; },
+         "SettingsFlow.SwitchesOffThenDeleteAll"},
+        {"SettingScene", "Back", "TitleScene", W::Direct, [](int, int) { return true; },
+         "SettingsFlow.SwitchesOffThenDeleteAll"},
+        {"TsumiageScene", "Back", "TitleScene", W::Direct, [](int, int) { return true; },
+         "TotalsFlow.FiltersRankingGraphAndCalendar"},
+        {"TsumiageScene", "move_self_ranking", "LevelSelScene", W::Fade, [](int l, int) { return l == 3; },
+         "TotalsFlow.FiltersRankingGraphAndCalendar"},
+        {"TsumiageScene", "move_graph", "LevelSelScene", W::Fade, [](int l, int) { return l == 4; },
+         "TotalsFlow.FiltersRankingGraphAndCalendar"},
+        {"TsumiageScene", "move_habits_clalendar", "CalendarScene", W::Fade,
+         [](int, int c) { return c == 3; }, "TotalsFlow.FiltersRankingGraphAndCalendar"},
+    };
+    return rows;
+}
+
+struct Walked {
+    std::string from, handler, to;
+    Way way;
+    int levelKbn, calendarKbn;
+};
+
+inline std::string describe(const Walked& w) {
+    return w.from + " --" + w.handler + " (" + wayName(w.way) + ", level_kbn " +
+           std::to_string(w.levelKbn) + ", calendar_kbn " + std::to_string(w.calendarKbn) +
+           ")--> " + w.to;
+}
+
+inline bool sameRow(const MapRow& r, const std::string& from, const std::string& handler,
+                    const std::string& to) {
+    return (std::string(r.from) == "*" || r.from == from) && r.handler == handler && r.to == to;
+}
+
+inline std::string currentTestName() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    return info ? std::string(info->test_suite_name()) + "." + info->name() : std::string();
+}
+
+// The button that answers the current trial rightly, from the generator's history.
+inline std::string rightButton(const nb::TbGenerator& g, bool soundFormat) {
+    const auto& now = g.arr_posi_num[0];
+    const auto& back = g.arr_posi_num[g.N];
+    const bool pos = now.position == back.position;
+    const bool num = now.num == back.num;
+    if (pos && num) return "allButton";
+    if (num) return soundFormat ? "seButton" : "numButton";
+    if (pos) return "posiButton";
+    return "noButton";
+}
+
+// What the player taps for answered trial `k` (1-based), given the right button; "" taps nothing.
+using Choice = std::function<std::string(int k, const std::string& right)>;
+inline std::string perfect(int, const std::string& right) { return right; }
+
+// Walks the scene map with real taps and stepped frames. Every scene change is recorded and
+// must be a row of the map, reached the row's way, under the row's condition.
+class Walker {
+public:
+    explicit Walker(nbtest::Harness& h) : h_(h) {
+        h_.engine().onAfterSwitch = [this] {
+            ++switches_;
+            lastLevelKbn_ = nb::global::int_level_kbn;
+            lastCalendarKbn_ = nb::global::int_calendar_kbn;
+        };
+    }
+    ~Walker() { h_.engine().onAfterSwitch = nullptr; }
+    Walker(const Walker&) = delete;
+    Walker& operator=(const Walker&) = delete;
+
+    // The app's start: the title screen, past its fade-in.
+    void open() {
+        h_.load("TitleScene");
+        settle();
+    }
+
+    // Taps `button`, which must be bound to `handler`, and follows the change to `to`.
+    [[nodiscard]] bool press(const std::string& button, const std::string& handler,
+                             const std::string& to) {
+        const std::string from = h_.scene();
+        nb::Node b = h_.find(button);
+        if (!b) {
+            ADD_FAILURE() << from << " has no " << button;
+            return false;
+        }
+        const std::string bound = b.object()->property("handler").toString().toStdString();
+        if (bound != handler) {
+            ADD_FAILURE() << from << ": " << button << " calls \"" << bound << "\", not " << handler;
+            return false;
+        }
+        return cause(handler, to, [&] {
+            if (!h_.tap(button)) ADD_FAILURE() << from << ": " << button << " is not on screen";
+        });
+    }
+
+    // A change that `act` starts (an advertisement's event, a frame routine) and the frames
+    // after it complete.
+    [[nodiscard]] bool cause(const std::string& handler, const std::string& to,
+                             const std::function<void()>& act) {
+        const std::string from = h_.scene();
+        const int before = switches_;
+        act();
+        Way way = Way::Direct;
+        if (switches_ == before) {
+            if (!nb::FadeManager::isFadeOut) {
+                ADD_FAILURE() << from << ": " << handler << " changed nothing";
+                return false;
+            }
+            way = Way::Fade;
+            expectEveryTapBlocked(from, to);
+            if (!stepUntilSwitch(kFadeFrames)) {
+                ADD_FAILURE() << from << ": the fade of " << handler << " never ended";
+                return false;
+            }
+        }
+        return arrived(from, handler, to, way, before);
+    }
+
+    // The play on the screen, answered as `choose` says, up to the switch to the result
+    // screen; `watch` looks at the play screen after every frame.
+    [[nodiscard]] bool playToResult(const Choice& choose = perfect,
+                                    const std::function<void(const nb::TbGenerator&)>& watch = {}) {
+        const int before = switches_;
+        if (h_.scene() != "GameScene") {
+            ADD_FAILURE() << "no play on screen but " << h_.scene();
+            return false;
+        }
+        const bool sound = nb::global::int_gamefomat == nb::global::CNT_GAMEFOMAT_SE;
+        const int trials = nb::global::int_N + nb::global::int_quiz_num;
+        const int limit = static_cast<int>((4.5f + 2.5f + 7.0f * (trials + 2)) / kDt);
+        int seen = 0;
+        bool fadeSeen = false;
+        for (int f = 0; f < limit && switches_ == before; ++f) {
+            fadeSeen = fadeSeen || nb::FadeManager::isFadeOut;
+            h_.step(kDt);
+            if (switches_ != before) break;
+            nb::TbGenerator* g = generator();
+            if (!g) break;
+            if (g->int_game_num != seen) {
+                seen = g->int_game_num;
+                if (seen >= g->N + 1) {
+                    const std::string tap = choose(seen - g->N, rightButton(*g, sound));
+                    if (!tap.empty() && !h_.tap(tap)) ADD_FAILURE() << tap << " is not on screen";
+                }
+            }
+            if (watch) watch(*g);
+        }
+        if (switches_ == before) {
+            ADD_FAILURE() << "the play never ended";
+            return false;
+        }
+        return arrived("GameScene", kEndOfPlay, "ResultScene", fadeSeen ? Way::Fade : Way::Direct,
+                       before);
+    }
+
+    // Plays until `answered` trials of the answering phase have been shown, answering rightly.
+    [[nodiscard]] bool playTrials(int answered) {
+        const bool sound = nb::global::int_gamefomat == nb::global::CNT_GAMEFOMAT_SE;
+        int seen = 0;
+        for (int f = 0; f < static_cast<int>(600 / kDt); ++f) {
+            h_.step(kDt);
+            nb::TbGenerator* g = generator();
+            if (!g) return false;
+            if (g->int_game_num != seen) {
+                seen = g->int_game_num;
+                if (seen >= g->N + 1 && !h_.tap(rightButton(*g, sound))) return false;
+                if (seen - g->N >= answered) return true;
+            }
+        }
+        return false;
+    }
+
+    nb::TbGenerator* generator() const {
+        return h_.find("TbGenerator").component<nb::TbGenerator>();
+    }
+
+    void settle() { h_.step(kDt, 18); }  // 0.3 s: past a fade-in, first blink frames done
+
+    const std::vector<Walked>& walked() const { return walked_; }
+
+    // Every row this test is named for in the map was walked.
+    void expectMyRowsWalked() const {
+        const std::string me = currentTestName();
+        int mine = 0;
+        for (const MapRow& r : sceneMap()) {
+            if (me != r.walkedBy) continue;
+            ++mine;
+            bool found = false;
+            for (const Walked& w : walked_)
+                found = found || sameRow(r, w.from, w.handler, w.to);
+            EXPECT_TRUE(found) << me << " never walked " << r.from << " --" << r.handler << "--> "
+                               << r.to;
+        }
+        EXPECT_GT(mine, 0) << me << " walks no row of the map";
+    }
+
+    static constexpr float kDt = 1.0f / 30.0f;
+    static constexpr int kFadeFrames = 30;  // a 0.2 s fade ends well within a second
+
+private:
+    bool stepUntilSwitch(int frames) {
+        const int before = switches_;
+        for (int f = 0; f < frames && switches_ == before; ++f) h_.step(kDt);
+        return switches_ != before;
+    }
+
+    bool arrived(const std::string& from, const std::string& handler, const std::string& to,
+                 Way way, int before) {
+        Walked w{from, handler, h_.scene(), way, lastLevelKbn_, lastCalendarKbn_};
+        walked_.push_back(w);
+        if (switches_ != before + 1) {
+            ADD_FAILURE() << describe(w) << ": " << (switches_ - before) << " scene loads";
+            return false;
+        }
+        if (w.to != to) {
+            ADD_FAILURE() << describe(w) << ": expected " << to;
+            return false;
+        }
+        const MapRow* row = nullptr;
+        for (const MapRow& r : sceneMap())
+            if (sameRow(r, w.from, w.handler, w.to)) row = &r;
+        if (!row) {
+            ADD_FAILURE() << describe(w) << " is no change of the scene map";
+            return false;
+        }
+        if (row->way != w.way || !row->when(w.levelKbn, w.calendarKbn)) {
+            ADD_FAILURE() << describe(w) << " breaks its row: the map says " << wayName(row->way)
+                          << ", under a condition on the selectors";
+            return false;
+        }
+        if (w.to == "TitleScene") expectEveryTapBlocked(w.to, "");
+        settle();
+        return true;
+    }
+
+    // While the black overlay lies on the screen (a fade-out to `to`, or the title's fade-in
+    // when `to` is empty) no control underneath may react.
+    void expectEveryTapBlocked(const std::string& from, const std::string& to) {
+        for (const nb::Node& n : h_.tappables()) {
+            const std::string name = n.name();
+            if (name.empty() || !h_.tap(name)) continue;
+            EXPECT_EQ(h_.scene(), from) << name << " was pressed through the fade";
+            EXPECT_EQ(nb::FadeManager::isFadeOut, !to.empty()) << name << " pressed through the fade";
+            if (!to.empty())
+                EXPECT_EQ(nb::FadeManager::nextScene, to) << name << " pressed through the fade";
+        }
+    }
+
+    nbtest::Harness& h_;
+    std::vector<Walked> walked_;
+    int switches_ = 0;
+    int lastLevelKbn_ = 0;
+    int lastCalendarKbn_ = 0;
+};
+
+// Reads of the record files, as the screens' own access layer reads them.
+inline int count(const std::string& file, const std::string& query) {
+    nb::SqliteDatabase db(file);
+    auto t = db.ExecuteQuery(query);
+    if (!t || t->Rows.empty()) return -1;
+    return t->Rows.front().toInt("c").value_or(-1);
+}
+inline int scoreRows(const std::string& where = "1 = 1") {
+    return count("nback.db", "select count(*) as c from score where " + where);
+}
+
+}  // namespace flows

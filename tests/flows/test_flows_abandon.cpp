@@ -1,0 +1,97 @@
+// Abandoning a play from the stop panel, in training and in challenge mode: the player lands
+// on the setup of the mode, nothing is stored and the day's challenge entry is kept.
+#include "fake_ads.h"
+#include "flow_support.h"
+#include "menus/rewarded_test_script.h"
+#include "platform/services.h"
+#include "state/pref_keys.h"
+
+using flows::Walker;
+
+namespace {
+
+void expectNothingStored() {
+    EXPECT_EQ(flows::scoreRows(), 0);
+    EXPECT_EQ(nb::prefs::getString(nb::keys::PlayDate), "");
+    EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayCnt), 0);
+    EXPECT_EQ(flows::count("nBackMaster.db", "select count(*) as c from challenge_master where CLEAR = 1"), 0);
+}
+
+// Opens the stop panel mid-play: the play stands still behind it.
+void stopMidPlay(nbtest::Harness& h, Walker& w) {
+    ASSERT_TRUE(w.playTrials(2));
+    ASSERT_TRUE(h.tap("stopButton"));
+    ASSERT_TRUE(h.shown("BG_stop_panel"));
+    const int shown = w.generator()->int_game_num;
+    h.step(Walker::kDt, 300);
+    EXPECT_EQ(w.generator()->int_game_num, shown);
+}
+
+// Walks: Game stop_ok_btn (training) -> LevelSel; a screen holding the reward handler,
+// OnUserEarnedReward -> Challenge.
+TEST(AbandonFlow, TrainingStoresNothing) {
+    nbtest::Harness h;
+    Walker w(h);
+    w.open();
+    ASSERT_TRUE(w.press("FreeModeBtn", "FreeModeBtnDown", "LevelSelScene"));
+    ASSERT_TRUE(w.press("StartBtn", "StartBtnDown", "GameScene"));
+    ASSERT_NO_FATAL_FAILURE(stopMidPlay(h, w));
+    ASSERT_TRUE(w.press("stop_ok_btn", "stop_ok_btn", "LevelSelScene"));
+    EXPECT_EQ(h.engine().timeScale(), 1.0f);
+    expectNothingStored();
+
+    // No screen carries the reward handler in the shipped game; here the setup does, as any
+    // screen may, and its reward opens challenge mode.
+    auto& script = h.engine().currentScene()->root().addComponent<nb::RewardedTestScript>();
+    nb::prefs::setString(nb::keys::dairy_reward_flg, "0");
+    ASSERT_TRUE(w.cause("OnUserEarnedReward", "ChallengeScene",
+                        [&] { script.OnUserEarnedReward(nb::ads::Reward{"coins", 1}); }));
+    EXPECT_EQ(nb::prefs::getString(nb::keys::dairy_reward_flg), "1");
+    EXPECT_EQ(h.engine().failedOperations(), 0u);
+    w.expectMyRowsWalked();
+}
+
+// Walks: Title HandleUserEarnedReward -> Challenge; Challenge seBtn -> CLev; Game stop_ok_btn
+// (challenge) -> CLev; CLev Back -> Challenge; Challenge Back -> Title.
+TEST(AbandonFlow, ChallengeAfterARewardStoresNothing) {
+    nbtest::Harness h;
+    nbtest::FakeAdsScope scope;
+    h.clock().set(2026, 3, 15, 20, 0);
+    // Today's free challenge is used.
+    nb::prefs::setString(nb::keys::dairy_reward_flg, "0");
+    nb::prefs::setString(nb::keys::dairy_reward_date, "20260315");
+    Walker w(h);
+    w.open();
+
+    ASSERT_TRUE(h.tap("ChallengeModeBtn"));
+    ASSERT_TRUE(h.shown("BG_challenge_panel"));
+    nbtest::FakeRewardedAd& ad = scope.ads().latest();
+    ad.answerLoaded();
+    ASSERT_TRUE(h.tap("OkBtn"));
+    ASSERT_EQ(ad.showCount, 1);
+    EXPECT_EQ(h.scene(), "TitleScene");
+    ad.open();
+    ASSERT_TRUE(w.cause("HandleUserEarnedReward", "ChallengeScene", [&] { ad.earnReward(); }));
+    ad.close();  // the video closes over the next screen; nothing may follow from it
+    EXPECT_EQ(h.scene(), "ChallengeScene");
+
+    ASSERT_TRUE(w.press("SeBtn", "seBtn", "CLevScene"));
+    EXPECT_EQ(h.text("dis_quizformat"), "Sound");
+    ASSERT_TRUE(w.press("StartBtn", "StartBtnDown", "GameScene"));
+    EXPECT_TRUE(h.shown("seButton"));
+    EXPECT_FALSE(h.shown("numButton"));
+    ASSERT_NO_FATAL_FAILURE(stopMidPlay(h, w));
+    ASSERT_TRUE(w.press("stop_ok_btn", "stop_ok_btn", "CLevScene"));
+    EXPECT_EQ(h.engine().timeScale(), 1.0f);
+    expectNothingStored();
+    // The granted entry is not used up by a play that was not finished.
+    EXPECT_EQ(nb::prefs::getString(nb::keys::dairy_reward_flg), "1");
+
+    ASSERT_TRUE(w.press("BackBtn", "Back", "ChallengeScene"));
+    ASSERT_TRUE(w.press("BackBtn", "Back", "TitleScene"));
+    ASSERT_TRUE(w.press("ChallengeModeBtn", "ChallengeModeBtnDown", "ChallengeScene"));
+    EXPECT_EQ(h.engine().failedOperations(), 0u);
+    w.expectMyRowsWalked();
+}
+
+}  // namespace

@@ -1,0 +1,100 @@
+#pragma once
+// Shared by the play screen's tests: the settings of a plain play and stepping the play by
+// the generator's own clock. A cycle starts on the frame after the last one ended, so the
+// events drift a little behind the nominal schedule; the tests wait for the event itself
+// (with a bound) instead of guessing its second.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "harness.h"
+#include "play/tb_generator.h"
+#include "state/global.h"
+
+namespace playtest {
+
+class PlayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        h = std::make_unique<nbtest::Harness>();
+        nb::global::int_gamefomat = 0;
+        nb::global::int_N = 1;
+        nb::global::int_quiz_num = 20;
+        nb::global::int_speed = 1;
+        nb::global::int_level_kbn = 1;
+        nb::global::str_combo_flg = "1";
+        nb::global::str_ok_disp_flg = "1";
+        nb::global::str_quiz_disp_flg = "1";
+    }
+    void play() {
+        h->load("GameScene");
+        t = 0;
+    }
+    void frame(float dt = kDt) {
+        h->step(dt);
+        t += dt;
+    }
+    // Frames until `until` seconds after the screen started: for the screen's own clocks
+    // (countdown, end wait), which are plain sums of the frames.
+    void runTo(double until, float dt = kDt) {
+        while (t + dt * 0.5 < until) frame(dt);
+    }
+    void runFor(double seconds, float dt = kDt) { runTo(t + seconds, dt); }
+
+    nb::TbGenerator* genOrNull() {
+        nb::Node n = h->find("TbGenerator");
+        return n ? n.component<nb::TbGenerator>() : nullptr;
+    }
+    nb::TbGenerator& gen() { return *genOrNull(); }
+
+    // Frames of dt until `done` holds for the generator, at most `limit` seconds of them.
+    ::testing::AssertionResult stepUntil(const std::function<bool(const nb::TbGenerator&)>& done,
+                                         const std::string& what, float dt = kDt,
+                                         double limit = 20.0) {
+        const double from = t;
+        for (;;) {
+            const nb::TbGenerator* g = genOrNull();
+            if (!g) return ::testing::AssertionFailure() << "the play screen went before " << what;
+            if (done(*g)) return ::testing::AssertionSuccess();
+            if (t - from >= limit)
+                return ::testing::AssertionFailure() << what << " did not happen within " << limit
+                                                     << " s (at " << t << " s)";
+            frame(dt);
+        }
+    }
+    // The tile of trial n has been shown.
+    ::testing::AssertionResult untilShown(int n, float dt = kDt) {
+        return stepUntil([n](const nb::TbGenerator& g) { return g.int_game_num >= n; },
+                         "tile " + std::to_string(n), dt);
+    }
+    // Trial n has been judged (its cycle has not ended yet, unless one frame did both).
+    ::testing::AssertionResult untilJudged(int n, float dt = kDt) {
+        return stepUntil(
+            [n](const nb::TbGenerator& g) {
+                return (g.int_game_num == n && g.bool_judge) || g.int_game_num > n;
+            },
+            "judge of trial " + std::to_string(n), dt);
+    }
+    // The cycle of trial n has ended.
+    ::testing::AssertionResult untilCycleEnded(int n, float dt = kDt) {
+        return stepUntil(
+            [n](const nb::TbGenerator& g) {
+                return (g.int_game_num == n && !g.bool_display) || g.int_game_num > n;
+            },
+            "cycle end of trial " + std::to_string(n), dt);
+    }
+    ::testing::AssertionResult untilEnd(float dt = kDt, double limit = 60.0) {
+        return stepUntil([](const nb::TbGenerator& g) { return g.bool_game_end; }, "the end", dt,
+                         limit);
+    }
+
+    static constexpr float kDt = 0.05f;
+    std::unique_ptr<nbtest::Harness> h;
+    double t = 0;  // seconds since the screen started, as the test stepped them
+};
+
+}  // namespace playtest
