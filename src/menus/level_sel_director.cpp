@@ -111,6 +111,12 @@ void LevelSelDirector::StartBtnDown() {
             FadeManager::FadeOut(scenes::RankingScenes);
             break;
         case global::LEVEL_SEL_FREE:
+            // An empty N list (the master file could not be read) would start a 0-back play
+            // and store it.
+            if (DPD_N.optionCount() == 0) {
+                log::write("LevelSelScene: no N value is unlocked; the play does not start");
+                return;
+            }
             // Only a training play needs the sound; the stored key is read itself, so a
             // switch never stored does not stop it.
             if (global::int_gamefomat == global::CNT_GAMEFOMAT_SE &&

@@ -84,6 +84,12 @@ private:
         return out;
     }
     void load() {
+        // A process killed while saving leaves QSaveFile's temporary "prefs.ini.XXXXXX"
+        // behind; nothing else makes that name, and without this they pile up.
+        const QFileInfo me(qs(path_));
+        const QString stale = me.fileName() + ".??????";
+        for (const QFileInfo& e : QDir(me.absolutePath()).entryInfoList({stale}, QDir::Files))
+            QFile::remove(e.absoluteFilePath());
         QFile f(qs(path_));
         if (!f.open(QIODevice::ReadOnly)) return;
         const QByteArray all = f.read(4 * 1024 * 1024);

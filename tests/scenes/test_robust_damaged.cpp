@@ -1,0 +1,411 @@
+// Damaged inputs on the real scenes: working copies that are no database, truncated or
+// read-only, a read-only data folder, a full disk, a preferences file full of garbage, the
+// clock a year off either way and the midnight change during a play. Each must end in no
+// crash, a clear log line where something failed, the screen's own failure behaviour, and
+// the player's working copies left in place.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "harness.h"
+#include "monkey_records.h"
+#include "platform/services.h"
+#include "state/global.h"
+#include "state/pref_keys.h"
+#include "state/scene_names.h"
+#include "test_records_support.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+using nb::global;
+
+namespace {
+
+std::string readAll(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+void writeAll(const fs::path& p, const std::string& bytes) {
+    std::ofstream f(p, std::ios::binary | std::ios::trunc);
+    f << bytes;
+}
+
+fs::path packaged(const std::string& name) { return fs::path(NBACK_GEN_DIR) / "data" / name; }
+
+// Runs the current test again in a fresh process with NBACK_ROBUST_ROLE=role and returns
+// true in the parent once that child passed or failed; false in the child, which then runs the
+// body. Checks that need another user or a file-size limit run there, never in this process.
+bool runInChild(const std::string& role) {
+    const char* mine = std::getenv("NBACK_ROBUST_ROLE");
+    if (mine && role == mine) return false;
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string filter =
+        std::string("--gtest_filter=") + info->test_suite_name() + "." + info->name();
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        if (std::string(*e).rfind("NBACK_ROBUST_ROLE=", 0) != 0) env.emplace_back(*e);
+    env.push_back("NBACK_ROBUST_ROLE=" + role);
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string self = fs::read_symlink("/proc/self/exe").string();
+    std::string arg0 = "robust-child";
+    char* argv[] = {arg0.data(), const_cast<char*>(filter.c_str()), nullptr};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::execve(self.c_str(), argv, envp.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "the check in the child process (" << role << ") failed, status " << status;
+    return true;
+}
+
+// Root ignores file modes: permission checks run as an unprivileged user, who is handed the
+// test's folder first.
+bool asUnprivileged(const fs::path& root) {
+    if (::geteuid() != 0) return false;
+    if (runInChild("nobody")) return true;
+    for (auto& e : fs::recursive_directory_iterator(root))
+        if (::chown(e.path().c_str(), 65534, 65534) != 0) ADD_FAILURE() << e.path();
+    if (::chown(root.c_str(), 65534, 65534) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
+        ADD_FAILURE() << "cannot drop to uid 65534";
+    return false;
+}
+
+class RobustDamaged : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = fs::temp_directory_path() /
+                ("nback-robust-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "data");
+        data_ = root_ / "data";
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::permissions(data_, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(root_, ec);
+    }
+    std::unique_ptr<nbtest::Harness> start() {
+        nbtest::HarnessOptions o;
+        o.dataDir = data_.string();
+        auto h = std::make_unique<nbtest::Harness>(o);
+        h->clock().set(2026, 3, 15, 10, 0, 0);
+        return h;
+    }
+    // A finished training play handed to the result screen.
+    static recordstest::Play training() {
+        recordstest::Play p;
+        p.playdate = 20260315;
+        return p;
+    }
+    fs::path root_, data_;
+};
+
+// --- Working copies that are no longer databases ------------------------------------------
+
+struct Damage {
+    const char* name;
+    std::string (*make)(const std::string& good);
+    const char* logged;  // what SQLite says about it
+};
+
+const Damage kDamages[] = {
+    {"garbage", [](const std::string&) { return std::string(3000, '\x5a') + "not a database"; },
+     "file is not a database"},
+    {"truncated", [](const std::string& good) { return good.substr(0, 100); },
+     "database disk image is malformed"},
+    {"empty", [](const std::string&) { return std::string(); }, "no such table"},
+    {"header only", [](const std::string& good) { return good.substr(0, 4096); },
+     "malformed"},
+};
+
+TEST_F(RobustDamaged, DamagedPlayHistoryEndsEachStatementAndIsNeverReplaced) {
+    for (const Damage& d : kDamages) {
+        SCOPED_TRACE(d.name);
+        fs::remove_all(data_);
+        fs::create_directories(data_);
+        const std::string bad = d.make(readAll(packaged("nback.db")));
+        writeAll(data_ / "nback.db", bad);
+        {
+            auto h = start();
+            const uint64_t failedBefore = h->engine().failedOperations();
+            nb::prefs::setString(nb::keys::PlayDate, "2026/03/14");
+            nb::prefs::setInt(nb::keys::PlayCnt, 4);
+            h->load(nb::scenes::TitleScene);
+            h->run(0.3f);
+            EXPECT_EQ(h->scene(), nb::scenes::TitleScene);
+            EXPECT_GT(h->engine().failedOperations(), failedBefore);
+            EXPECT_TRUE(h->log().contains(d.logged)) << h->log().lines.back();
+
+            // The play is shown but not stored, so neither streak nor settings move.
+            recordstest::finishPlay(*h, training());
+            EXPECT_EQ(h->text("o_result_num"), "12 / 20");
+            EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayCnt), 4);
+            EXPECT_EQ(nb::prefs::getString(nb::keys::PlayDate), "2026/03/14");
+            EXPECT_FALSE(nb::prefs::hasKey(nb::keys::PlayFormat));
+
+            // The app goes on: the totals and the delete-all fail the same way, no more.
+            h->load(nb::scenes::TsumiageScene);
+            h->run(0.3f);
+            h->load(nb::scenes::SettingScene);
+            h->run(0.3f);
+            ASSERT_TRUE(h->tap("DeleteAllBtn"));
+            ASSERT_TRUE(h->tap("DeleteOkBtn"));
+            EXPECT_FALSE(h->shown("BackGroundPanel2")) << "a failed delete reported done";
+            EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayCnt), 4);
+            ASSERT_TRUE(h->tap("BackBtn"));
+            h->run(0.5f);
+            EXPECT_EQ(h->scene(), nb::scenes::TitleScene);
+        }
+        EXPECT_EQ(readAll(data_ / "nback.db"), bad) << "the damaged working copy was changed";
+    }
+}
+
+TEST_F(RobustDamaged, DamagedMasterFileLeavesSetupAndProgressAsFarAsTheyGot) {
+    for (const Damage& d : kDamages) {
+        SCOPED_TRACE(d.name);
+        fs::remove_all(data_);
+        fs::create_directories(data_);
+        const std::string bad = d.make(readAll(packaged("nBackMaster.db")));
+        writeAll(data_ / "nBackMaster.db", bad);
+        {
+            auto h = start();
+            const uint64_t failedBefore = h->engine().failedOperations();
+            h->load(nb::scenes::TitleScene);
+            h->run(0.3f);
+            ASSERT_EQ(h->engine().failedOperations(), failedBefore);
+            ASSERT_TRUE(h->tap("FreeModeBtn"));
+            h->run(0.5f);
+            ASSERT_EQ(h->scene(), nb::scenes::LevelSelScene);
+            EXPECT_GT(h->engine().failedOperations(), failedBefore);
+            EXPECT_TRUE(h->log().contains(d.logged)) << h->log().lines.back();
+            EXPECT_EQ(h->find("DPD_N").optionCount(), 0);
+
+            // With no N to offer the setup cannot start a play.
+            global::int_N = 7;
+            h->tap("StartBtn");
+            h->run(0.5f);
+            EXPECT_EQ(h->scene(), nb::scenes::LevelSelScene);
+
+            // A cleared challenge level: the play is stored and the streak moves, the clear
+            // statement fails and nothing after it runs.
+            recordstest::finishPlay(*h, recordstest::challenge(0, 2, 18));
+            EXPECT_EQ(nbtest::rowCount((data_ / "nback.db").string(), "score"), 1);
+            EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayCnt), 1);
+            EXPECT_FALSE(h->shown("BG_release_panel"));
+            EXPECT_TRUE(h->shown("img_clear"));
+        }
+        EXPECT_EQ(readAll(data_ / "nBackMaster.db"), bad) << "the damaged working copy was changed";
+    }
+}
+
+// --- Permissions -------------------------------------------------------------------------
+
+TEST_F(RobustDamaged, ReadOnlyWorkingCopiesAreReadButNeverWritten) {
+    if (asUnprivileged(root_)) return;
+    {
+        auto h = start();  // makes both working copies and one stored play
+        recordstest::finishPlay(*h, training());
+    }
+    const std::string scoreBefore = readAll(data_ / "nback.db");
+    const std::string masterBefore = readAll(data_ / "nBackMaster.db");
+    fs::permissions(data_ / "nback.db", fs::perms::owner_read);
+    fs::permissions(data_ / "nBackMaster.db", fs::perms::owner_read);
+
+    auto h = start();
+    const uint64_t failedBefore = h->engine().failedOperations();
+    h->load(nb::scenes::TitleScene);
+    h->run(0.3f);
+    EXPECT_EQ(h->engine().failedOperations(), failedBefore) << "reading a read-only copy must work";
+    EXPECT_NE(h->text("ruikeiplaytime").find("00:01:35"), std::string::npos) << h->text("ruikeiplaytime");
+
+    const int cnt = nb::prefs::getInt(nb::keys::PlayCnt);
+    h->clock().addDays(1);
+    recordstest::finishPlay(*h, training());
+    EXPECT_TRUE(h->log().contains("Could not execute SQL statement.")) << h->log().lines.back();
+    EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayCnt), cnt) << "a play that was not stored counted";
+
+    // The ranking clears its marks when left: the failed update ends the press, so the
+    // ranking stays, logged, and the marks stay as stored.
+    global::int_level_kbn = global::LEVEL_SEL_FREE;
+    h->load(nb::scenes::RankingScenes);
+    h->run(0.3f);
+    const size_t before = h->log().count("Could not finalize SQL statement.");
+    ASSERT_TRUE(h->tap("NextBtn"));
+    h->run(0.5f);
+    EXPECT_EQ(h->scene(), nb::scenes::RankingScenes);
+    EXPECT_EQ(h->log().count("Could not finalize SQL statement."), before + 1);
+
+    h->load(nb::scenes::SettingScene);
+    ASSERT_TRUE(h->tap("DeleteAllBtn"));
+    ASSERT_TRUE(h->tap("DeleteOkBtn"));
+    EXPECT_FALSE(h->shown("BackGroundPanel2"));
+    EXPECT_EQ(h->log().count("Could not finalize SQL statement."), before + 2);
+    h.reset();
+    EXPECT_EQ(readAll(data_ / "nback.db"), scoreBefore);
+    EXPECT_EQ(readAll(data_ / "nBackMaster.db"), masterBefore);
+}
+
+TEST_F(RobustDamaged, ReadOnlyDataFolderRunsWithoutRecordsAndSaysSo) {
+    if (asUnprivileged(root_)) return;
+    fs::permissions(data_, fs::perms::owner_read | fs::perms::owner_exec);
+    auto h = start();
+    const uint64_t failedBefore = h->engine().failedOperations();
+    h->load(nb::scenes::TitleScene);
+    h->run(0.3f);
+    EXPECT_EQ(h->engine().failedOperations(), failedBefore);
+    EXPECT_TRUE(h->log().contains("Could not write the working copy"));
+    EXPECT_TRUE(h->log().contains("ERROR: Can't execute the query, verify DB origin file"));
+    EXPECT_NE(h->text("ruikeiplaytime").find("00:00:00"), std::string::npos);
+
+    // An unusable record file only logs; the steps after the insert still run in memory,
+    // and the preferences that cannot reach the disk say so.
+    recordstest::finishPlay(*h, training());
+    EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayCnt), 1);
+    EXPECT_TRUE(h->log().contains("preferences: cannot write"));
+    h->load(nb::scenes::CalendarScene);
+    h->run(0.3f);
+    EXPECT_EQ(h->engine().failedOperations(), failedBefore);
+
+    // No N can be offered, so the setup must not start a play without one.
+    global::int_level_kbn = global::LEVEL_SEL_FREE;
+    h->load(nb::scenes::LevelSelScene);
+    h->run(0.3f);
+    EXPECT_EQ(h->find("DPD_N").optionCount(), 0);
+    ASSERT_TRUE(h->tap("StartBtn"));
+    h->run(0.5f);
+    EXPECT_EQ(h->scene(), nb::scenes::LevelSelScene) << "a play started with N " << global::int_N;
+    EXPECT_TRUE(h->log().contains("no N value is unlocked"));
+    h.reset();
+    EXPECT_TRUE(fs::is_empty(data_)) << "something was written into a read-only folder";
+}
+
+// --- A full disk -------------------------------------------------------------------------
+
+// Fills what is left of the file system under dir.
+void fill(const fs::path& dir) {
+    std::ofstream f(dir / "filler", std::ios::binary);
+    const std::string block(4096, 'x');
+    for (int i = 0; i < 1 << 16 && f.write(block.data(), block.size()); ++i) f.flush();
+}
+
+class RobustFullDisk : public RobustDamaged {
+protected:
+    // A small tmpfs where mounting works (root), else a file-size limit in a child process.
+    bool prepare() {
+        if (::geteuid() == 0 && ::mount("none", data_.c_str(), "tmpfs", 0, "size=2m") == 0) {
+            mounted_ = true;
+            return true;
+        }
+        if (runInChild("fsize")) return false;
+        ::signal(SIGXFSZ, SIG_IGN);
+        return true;
+    }
+    // No room for one more byte from here on.
+    void diskFull() {
+        if (mounted_) {
+            fill(data_);
+        } else {
+            rlimit r{};
+            uintmax_t largest = 0;
+            for (auto& e : fs::directory_iterator(data_))
+                largest = std::max(largest, fs::file_size(e.path()));
+            r.rlim_cur = r.rlim_max = largest;
+            ::setrlimit(RLIMIT_FSIZE, &r);
+        }
+    }
+    void TearDown() override {
+        if (mounted_) ::umount(data_.c_str());
+        RobustDamaged::TearDown();
+    }
+    bool mounted_ = false;
+};
+
+TEST_F(RobustFullDisk, FullDiskKeepsTheRecordsWholeAndTheScreensGoing) {
+    if (!prepare()) return;
+    auto h = start();
+    const std::string score = (data_ / "nback.db").string();
+    recordstest::finishPlay(*h, training());
+    ASSERT_EQ(nbtest::rowCount(score, "score"), 1);
+    // Enough plays that the table needs a new page while the disk is full.
+    for (int i = 0; i < 60; ++i) recordstest::finishPlay(*h, training());
+    diskFull();
+
+    // Each play on a new day; the first one the disk refuses must leave the streak, the
+    // date and the rows as they were before it.
+    size_t failed = 0;
+    int cntBefore = 0;
+    std::string dateBefore;
+    long long rowsBefore = 0;
+    for (int i = 0; i < 200 && failed == 0; ++i) {
+        h->clock().addDays(1);
+        cntBefore = nb::prefs::getInt(nb::keys::PlayCnt);
+        dateBefore = nb::prefs::getString(nb::keys::PlayDate);
+        rowsBefore = nbtest::rowCount(score, "score");
+        recordstest::finishPlay(*h, training());
+        failed = h->log().count("Could not execute SQL statement.");
+    }
+    ASSERT_GT(failed, 0u) << "the disk never filled up";
+    EXPECT_EQ(h->scene(), nb::scenes::ResultScene);
+    EXPECT_EQ(h->text("o_result_num"), "12 / 20");
+    EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayCnt), cntBefore);
+    EXPECT_EQ(nb::prefs::getString(nb::keys::PlayDate), dateBefore);
+    EXPECT_EQ(nbtest::rowCount(score, "score"), rowsBefore);
+
+    h->load(nb::scenes::TitleScene);
+    h->run(0.3f);
+    h->load(nb::scenes::TsumiageScene);
+    h->run(0.3f);
+    EXPECT_EQ(h->scene(), nb::scenes::TsumiageScene);
+    h.reset();
+    EXPECT_EQ(nbtest::integrity(score), "ok");
+    EXPECT_EQ(nbtest::integrity((data_ / "nBackMaster.db").string()), "ok");
+    EXPECT_EQ(nbtest::rowCount(score, "score"), rowsBefore);
+    // The preferences are the last whole file, never a cut one.
+    auto back = nb::makeIniPrefs((data_ / "prefs.ini").string());
+    EXPECT_EQ(back->getInt(nb::keys::PlayQuizNum), 20);
+    EXPECT_EQ(back->getInt(nb::keys::PlayCnt), cntBefore);
+}
+
+TEST_F(RobustFullDisk, FullDiskBeforeTheFirstCopyLeavesNoHalfWorkingCopy) {
+    if (!prepare()) return;
+    if (mounted_) {
+        fill(data_);
+    } else {
+        rlimit r{1000, 1000};
+        ::setrlimit(RLIMIT_FSIZE, &r);
+    }
+    auto h = start();
+    const uint64_t failedBefore = h->engine().failedOperations();
+    h->load(nb::scenes::TitleScene);
+    h->run(0.3f);
+    EXPECT_EQ(h->engine().failedOperations(), failedBefore);
+    EXPECT_TRUE(h->log().contains("Could not write the working copy"));
+    EXPECT_TRUE(h->log().contains("ERROR: Can't execute the query, verify DB origin file"));
+    h.reset();
+    EXPECT_FALSE(fs::exists(data_ / "nback.db"));
+    EXPECT_FALSE(fs::exists(data_ / "nback.db.copying"));
+}
+
+}  // namespace

@@ -1,0 +1,207 @@
+// Outside inputs that are wrong rather than broken: a preferences file full of garbage, wrong
+// types and huge values; the clock a year behind or ahead of the records; the date changing
+// at midnight in the middle of a play. The screens must run on them with no failed operation
+// and with the behaviour their rules give for such values.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "harness.h"
+#include "monkey_records.h"
+#include "platform/services.h"
+#include "state/global.h"
+#include "state/pref_keys.h"
+#include "state/scene_names.h"
+#include "test_records_support.h"
+
+namespace fs = std::filesystem;
+using nb::global;
+
+namespace {
+
+class RobustInputs : public ::testing::Test {
+protected:
+    void SetUp() override {
+        data_ = fs::temp_directory_path() /
+                ("nback-inputs-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(data_);
+        fs::create_directories(data_);
+    }
+    void TearDown() override { fs::remove_all(data_); }
+    std::unique_ptr<nbtest::Harness> start() {
+        nbtest::HarnessOptions o;
+        o.dataDir = data_.string();
+        auto h = std::make_unique<nbtest::Harness>(o);
+        failedBefore_ = h->engine().failedOperations();
+        return h;
+    }
+    // Visits a screen and lets it run a little; no operation may fail there.
+    void visit(nbtest::Harness& h, const char* scene) {
+        h.load(scene);
+        h.run(0.4f);
+        EXPECT_EQ(h.scene(), scene);
+        EXPECT_EQ(h.engine().failedOperations(), failedBefore_)
+            << scene << ": " << (h.log().lines.empty() ? "" : h.log().lines.back());
+    }
+    long long rows(const std::string& where) {
+        auto t = nbtest::rawQuery((data_ / "nback.db").string(),
+                                  "select count(*) from score where " + where);
+        return t.rows.empty() || !t.rows[0][0] ? -1 : std::stoll(*t.rows[0][0]);
+    }
+    fs::path data_;
+    uint64_t failedBefore_ = 0;
+};
+
+TEST_F(RobustInputs, GarbagePreferencesReadAsDefaultsOrClampedValues) {
+    {
+        std::ofstream f(data_ / "prefs.ini", std::ios::binary);
+        static const char junk[] = "\0\x01\xff\xfe binary junk\n";
+        f << std::string(junk, sizeof junk - 1) << "[General]\n"
+          << "no equals sign here\n=value without key\n"
+          << "First=1\nPlayFormat=-5\nPlayN=99999999999\nPlayQuizNum=2147483647\n"
+          << "PlaySpeed=abc\nPlayDate=not a date\nPlayCnt=-7\n"
+          << "dairy_reward_flg=yes\ndairy_reward_date=99999999999999\n"
+          << "sebgm_flg=maybe\ncombo_flg=\nok_disp_flg=1e9\nquiz_disp_flg=0\n"
+          << std::string(200000, 'k') << "=" << std::string(200000, 'v') << "\n";
+    }
+    auto h = start();
+    h->clock().set(2026, 3, 15);
+
+    // The title: an unreadable streak date ends the streak; unknown switch texts are kept
+    // as texts and count as off, an empty one as on.
+    visit(*h, nb::scenes::TitleScene);
+    EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayCnt), 0);
+    EXPECT_EQ(h->text("keizoku"), "");
+    EXPECT_EQ(global::str_sebgm_flg, "maybe");
+    EXPECT_EQ(global::str_combo_flg, "1");
+    EXPECT_EQ(global::str_quiz_disp_flg, "0");
+
+    // The setup: indexes out of range are clamped, an unreadable number reads 0, and the
+    // huge question count is refused with the question-count message.
+    global::int_level_kbn = global::LEVEL_SEL_FREE;
+    visit(*h, nb::scenes::LevelSelScene);
+    EXPECT_EQ(h->find("DPD_format").selectedIndex(), 0);
+    EXPECT_EQ(h->find("DPD_N").selectedIndex(), 0);
+    EXPECT_EQ(h->find("DPD_Speed").selectedIndex(), 0);
+    EXPECT_EQ(h->find("Inp_quiz_num").inputText(), "2147483647");
+    ASSERT_TRUE(h->tap("StartBtn"));
+    h->run(0.4f);
+    EXPECT_EQ(h->scene(), nb::scenes::LevelSelScene);
+    EXPECT_TRUE(h->shown("BackGroundPanel"));
+
+    // The settings show the unknown switch as off; one tap turns it on and stores "1".
+    visit(*h, nb::scenes::SettingScene);
+    ASSERT_TRUE(h->tap("SeBgmBtn"));
+    EXPECT_EQ(nb::prefs::getString(nb::keys::sebgm_flg), "1");
+
+    // The gate: an entry flag that is neither "1" nor "0" asks for the advertisement, and
+    // with none to show the entry is granted.
+    visit(*h, nb::scenes::TitleScene);
+    ASSERT_TRUE(h->tap("ChallengeModeBtn"));
+    h->run(0.3f);
+    ASSERT_TRUE(h->shown("BG_challenge_panel"));
+    ASSERT_TRUE(h->tap("OkBtn"));
+    h->run(0.6f);
+    EXPECT_EQ(h->scene(), nb::scenes::ChallengeScene);
+    EXPECT_EQ(h->engine().failedOperations(), failedBefore_);
+
+    // A stored play starts a new streak and leaves a clean file behind.
+    recordstest::Play p;
+    p.playdate = 20260315;
+    recordstest::finishPlay(*h, p);
+    EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayCnt), 1);
+    EXPECT_EQ(nb::prefs::getString(nb::keys::PlayDate), "2026/03/15");
+    h.reset();
+    auto back = nb::makeIniPrefs((data_ / "prefs.ini").string());
+    EXPECT_EQ(back->getInt(nb::keys::PlayCnt), 1);
+    EXPECT_EQ(back->getString(nb::keys::sebgm_flg), "1");
+    EXPECT_EQ(back->getInt(nb::keys::PlayQuizNum), 20);
+}
+
+TEST_F(RobustInputs, ClockAYearBehindOrAheadOfTheRecords) {
+    auto h = start();
+    h->clock().set(2026, 3, 15);
+    visit(*h, nb::scenes::TitleScene);
+    recordstest::Play p;
+    p.playdate = global::int_playdate;
+    recordstest::finishPlay(*h, p);
+    ASSERT_EQ(nb::prefs::getInt(nb::keys::PlayCnt), 1);
+    global::int_level_kbn = global::LEVEL_SEL_CHALLENGE;  // uses up today's challenge entry
+    recordstest::finishPlay(*h, recordstest::challenge(0, 1, 10));
+    ASSERT_EQ(nb::prefs::getString(nb::keys::dairy_reward_flg), "0");
+
+    struct Case {
+        int years;
+        const char* total;  // all plays so far on the title
+        int streakOnTitle;
+    };
+    // A year back: the last play lies in the future, which breaks no streak and gives no
+    // new challenge entry before its day. A year ahead: the streak is over.
+    for (const Case c : {Case{-1, "00:03:10", 1}, Case{+1, "00:04:45", 0}}) {
+        SCOPED_TRACE(c.years);
+        h->clock().set(2026 + c.years, 3, 15);
+        visit(*h, nb::scenes::TitleScene);
+        EXPECT_NE(h->text("nowplaytime").find("00:00:00"), std::string::npos) << h->text("nowplaytime");
+        EXPECT_NE(h->text("ruikeiplaytime").find(c.total), std::string::npos)
+            << h->text("ruikeiplaytime");
+        EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayCnt), c.streakOnTitle);
+        EXPECT_EQ(nb::prefs::getString(nb::keys::dairy_reward_flg), c.years < 0 ? "0" : "1");
+
+        global::int_level_kbn = global::LEVEL_SEL_FREE;
+        global::int_calendar_kbn = global::CAL_SEL_FREE;
+        global::int_gamefomat = 0;
+        global::int_N = 2;
+        global::int_speed = 1;
+        global::int_quiz_num = 20;
+        for (const char* s : {nb::scenes::Graph, nb::scenes::RankingScenes,
+                              nb::scenes::CalendarScene, nb::scenes::SelectScenes,
+                              nb::scenes::TsumiageScene})
+            visit(*h, s);
+
+        // A play on the shifted day is stored on it and starts a new streak there.
+        recordstest::Play q;
+        q.playdate = global::int_playdate;
+        recordstest::finishPlay(*h, q);
+        EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayCnt), 1);
+        EXPECT_EQ(nb::prefs::getString(nb::keys::PlayDate),
+                  (nb::Date{2026 + c.years, 3, 15}.toSlash()));
+        EXPECT_EQ(rows("pday = " + std::to_string((2026 + c.years) * 10000 + 315)), 1);
+    }
+    EXPECT_EQ(nbtest::integrity((data_ / "nback.db").string()), "ok");
+}
+
+TEST_F(RobustInputs, MidnightDuringAPlayCountsThePlayForTheDayItStarted) {
+    auto h = start();
+    h->clock().set(2026, 3, 15, 23, 59, 30);
+    visit(*h, nb::scenes::TitleScene);
+    ASSERT_TRUE(h->tap("FreeModeBtn"));
+    h->run(0.5f);
+    ASSERT_EQ(h->scene(), nb::scenes::LevelSelScene);
+    h->find("Inp_quiz_num").setInputText("3");
+    ASSERT_TRUE(h->tap("StartBtn"));
+    h->run(0.5f);
+    ASSERT_EQ(h->scene(), nb::scenes::GameScene);
+    h->run(10.0f, 0.1f);
+    h->clock().set(2026, 3, 16, 0, 0, 5);
+    for (int i = 0; i < 1200 && h->scene() == nb::scenes::GameScene; ++i) h->step(0.1f);
+    ASSERT_EQ(h->scene(), nb::scenes::ResultScene);
+    EXPECT_EQ(h->engine().failedOperations(), failedBefore_);
+
+    // Stored for the day the title was opened; the streak counts the clock's day.
+    EXPECT_EQ(rows("pday = 20260315"), 1);
+    EXPECT_EQ(rows("pday = 20260316"), 0);
+    EXPECT_EQ(nb::prefs::getString(nb::keys::PlayDate), "2026/03/16");
+    EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayCnt), 1);
+
+    // The next title: the new day has no play time yet, and the streak is kept.
+    visit(*h, nb::scenes::TitleScene);
+    EXPECT_NE(h->text("nowplaytime").find("00:00:00"), std::string::npos);
+    EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayCnt), 1);
+    EXPECT_EQ(global::int_playdate, 20260316);
+}
+
+}  // namespace

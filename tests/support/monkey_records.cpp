@@ -1,0 +1,59 @@
+#include "monkey_records.h"
+
+#include <sqlite3.h>
+
+namespace nbtest {
+
+RawTable rawQuery(const std::string& path, const std::string& sql, bool writable) {
+    RawTable t;
+    sqlite3* db = nullptr;
+    const int flags = writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
+    if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+        t.error = db ? sqlite3_errmsg(db) : "out of memory";
+        sqlite3_close(db);
+        return t;
+    }
+    sqlite3_busy_timeout(db, 2000);
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+        t.error = sqlite3_errmsg(db);
+        sqlite3_close(db);
+        return t;
+    }
+    const int n = sqlite3_column_count(st);
+    for (int i = 0; i < n; ++i) t.columns.emplace_back(sqlite3_column_name(st, i));
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        std::vector<std::optional<std::string>> row;
+        for (int i = 0; i < n; ++i) {
+            if (sqlite3_column_type(st, i) == SQLITE_NULL) {
+                row.emplace_back();
+            } else {
+                const auto* s = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+                row.emplace_back(std::string(s, static_cast<size_t>(sqlite3_column_bytes(st, i))));
+            }
+        }
+        t.rows.push_back(std::move(row));
+    }
+    if (rc != SQLITE_DONE) t.error = sqlite3_errmsg(db);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return t;
+}
+
+std::string integrity(const std::string& path) {
+    RawTable t = rawQuery(path, "PRAGMA integrity_check", true);
+    if (!t.error.empty()) return t.error;
+    std::string out;
+    for (auto& r : t.rows)
+        if (!r.empty() && r[0]) out += (out.empty() ? "" : "; ") + *r[0];
+    return out.empty() ? "no answer" : out;
+}
+
+long long rowCount(const std::string& path, const std::string& table) {
+    RawTable t = rawQuery(path, "select count(*) from " + table);
+    if (!t.error.empty() || t.rows.empty() || !t.rows[0][0]) return -1;
+    return std::stoll(*t.rows[0][0]);
+}
+
+}  // namespace nbtest
