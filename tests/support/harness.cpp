@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <stdexcept>
+#include <vector>
 
 #include "state/fade_manager.h"
 #include "state/global.h"
@@ -84,7 +85,8 @@ Harness::Harness(HarnessOptions o)
     ao.height = o.height;
     app_ = std::make_unique<nb::App>(ao, s);
     app_->show();
-    QTest::qWaitForWindowExposed(app_->window());
+    if (!QTest::qWaitForWindowExposed(app_->window()))
+        throw std::runtime_error("the test window was never shown");
     nb::Engine::instance().setTimeScale(1.0f);
 }
 
@@ -96,6 +98,8 @@ Harness::~Harness() {
 
 void Harness::events() {
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    // The app's event loop deletes old scenes' items; stepping by hand must too.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void Harness::load(const std::string& scene) {
@@ -124,6 +128,10 @@ bool Harness::tap(const std::string& name) {
     nb::Node n = find(name);
     QQuickItem* it = itemOf(n);
     if (!it || !n.visibleOnScreen()) return false;
+    // Rows and columns place their children when polished, as a drawn frame would.
+    std::vector<QQuickItem*> chain;
+    for (QQuickItem* p = it; p; p = p->parentItem()) chain.push_back(p);
+    for (auto p = chain.rbegin(); p != chain.rend(); ++p) (*p)->ensurePolished();
     const QPointF c = it->mapToScene(QPointF(it->width() / 2, it->height() / 2));
     QTest::mouseClick(app_->window(), Qt::LeftButton, Qt::NoModifier, c.toPoint());
     events();
