@@ -1,11 +1,11 @@
 #include "menus/title_director.h"
 
-#include <cmath>
 
 #include "platform/memtable.h"
 #include "platform/services.h"
 #include "records/sqlite_database.h"
 #include "state/fade_manager.h"
+#include "state/blink.h"
 #include "state/global.h"
 #include "state/pref_keys.h"
 #include "state/scene_names.h"
@@ -86,9 +86,8 @@ void TitleDirector::update(float dt) {
 }
 
 Color TitleDirector::GetAlphaColor(Color color) {
-    time += lastDt_ * 5.0f * speed;
-    color.a = 0.5f + 0.5f * std::sin(time);
-    return color;
+    time = advanceBlink(time, lastDt_, speed);
+    return blinkColor(color, time);
 }
 
 void TitleDirector::FreeModeBtnDown() {

@@ -1,11 +1,11 @@
 #include "records/result_director.h"
 
-#include <cmath>
 
 #include "platform/services.h"
 #include "records/progression.h"
 #include "records/sqlite_database.h"
 #include "state/fade_manager.h"
+#include "state/blink.h"
 #include "state/global.h"
 #include "state/pref_keys.h"
 #include "state/scene_names.h"
@@ -172,9 +172,8 @@ void ResultDirector::play_data_db_ins() {
 }
 
 Color ResultDirector::GetAlphaColor(Color color) {
-    time += frame_dt_ * 5.0f * speed;
-    color.a = 0.5f + 0.5f * std::sin(time);
-    return color;
+    time = advanceBlink(time, frame_dt_, speed);
+    return blinkColor(color, time);
 }
 
 void ResultDirector::streak() {

@@ -1,10 +1,10 @@
 #include "stats/calendar.h"
 
-#include <cmath>
 
 #include "platform/services.h"
 #include "records/sqlite_database.h"
 #include "state/fade_manager.h"
+#include "state/blink.h"
 #include "state/global.h"
 #include "state/scene_names.h"
 
@@ -151,9 +151,8 @@ void Calendar::play_judge(Node DAY, int32_t int_pday_where, const MemTable& data
 }
 
 std::pair<float, Color> Calendar::GetAlphaColor(float time, Color color, float dt) const {
-    const float phase = time + dt * 5.0f * speed;
-    color.a = 0.5f + 0.5f * std::sin(phase);
-    return {phase, color};
+    const float phase = advanceBlink(time, dt, speed);
+    return {phase, blinkColor(color, phase)};
 }
 
 void Calendar::LeftBtnDown() {

@@ -1,12 +1,12 @@
 #include "stats/graph_director.h"
 
-#include <cmath>
 
 #include "platform/dates.h"
 #include "platform/memtable.h"
 #include "platform/services.h"
 #include "records/sqlite_database.h"
 #include "state/fade_manager.h"
+#include "state/blink.h"
 #include "state/global.h"
 #include "state/scene_names.h"
 
@@ -156,9 +156,8 @@ int32_t GraphDirector::countTicks(int32_t q) {
 }
 
 Color GraphDirector::GetAlphaColor(Color color, float dt) {
-    time = time + dt * 5.0f * speed;
-    color.a = 0.5f + 0.5f * std::sin(time);
-    return color;
+    time = advanceBlink(time, dt, speed);
+    return blinkColor(color, time);
 }
 
 void GraphDirector::ScoreBtnDown() {

@@ -1,9 +1,9 @@
 #include "stats/ranking_director.h"
 
-#include <cmath>
 
 #include "platform/memtable.h"
 #include "state/fade_manager.h"
+#include "state/blink.h"
 #include "state/global.h"
 #include "state/scene_names.h"
 
@@ -106,9 +106,8 @@ void RankingDirector::display_rank(int32_t kind, int32_t mode, int32_t n, int32_
 }
 
 std::pair<float, Color> RankingDirector::GetAlphaColor(float time, Color color, float dt) const {
-    const float phase = time + dt * 5.0f * speed;
-    color.a = 0.5f + 0.5f * std::sin(phase);
-    return {phase, color};
+    const float phase = advanceBlink(time, dt, speed);
+    return {phase, blinkColor(color, phase)};
 }
 
 void RankingDirector::ScoreBtnDown() {
