@@ -1,11 +1,10 @@
 #include "menus/title_director.h"
 
-
 #include "platform/memtable.h"
 #include "platform/services.h"
 #include "records/sqlite_database.h"
-#include "state/fade_manager.h"
 #include "state/blink.h"
+#include "state/fade_manager.h"
 #include "state/global.h"
 #include "state/pref_keys.h"
 #include "state/scene_names.h"

@@ -1,10 +1,9 @@
 #include "stats/calendar.h"
 
-
 #include "platform/services.h"
 #include "records/sqlite_database.h"
-#include "state/fade_manager.h"
 #include "state/blink.h"
+#include "state/fade_manager.h"
 #include "state/global.h"
 #include "state/scene_names.h"
 

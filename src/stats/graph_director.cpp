@@ -1,12 +1,11 @@
 #include "stats/graph_director.h"
 
-
 #include "platform/dates.h"
 #include "platform/memtable.h"
 #include "platform/services.h"
 #include "records/sqlite_database.h"
-#include "state/fade_manager.h"
 #include "state/blink.h"
+#include "state/fade_manager.h"
 #include "state/global.h"
 #include "state/scene_names.h"
 

@@ -1,9 +1,8 @@
 #include "stats/ranking_director.h"
 
-
 #include "platform/memtable.h"
-#include "state/fade_manager.h"
 #include "state/blink.h"
+#include "state/fade_manager.h"
 #include "state/global.h"
 #include "state/scene_names.h"
 
