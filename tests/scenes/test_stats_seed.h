@@ -2,8 +2,10 @@
 // Stored plays for the statistics tests and screenshots, written into the working copy of
 // nback.db with the result screen's own insert.
 
+#include <cmath>
 #include <string>
 
+#include "records/progression.h"
 #include "records/sqlite_database.h"
 
 namespace statsseed {
@@ -20,14 +22,23 @@ struct Play {
 };
 
 inline std::string insertText(const Play& p) {
-    auto i = [](int v) { return std::to_string(v); };
     const int half = p.quiz / 2;
-    return "insert into score(pday,fc,mode,n,speed,ptime,new,quiz_num_all ,ok_cnt,ok_per,num_ok,"
-           "num,sound_ok,sound,posi_ok,posi,combo) values (" +
-           i(p.pday) + "," + i(0) + "," + i(p.mode) + "," + i(p.n) + "," + i(p.speed) + "," +
-           i(p.ptime) + "," + i(p.isNew) + "," + i(p.quiz) + "," + i(p.ok_cnt) + "," +
-           nb::textForm(p.ok_per) + "," + i(p.ok_cnt / 2) + "," + i(half) + "," + i(0) + "," +
-           i(0) + "," + i(p.ok_cnt - p.ok_cnt / 2) + "," + i(half) + "," + i(p.combo) + ")";
+    nb::ScoreRow r;
+    r.pday = p.pday;
+    r.mode = p.mode;
+    r.n = p.n;
+    r.speed = p.speed;
+    r.ptime = p.ptime;
+    r.is_new = p.isNew;
+    r.quiz_num_all = p.quiz;
+    r.ok_cnt = p.ok_cnt;
+    r.ok_per.tenths = static_cast<int32_t>(std::lround(p.ok_per * 10));
+    r.num_ok = p.ok_cnt / 2;
+    r.num = half;
+    r.posi_ok = p.ok_cnt - p.ok_cnt / 2;
+    r.posi = half;
+    r.combo = p.combo;
+    return nb::scoreInsert(r);
 }
 
 inline void insert(const Play& p) {

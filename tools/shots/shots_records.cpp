@@ -1,48 +1,26 @@
 // Result screen, settings screen and retry menu in their states.
 #include "records/result_director.h"
 #include "records/sqlite_database.h"
+#include "result_handover.h"
 #include "shots.h"
 #include "state/global.h"
 
 namespace {
 
-struct Play {
-    int kbn = 1, format = 0, n = 2, quizNum = 20, speed = 1, level = 0, okline = 0;
-    float seconds = 95.4f;
-    int ok = 15, all = 20;
-    nb::ResultDirector::st_cnt cnt{16, 18, 14, 18};
-    int combo = 7;
+// The pictures show a livelier play than the tests' default.
+struct Play : nbtest::FinishedPlay {
+    Play() {
+        ok = 15;
+        cnt = {16, 18, 14, 18};
+    }
 };
 
-void finishPlay(nbtest::Harness& h, const Play& p) {
-    nb::global::int_level_kbn = p.kbn;
-    nb::global::int_gamefomat = p.format;
-    nb::global::int_N = p.n;
-    nb::global::int_quiz_num = p.quizNum;
-    nb::global::int_speed = p.speed;
-    nb::global::int_clevel = p.level;
-    nb::global::int_okline = p.okline;
-    nb::global::int_playdate = 20260315;
-    h.engine().onSceneLoaded([p](nb::Scene& s) {
-        if (auto* d = s.find("ResultDirector").component<nb::ResultDirector>()) {
-            d->f_game_time = p.seconds;
-            d->int_ok_cnt = p.ok;
-            d->int_quiz_num_all = p.all;
-            d->wst_cnt = p.cnt;
-            d->int_ok_combo_max = p.combo;
-        }
-    });
-    h.load("ResultScene");
-}
+void finishPlay(nbtest::Harness& h, const Play& p) { nbtest::handOverPlay(h, p); }
 
 Play challenge(int level, int ok) {
     Play p;
-    p.kbn = 2;
-    p.level = level;
-    p.n = (level + 1) / 2;
-    p.speed = level % 2 ? 1 : 0;
-    p.okline = 16;
-    p.ok = ok;
+    static_cast<nbtest::FinishedPlay&>(p) = nbtest::challengePlay(0, level, ok);
+    p.cnt = {16, 18, 14, 18};
     p.seconds = 93.0f;
     return p;
 }
