@@ -127,7 +127,6 @@ private:
     std::vector<std::string> layoutDirs_;
     bool inOperation_ = false;
     std::vector<std::function<void(Scene&)>> loadedHooks_;
-    std::vector<QObject*> holders_;  // guarded by QPointer in the .cpp
     float timeScale_ = 1.0f;
     uint64_t frames_ = 0;
     uint64_t failures_ = 0;
