@@ -37,8 +37,8 @@
 #include "platform/app.h"
 #include "platform/engine.h"
 #include "platform/services.h"
-#include "play/tb_generator.h"
-#include "state/global.h"
+#include "play/trial_generator.h"
+#include "state/session.h"
 
 namespace {
 
@@ -67,13 +67,13 @@ struct Sample {
 class Probe : public nb::Component {
 public:
     explicit Probe(Sample& s) : s_(s) {}
-    void start() override { gen_ = find("TbGenerator").component<nb::TbGenerator>(); }
+    void start() override { gen_ = find("TrialGenerator").component<nb::TrialGenerator>(); }
     void update(float dt) override {
         if (!gen_ || s_.ended) return;
         t_ += dt;
         dt_ = dt;
         s_.frame.push_back(dt);
-        const nb::TbGenerator& g = *gen_;
+        const nb::TrialGenerator& g = *gen_;
         const double lead = g.f_start_span, cycle = g.f_clear_span;
         if (!inCycles_ && g.start_delta > g.f_start_span) {
             inCycles_ = true;
@@ -106,7 +106,7 @@ private:
     }
 
     Sample& s_;
-    nb::TbGenerator* gen_ = nullptr;
+    nb::TrialGenerator* gen_ = nullptr;
     double t_ = 0;
     double dt_ = 0;
     double origin_ = 0;  // start of the current cycle on the generator's clock
@@ -206,12 +206,12 @@ struct PlayApp {
 };
 
 void prepare(int speed, int questions, Sample& sample) {
-    nb::global::int_gamefomat = 0;
-    nb::global::int_N = 2;
-    nb::global::int_quiz_num = questions;
-    nb::global::int_speed = speed;
-    nb::global::int_level_kbn = 1;
-    nb::global::str_combo_flg = nb::global::str_ok_disp_flg = nb::global::str_quiz_disp_flg = "1";
+    nb::session.format = nb::PlayFormat::Number;
+    nb::session.n = 2;
+    nb::session.questionCount = questions;
+    nb::session.speed = nb::speedFrom(speed);
+    nb::session.flow = nb::Flow::Training;
+    nb::session.switches = {.sound = false, .comboPopup = true, .okCounter = true, .questionCounter = true};
     nb::Engine::instance().onSceneLoaded([&sample](nb::Scene& s) { s.root().addComponent<Probe>(sample); });
 }
 
@@ -222,7 +222,7 @@ void Paced(benchmark::State& state) {
         Sample sample;
         std::vector<double> work;
         prepare(speed, 300, sample);
-        p.app->start("GameScene");
+        p.app->start("PlayScene");
         QElapsedTimer wall;
         while (!sample.ended) {
             wall.restart();
@@ -243,7 +243,7 @@ void Realtime(benchmark::State& state) {
         PlayApp p(false);
         Sample sample;
         prepare(speed, g_realtimeQuestions, sample);
-        p.app->start("GameScene");
+        p.app->start("PlayScene");
         using clock = std::chrono::steady_clock;
         const auto period = std::chrono::nanoseconds(16666667);
         auto next = clock::now() + period;

@@ -16,7 +16,7 @@
 #include "harness.h"
 #include "platform/dates.h"
 #include "records/sqlite_database.h"
-#include "state/global.h"
+#include "state/session.h"
 #include "stats/graph_director.h"
 
 namespace {
@@ -96,13 +96,13 @@ std::vector<std::string> totalsStatements() {
 std::unique_ptr<nbtest::Harness> harness;
 
 void prepareGlobals() {
-    nb::global::int_gamefomat = 0;
-    nb::global::int_N = 2;
-    nb::global::int_speed = 1;
-    nb::global::int_quiz_num = 20;
-    nb::global::int_playdate = kLastDay.toYmdInt();
-    nb::global::int_level_kbn = nb::global::LEVEL_SEL_FREE;
-    nb::global::int_calendar_kbn = nb::global::CAL_SEL_FREE;
+    nb::session.format = nb::PlayFormat::Number;
+    nb::session.n = 2;
+    nb::session.speed = nb::Speed::Normal;
+    nb::session.questionCount = 20;
+    nb::session.playDate = kLastDay.toYmdInt();
+    nb::session.flow = nb::Flow::Training;
+    nb::session.calendarFrom = nb::CalendarFrom::Training;
 }
 
 void screenStart(benchmark::State& state, std::string scene, bool threeMonths) {
@@ -121,7 +121,7 @@ void screenStart(benchmark::State& state, std::string scene, bool threeMonths) {
 
 // The graph's three-month drawing alone: its statement, the day walk and the chart hand-over.
 void graphThreeMonths(benchmark::State& state) {
-    harness->load("Graph");
+    harness->load("GraphScene");
     auto* d = harness->engine().currentScene()->root().component<nb::GraphDirector>();
     for (auto _ : state)
         d->display_graph(0, 0, nb::GraphDirector::CNS_GRAPH_3_MON, 0, 2, 1, 20);
@@ -162,14 +162,14 @@ int main(int argc, char** argv) {
 
         benchmark::Initialize(&argc, argv);
         const std::vector<std::pair<std::string, std::vector<std::string>>> screens = {
-            {"Graph", graphStatements()},
-            {"RankingScenes", rankingStatements()},
+            {"GraphScene", graphStatements()},
+            {"RankingScene", rankingStatements()},
             {"CalendarScene", calendarStatements()},
-            {"TsumiageScene", totalsStatements()}};
+            {"TotalsScene", totalsStatements()}};
         for (const auto& [scene, texts] : screens) {
             benchmark::RegisterBenchmark((scene + "/start").c_str(), screenStart, scene, false)
                 ->Unit(benchmark::kMillisecond);
-            if (scene == "Graph")
+            if (scene == "GraphScene")
                 benchmark::RegisterBenchmark("Graph/start_then_three_months", screenStart, scene, true)
                     ->Unit(benchmark::kMillisecond);
             benchmark::RegisterBenchmark((scene + "/bare").c_str(), bare, open, texts)

@@ -5,7 +5,7 @@
 #include "records/sqlite_database.h"
 #include "state/blink.h"
 #include "state/fade_manager.h"
-#include "state/global.h"
+#include "state/session.h"
 #include "state/pref_keys.h"
 #include "state/scene_names.h"
 
@@ -47,9 +47,10 @@ const std::function<void(const ads::InitializationStatus&)>& initCallback() {
     return cb;
 }
 
-std::string switchOrOn(const char* key) {
-    std::string v = prefs::getString(key);
-    return v.empty() ? global::FLG_ON : v;
+// A switch never stored counts as on; any stored text but "1" as off.
+bool switchOrOn(const char* key) {
+    const std::string v = prefs::getString(key);
+    return v.empty() || v == kSwitchOn;
 }
 
 }  // namespace
@@ -69,7 +70,7 @@ void TitleDirector::start() {
     GO_BG_ChExp_panel.setActive(false);
 
     const std::string today = clock::today().toYmd();
-    global::int_playdate = parseInt32(today).value_or(0);
+    session.playDate = parseInt32(today).value_or(0);
 
     showPlayTimes(today);
     renewStreak();
@@ -90,9 +91,9 @@ Color TitleDirector::GetAlphaColor(Color color) {
 }
 
 void TitleDirector::FreeModeBtnDown() {
-    global::int_level_kbn = global::LEVEL_SEL_FREE;
-    global::int_calendar_kbn = global::CAL_SEL_FREE;
-    FadeManager::FadeOut(scenes::LevelSelScene);
+    session.flow = Flow::Training;
+    session.calendarFrom = CalendarFrom::Training;
+    FadeManager::FadeOut(scenes::kTrainingSetup);
 }
 
 void TitleDirector::TrExpBtnDown() {
@@ -115,16 +116,16 @@ void TitleDirector::ChExpBtnDown() {
 
 void TitleDirector::ChExpPanelOff() { GO_BG_ChExp_panel.setActive(false); }
 
-void TitleDirector::TsumiageBtnDown() { FadeManager::FadeOut(scenes::TsumiageScene); }
+void TitleDirector::TsumiageBtnDown() { FadeManager::FadeOut(scenes::kTotals); }
 
-void TitleDirector::SettingBtnDown() { FadeManager::FadeOut(scenes::SettingScene); }
+void TitleDirector::SettingBtnDown() { FadeManager::FadeOut(scenes::kSettings); }
 
 void TitleDirector::ChallengeModeBtnDown() {
     dairy_reward_flg = prefs::getString(keys::dairy_reward_flg);
-    if (dairy_reward_flg == global::FLG_ON) {
+    if (dairy_reward_flg == kSwitchOn) {
         // The entry is used up only when a challenge play is finished.
-        global::int_level_kbn = global::LEVEL_SEL_CHALLENGE;
-        FadeManager::FadeOut(scenes::ChallengeScene);
+        session.flow = Flow::Challenge;
+        FadeManager::FadeOut(scenes::kChallengeFormat);
         return;
     }
     GO_BG_challenge_panel.setActive(true);
@@ -203,20 +204,20 @@ void TitleDirector::showPlayTimes(const std::string& today) {
         t && !t->Rows.empty())
         now = t->Rows.front().toInt("now_sum_ptime");
     int_now_sum_ptime = now.value_or(0);
-    go_nowplaytime.setText(STR_NOW + global::change_sec_to_ymd(int_now_sum_ptime));
+    go_nowplaytime.setText(STR_NOW + clockText(int_now_sum_ptime));
 
     std::optional<int32_t> sum;
     if (auto t = db.ExecuteQuery("select sum(ptime) as sum_ptime from score;"); t && !t->Rows.empty())
         sum = t->Rows.front().toInt("sum_ptime");
     int_sum_ptime = sum.value_or(0);
-    go_ruikeiplaytime.setText(STR_RUIKEI + global::change_sec_to_ymd(int_sum_ptime));
+    go_ruikeiplaytime.setText(STR_RUIKEI + clockText(int_sum_ptime));
 
     int32_t days = 0;
     if (auto t = db.ExecuteQuery("select count(DISTINCT pday) as day_cnt from score;");
         t && !t->Rows.empty())
         days = t->Rows.front().toInt("day_cnt").value_or(0);
     go_heikinplaytime.setText(STR_HEIKIN +
-                              global::change_sec_to_ymd(days != 0 ? int_sum_ptime / days : 0));
+                              clockText(days != 0 ? int_sum_ptime / days : 0));
 }
 
 void TitleDirector::renewStreak() {
@@ -235,33 +236,33 @@ void TitleDirector::renewDailyEntry(const std::string& today) {
     const std::string d = prefs::getString(keys::dairy_reward_date);
     dairy_reward_flg = f;
     if (f.empty() || d.empty()) {
-        prefs::setString(keys::dairy_reward_flg, global::FLG_ON);
+        prefs::setString(keys::dairy_reward_flg, kSwitchOn);
         prefs::setString(keys::dairy_reward_date, today);
-    } else if (f == global::FLG_OFF &&
+    } else if (f == kSwitchOff &&
                parseInt32(d).value_or(0) < parseInt32(today).value_or(0)) {
         // An unreadable stored date counts as a past day: the new day's entry is given.
-        prefs::setString(keys::dairy_reward_flg, global::FLG_ON);
+        prefs::setString(keys::dairy_reward_flg, kSwitchOn);
         prefs::setString(keys::dairy_reward_date, today);
-    } else if (f == global::FLG_ON) {
+    } else if (f == kSwitchOn) {
         prefs::setString(keys::dairy_reward_date, today);
     }
 }
 
 void TitleDirector::loadSwitches() {
     // Nothing is stored here: a switch never stored stays unstored and counts as on.
-    global::str_sebgm_flg = switchOrOn(keys::sebgm_flg);
-    audio::setMasterVolume(global::str_sebgm_flg == global::FLG_ON ? 1.0f : 0.0f);
-    global::str_combo_flg = switchOrOn(keys::combo_flg);
-    global::str_ok_disp_flg = switchOrOn(keys::ok_disp_flg);
-    global::str_quiz_disp_flg = switchOrOn(keys::quiz_disp_flg);
+    session.switches.sound = switchOrOn(keys::sebgm_flg);
+    audio::setMasterVolume(session.switches.sound ? 1.0f : 0.0f);
+    session.switches.comboPopup = switchOrOn(keys::combo_flg);
+    session.switches.okCounter = switchOrOn(keys::ok_disp_flg);
+    session.switches.questionCounter = switchOrOn(keys::quiz_disp_flg);
 }
 
 void TitleDirector::grantEntry() {
     str_ymd_today = clock::today().toYmd();
-    prefs::setString(keys::dairy_reward_flg, global::FLG_ON);
-    global::int_playdate = parseInt32(str_ymd_today).value_or(0);
-    global::int_level_kbn = global::LEVEL_SEL_CHALLENGE;
-    FadeManager::FadeOut(scenes::ChallengeScene);
+    prefs::setString(keys::dairy_reward_flg, kSwitchOn);
+    session.playDate = parseInt32(str_ymd_today).value_or(0);
+    session.flow = Flow::Challenge;
+    FadeManager::FadeOut(scenes::kChallengeFormat);
 }
 
 namespace {
@@ -279,7 +280,7 @@ void setupTitleScene(Scene& s) {
     s.handle("ok_btn", [&d] { d.ok_btn(); });
     s.handle("cancel_btn", [&d] { d.cancel_btn(); });
 }
-NB_REGISTER_SCENE(scenes::TitleScene, setupTitleScene);
+NB_REGISTER_SCENE(scenes::kTitle, setupTitleScene);
 
 }  // namespace
 

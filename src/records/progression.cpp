@@ -43,14 +43,14 @@ int32_t nextPlayCnt(const std::string& playDate, int32_t playCnt, const Date& to
     return 1;
 }
 
-std::string allClearMessage(bool japanese, int32_t format) {
+std::string allClearMessage(bool japanese, PlayFormat format) {
     if (japanese) {
-        const std::string mode = format == 0 ? "数字" : "音";
+        const std::string mode = format == PlayFormat::Number ? "数字" : "音";
         return mode +
                "モード・全ステージクリア！\n\n既に集中力・記憶力アップを実感しているはず！\n\n"
                "ここまでプレイしていただき感激です！\n\nあなたの更なる成功を心よりお祈りしています！";
     }
-    const std::string mode = format == 0 ? "Achieved all levels of number mode!"
+    const std::string mode = format == PlayFormat::Number ? "Achieved all levels of number mode!"
                                          : "Achieved all levels of sound mode!";
     return mode +
            "\n\nYou should already feel that your concentration and memory have improved!"

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/dates.h"
+#include "state/session.h"
 
 namespace nb {
 
@@ -53,6 +54,6 @@ std::string scoreInsert(const ScoreRow& row);
 int32_t nextPlayCnt(const std::string& playDate, int32_t playCnt, const Date& today);
 
 // The congratulation for clearing the last level of a format.
-std::string allClearMessage(bool japanese, int32_t format);
+std::string allClearMessage(bool japanese, PlayFormat format);
 
 }  // namespace nb

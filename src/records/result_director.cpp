@@ -5,7 +5,7 @@
 #include "records/sqlite_database.h"
 #include "state/blink.h"
 #include "state/fade_manager.h"
-#include "state/global.h"
+#include "state/session.h"
 #include "state/pref_keys.h"
 #include "state/scene_names.h"
 
@@ -18,17 +18,17 @@ std::string settingLine(bool training) {
     const bool ja = locale::isJapanese();
     std::string kind = training ? (ja ? "トレーニング" : "Training")
                                 : (ja ? "チャレンジ レベル " : "Challenge Level ") +
-                                      std::to_string(global::int_clevel);
-    return kind + "  ·  " + formatLabel(global::int_gamefomat) + "  ·  N = " +
-           std::to_string(global::int_N) + "  ·  " + speedLabel(global::int_speed);
+                                      std::to_string(session.challengeLevel);
+    return kind + "  ·  " + formatLabel(session.format) + "  ·  N = " +
+           std::to_string(session.n) + "  ·  " + speedLabel(session.speed);
 }
 
 }  // namespace
 
 void ResultDirector::start() {
-    find("o_playtime").setText(global::change_sec_to_ymd(static_cast<int32_t>(f_game_time)));
+    find("o_playtime").setText(clockText(static_cast<int32_t>(counts.seconds)));
 
-    const bool number = global::int_gamefomat == global::CNT_GAMEFOMAT_NUM;
+    const bool number = session.format == PlayFormat::Number;
     find("img_ok_per_num").setActive(number);
     find("img_ok_per_se").setActive(!number);
 
@@ -36,24 +36,24 @@ void ResultDirector::start() {
     img_perfect_.setActive(false);
     bl_perdect_flag = false;
 
-    find("o_result_num").setText(std::to_string(int_ok_cnt) + " / " +
-                                 std::to_string(int_quiz_num_all));
+    find("o_result_num").setText(std::to_string(counts.correct) + " / " +
+                                 std::to_string(counts.questions));
 
-    const Percent all = percentOf(int_ok_cnt, int_quiz_num_all);
+    const Percent all = percentOf(counts.correct, counts.questions);
     ok_per_tenths_ = all.tenths;
     f_ok_per = all.value();
     find("o_ok_per").setText("(" + all.shown() + "%)");
 
-    if (wst_cnt.num_se > 0) {
-        const Percent p = percentOf(wst_cnt.num_se_ok, wst_cnt.num_se);
+    if (counts.stimulus.judged > 0) {
+        const Percent p = percentOf(counts.stimulus.correct, counts.stimulus.judged);
         f_ok_per_num_se = p.value();
         find("o_ok_per_num_se").setText(p.shown() + "%");
     } else {
         f_ok_per_num_se = -1;
         find("o_ok_per_num_se").setText("- %");
     }
-    if (wst_cnt.posi > 0) {
-        const Percent p = percentOf(wst_cnt.posi_ok, wst_cnt.posi);
+    if (counts.position.judged > 0) {
+        const Percent p = percentOf(counts.position.correct, counts.position.judged);
         f_ok_per_posi = p.value();
         find("o_ok_per_posi").setText(p.shown() + "%");
     } else {
@@ -61,16 +61,16 @@ void ResultDirector::start() {
         find("o_ok_per_posi").setText("- %");
     }
 
-    find("o_combo_max").setText(std::to_string(int_ok_combo_max) + "Combo");
+    find("o_combo_max").setText(std::to_string(counts.bestCombo) + "Combo");
 
-    const bool training = global::int_level_kbn == global::LEVEL_SEL_FREE;
+    const bool training = session.flow == Flow::Training;
     find("o_setting").setText(settingLine(training));
     find("img_ok_line").setActive(!training);
     find("o_okline").setActive(!training);
     if (training) {
         perfect_span = 0;
     } else {
-        find("o_okline").setText(std::to_string(global::int_okline) + " OVER");
+        find("o_okline").setText(std::to_string(session.okLine) + " OVER");
         perfect_span = 1;
     }
 
@@ -89,7 +89,7 @@ void ResultDirector::start() {
     GO_all_clear_panel = GO_BG_all_clear_panel.child(0);
     go_all_clear_msg = GO_all_clear_panel.child(0);
 
-    bl_perdect_flag = int_ok_cnt == int_quiz_num_all;
+    bl_perdect_flag = counts.correct == counts.questions;
 
     play_data_db_ins();
 }
@@ -119,8 +119,8 @@ void ResultDirector::update(float dt) {
 }
 
 void ResultDirector::NextBtnDown() {
-    loadSceneDirect(global::int_level_kbn == global::LEVEL_SEL_FREE ? scenes::Graph
-                                                                    : scenes::TitleScene);
+    loadSceneDirect(session.flow == Flow::Training ? scenes::kGraph
+                                                                    : scenes::kTitle);
 }
 
 void ResultDirector::panel_tap() {
@@ -133,7 +133,7 @@ void ResultDirector::play_data_db_ins() {
     stored_ = true;
     // A scene opened without a finished play (a reload, a stray switch) has nothing to store;
     // every real play has at least one question.
-    if (int_quiz_num_all <= 0) {
+    if (counts.questions <= 0) {
         log::write("ResultScene: no play was handed over; nothing stored");
         return;
     }
@@ -142,32 +142,32 @@ void ResultDirector::play_data_db_ins() {
     SqliteDatabase master("nBackMaster.db");
     (void)master;  // prepares the working copy, as every finished play does
 
-    const bool number = global::int_gamefomat == global::CNT_GAMEFOMAT_NUM;
+    const bool number = session.format == PlayFormat::Number;
     ScoreRow row;
-    row.pday = global::int_playdate;
-    row.fc = global::int_level_kbn;
-    row.mode = global::int_gamefomat;
-    row.n = global::int_N;
-    row.speed = global::int_speed;
-    row.ptime = roundedSeconds(f_game_time);
-    row.is_new = global::int_level_kbn == global::LEVEL_SEL_FREE ? 1 : 0;
-    row.quiz_num_all = int_quiz_num_all;
-    row.ok_cnt = int_ok_cnt;
+    row.pday = session.playDate;
+    row.fc = storedValue(session.flow);
+    row.mode = storedValue(session.format);
+    row.n = session.n;
+    row.speed = storedValue(session.speed);
+    row.ptime = roundedSeconds(counts.seconds);
+    row.is_new = session.flow == Flow::Training ? 1 : 0;
+    row.quiz_num_all = counts.questions;
+    row.ok_cnt = counts.correct;
     row.ok_per = Percent{ok_per_tenths_};
-    row.num_ok = number ? wst_cnt.num_se_ok : 0;
-    row.num = number ? wst_cnt.num_se : 0;
-    row.sound_ok = number ? 0 : wst_cnt.num_se_ok;
-    row.sound = number ? 0 : wst_cnt.num_se;
-    row.posi_ok = wst_cnt.posi_ok;
-    row.posi = wst_cnt.posi;
-    row.combo = int_ok_combo_max;
+    row.num_ok = number ? counts.stimulus.correct : 0;
+    row.num = number ? counts.stimulus.judged : 0;
+    row.sound_ok = number ? 0 : counts.stimulus.correct;
+    row.sound = number ? 0 : counts.stimulus.judged;
+    row.posi_ok = counts.position.correct;
+    row.posi = counts.position.judged;
+    row.combo = counts.bestCombo;
     // A failure raises and ends the scene start here: nothing below runs for a play that
     // was not stored.
     db.ExecuteNonQuery(scoreInsert(row));
 
     streak();
     rememberSettings();
-    if (global::int_level_kbn == global::LEVEL_SEL_CHALLENGE) challengeProgress();
+    if (session.flow == Flow::Challenge) challengeProgress();
 }
 
 Color ResultDirector::GetAlphaColor(Color color) {
@@ -185,21 +185,21 @@ void ResultDirector::streak() {
 }
 
 void ResultDirector::rememberSettings() {
-    prefs::setInt(keys::PlayFormat, global::int_gamefomat);
-    prefs::setInt(keys::PlayN, global::int_N - 1);
-    prefs::setInt(keys::PlayQuizNum, global::int_quiz_num);
-    prefs::setInt(keys::PlaySpeed, global::int_speed);
+    prefs::setInt(keys::PlayFormat, storedValue(session.format));
+    prefs::setInt(keys::PlayN, session.n - 1);
+    prefs::setInt(keys::PlayQuizNum, session.questionCount);
+    prefs::setInt(keys::PlaySpeed, storedValue(session.speed));
 }
 
 void ResultDirector::challengeProgress() {
-    if (prefs::getString(keys::dairy_reward_flg) == global::FLG_ON)
-        prefs::setString(keys::dairy_reward_flg, global::FLG_OFF);
+    if (prefs::getString(keys::dairy_reward_flg) == kSwitchOn)
+        prefs::setString(keys::dairy_reward_flg, kSwitchOff);
 
-    if (int_ok_cnt < global::int_okline) return;
+    if (counts.correct < session.okLine) return;
     img_clear_.setActive(true);
 
-    const std::string format = std::to_string(global::int_gamefomat);
-    const std::string level = std::to_string(global::int_clevel);
+    const std::string format = std::to_string(storedValue(session.format));
+    const std::string level = std::to_string(session.challengeLevel);
     SqliteDatabase master("nBackMaster.db");
     master.ExecuteQuery("UPDATE challenge_master set CLEAR = 1  where MODE = " + format +
                         " AND LEVEL = " + level);
@@ -219,16 +219,16 @@ void ResultDirector::challengeProgress() {
         master.ExecuteQuery("UPDATE release_master set RELEASE = 1  where MODE = " + format +
                             " AND LEVEL = " + level);
         GO_BG_release_panel.setActive(true);
-        go_txt_mode.setText(formatLabel(global::int_gamefomat));
+        go_txt_mode.setText(formatLabel(session.format));
         go_txt_n.setText("N = " + std::to_string(value));
     }
 
     auto last = master.ExecuteQuery("select MAX(LEVEL) LEVEL from challenge_master  where MODE = " +
                                     format);
     if (!last || last->Rows.empty()) return;
-    if (last->Rows.front().toInt("LEVEL") == global::int_clevel) {
+    if (last->Rows.front().toInt("LEVEL") == session.challengeLevel) {
         GO_BG_all_clear_panel.setActive(true);
-        go_all_clear_msg.setText(allClearMessage(locale::isJapanese(), global::int_gamefomat));
+        go_all_clear_msg.setText(allClearMessage(locale::isJapanese(), session.format));
     }
 }
 

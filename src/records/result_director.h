@@ -6,18 +6,12 @@
 #include <string>
 
 #include "platform/engine.h"
+#include "state/play_counts.h"
 
 namespace nb {
 
 class ResultDirector : public Component {
 public:
-    struct st_cnt {
-        int32_t posi_ok = 0;
-        int32_t posi = 0;
-        int32_t num_se_ok = 0;
-        int32_t num_se = 0;
-    };
-
     void start() override;
     void update(float dt) override;
 
@@ -28,12 +22,7 @@ public:
     void play_data_db_ins();
     Color GetAlphaColor(Color color);
 
-    // hand-over from the play screen
-    float f_game_time = 0;
-    int32_t int_ok_cnt = 0;
-    int32_t int_quiz_num_all = 0;
-    st_cnt wst_cnt;
-    int32_t int_ok_combo_max = 0;
+    PlayCounts counts;  // hand-over from the play screen
 
     float f_ok_per = 0;
     float f_ok_per_num_se = -1;

@@ -6,7 +6,7 @@
 #include "records/sqlite_database.h"
 #include "state/blink.h"
 #include "state/fade_manager.h"
-#include "state/global.h"
+#include "state/session.h"
 #include "state/scene_names.h"
 
 namespace nb {
@@ -28,26 +28,26 @@ std::string todayLabel() { return locale::isJapanese() ? "今日" : "Today"; }
 }  // namespace
 
 void GraphDirector::start() {
-    int_mode = global::int_gamefomat;
-    int_n = global::int_N;
-    int_speed = global::int_speed;
-    int_quiz_num_all = global::int_quiz_num;
+    int_mode = storedValue(session.format);
+    int_n = session.n;
+    int_speed = storedValue(session.speed);
+    int_quiz_num_all = session.questionCount;
 
     GO_Level_Text = find("Level_Text");
     GO_Level_Text.setText("N = " + numberText(int_n) + "\u3000Q:" + numberText(int_quiz_num_all) +
-                          "\u3000Speed:" + speedLabel(int_speed) + "\u3000Mode:" +
-                          formatLabel(int_mode));
+                          "\u3000Speed:" + speedLabel(speedFrom(int_speed)) + "\u3000Mode:" +
+                          formatLabel(playFormatFrom(int_mode)));
 
     GO_X_TITLE = find("X_Titile");
     GO_Y_TITLE = find("Y_Titile");
 
     Next_Btn = find("NextBtn");
     Return_To_Record_Btn = find("RetrunBtn");
-    if (global::int_level_kbn == global::LEVEL_SEL_GRAPH) {
+    if (session.flow == Flow::TotalsGraph) {
         Next_Btn.setActive(false);
         Return_To_Record_Btn.setActive(true);
         Next_Img = Return_To_Record_Btn;
-    } else if (global::int_level_kbn == global::LEVEL_SEL_FREE) {
+    } else if (session.flow == Flow::Training) {
         Next_Btn.setActive(true);
         Return_To_Record_Btn.setActive(false);
         Next_Img = Next_Btn;
@@ -68,7 +68,7 @@ void GraphDirector::display_graph(int32_t int_avg_max, int32_t int_per_cnt, int3
     series1Data.clear();
     groupData.clear();
 
-    const Date P = Date::fromYmdInt(global::int_playdate);
+    const Date P = Date::fromYmdInt(session.playDate);
     Date S;
     if (int_range == CNS_GRAPH_WEEK) S = P.addDays(1 - CNS_WEEK_DAY);
     else if (int_range == CNS_GRAPH_1_MON) S = P.addMonths(-1);
@@ -89,7 +89,7 @@ void GraphDirector::display_graph(int32_t int_avg_max, int32_t int_per_cnt, int3
     GO_Y_TITLE.setText(int_per_cnt == CNS_GRAPH_PER ? "%" : "OK");
 
     const std::string query = head + numberText(S.toYmdInt()) + " and pday <= " +
-                              numberText(global::int_playdate) + " and mode = " +
+                              numberText(session.playDate) + " and mode = " +
                               numberText(mode) + " and n = " + numberText(n) +
                               " and speed = " + numberText(spd) + " and quiz_num_all = " +
                               numberText(quiz) + " GROUP by pday ORDER by pday; ";
@@ -196,8 +196,8 @@ void GraphDirector::RangeBtnDown() {
 }
 
 void GraphDirector::NextBtnDown() {
-    if (global::int_level_kbn == global::LEVEL_SEL_GRAPH) FadeManager::FadeOut(scenes::TsumiageScene);
-    else if (global::int_level_kbn == global::LEVEL_SEL_FREE) FadeManager::FadeOut(scenes::RankingScenes);
+    if (session.flow == Flow::TotalsGraph) FadeManager::FadeOut(scenes::kTotals);
+    else if (session.flow == Flow::Training) FadeManager::FadeOut(scenes::kRanking);
 }
 
 void GraphDirector::chage_button_image(const std::string& btn_obj, const std::string& T2D_image) {
@@ -218,7 +218,7 @@ void setupGraph(Scene& s) {
     s.handle("RangeBtnDown", [&d] { d.RangeBtnDown(); });
     s.handle("NextBtnDown", [&d] { d.NextBtnDown(); });
 }
-NB_REGISTER_SCENE("Graph", setupGraph);
+NB_REGISTER_SCENE("GraphScene", setupGraph);
 }  // namespace
 
 }  // namespace nb

@@ -1,5 +1,5 @@
 #pragma once
-// The score graph ("Graph"): the daily average or best of one setting over a week, a month or
+// The score graph ("GraphScene"): the daily average or best of one setting over a week, a month or
 // three months up to the play date, drawn by the chart adapter.
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include "platform/memtable.h"
 #include "state/blink.h"
 #include "state/fade_manager.h"
-#include "state/global.h"
+#include "state/session.h"
 #include "state/scene_names.h"
 
 namespace nb {
@@ -18,20 +18,20 @@ std::string slashDate(const std::string& ymd) {
 void RankingDirector::start() {
     sqlDB = std::make_unique<SqliteDatabase>("nback.db");
 
-    int_mode = global::int_gamefomat;
-    int_n = global::int_N;
-    int_speed = global::int_speed;
-    int_quiz_num_all = global::int_quiz_num;
+    int_mode = storedValue(session.format);
+    int_n = session.n;
+    int_speed = storedValue(session.speed);
+    int_quiz_num_all = session.questionCount;
     new_time = 0;
     next_time = 0;
 
     Node next = find("NextBtn");
     Node back = find("RetrunBtn");
-    if (global::int_level_kbn == global::LEVEL_SEL_RANKING) {
+    if (session.flow == Flow::TotalsRanking) {
         next.setActive(false);
         back.setActive(true);
         Next_Img = back;
-    } else if (global::int_level_kbn == global::LEVEL_SEL_FREE) {
+    } else if (session.flow == Flow::Training) {
         next.setActive(true);
         back.setActive(false);
         Next_Img = next;
@@ -39,7 +39,7 @@ void RankingDirector::start() {
 
     find("Level_Text").setText("N = " + numberText(int_n) + "\u3000Q:" +
                                numberText(int_quiz_num_all) + "\u3000SPEED:" +
-                               speedLabel(int_speed) + "\u3000MODE:" + formatLabel(int_mode));
+                               speedLabel(speedFrom(int_speed)) + "\u3000MODE:" + formatLabel(playFormatFrom(int_mode)));
 
     for (int i = 0; i < kRows; ++i) {
         const std::string k = numberText(i + 1);
@@ -126,11 +126,11 @@ void RankingDirector::ScoreBtnDown() {
 }
 
 void RankingDirector::NextBtnDown() {
-    if (global::int_level_kbn == global::LEVEL_SEL_RANKING) {
-        FadeManager::FadeOut(scenes::TsumiageScene);
-    } else if (global::int_level_kbn == global::LEVEL_SEL_FREE) {
+    if (session.flow == Flow::TotalsRanking) {
+        FadeManager::FadeOut(scenes::kTotals);
+    } else if (session.flow == Flow::Training) {
         sqlDB->ExecuteQuery("update score set new = 0;");
-        FadeManager::FadeOut(scenes::CalendarScene);
+        FadeManager::FadeOut(scenes::kCalendar);
     }
 }
 
@@ -144,7 +144,7 @@ void setupRanking(Scene& s) {
     s.handle("ScoreBtnDown", [&d] { d.ScoreBtnDown(); });
     s.handle("NextBtnDown", [&d] { d.NextBtnDown(); });
 }
-NB_REGISTER_SCENE("RankingScenes", setupRanking);
+NB_REGISTER_SCENE("RankingScene", setupRanking);
 }  // namespace
 
 }  // namespace nb

@@ -1,5 +1,5 @@
 #pragma once
-// The ranking ("RankingScenes"): the ten best stored plays of one setting by percentage,
+// The ranking ("RankingScene"): the ten best stored plays of one setting by percentage,
 // count or combo, with a blinking marker on plays not yet seen in the training flow.
 
 #include <array>

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "harness.h"
-#include "play/tb_generator.h"
+#include "play/trial_generator.h"
 #include "records/sqlite_database.h"
 #include "state/fade_manager.h"
-#include "state/global.h"
+#include "state/session.h"
 
 namespace flows {
 
@@ -30,7 +30,7 @@ struct MapRow {
     const char* handler;
     const char* to;
     Way way;
-    bool (*when)(int levelKbn, int calendarKbn);
+    bool (*when)(nb::Flow flow, nb::CalendarFrom calendarFrom);
     const char* walkedBy;
 };
 
@@ -38,79 +38,81 @@ inline constexpr const char* kEndOfPlay = "end of the play";
 
 inline const std::vector<MapRow>& sceneMap() {
     using W = Way;
+    using nb::Flow;
+    using From = nb::CalendarFrom;
     static const std::vector<MapRow> rows = {
-        {"TitleScene", "FreeModeBtnDown", "LevelSelScene", W::Fade,
-         [](int l, int c) { return l == 1 && c == 1; }, "TrainingFlow.SetupPlayStatisticsRetryAndBack"},
-        {"TitleScene", "ChallengeModeBtnDown", "ChallengeScene", W::Fade,
-         [](int l, int) { return l == 2; }, "ChallengeFlow.ClearsALevelUnlocksNAndClosesTheGate"},
-        {"TitleScene", "ok_btn", "ChallengeScene", W::Fade, [](int l, int) { return l == 2; },
+        {"TitleScene", "FreeModeBtnDown", "TrainingSetupScene", W::Fade,
+         [](Flow l, From c) { return l == Flow::Training && c == From::Training; }, "TrainingFlow.SetupPlayStatisticsRetryAndBack"},
+        {"TitleScene", "ChallengeModeBtnDown", "ChallengeFormatScene", W::Fade,
+         [](Flow l, From) { return l == Flow::Challenge; }, "ChallengeFlow.ClearsALevelUnlocksNAndClosesTheGate"},
+        {"TitleScene", "ok_btn", "ChallengeFormatScene", W::Fade, [](Flow l, From) { return l == Flow::Challenge; },
          "ChallengeFlow.ClearsALevelUnlocksNAndClosesTheGate"},
-        {"TitleScene", "HandleUserEarnedReward", "ChallengeScene", W::Fade,
-         [](int l, int) { return l == 2; }, "AbandonFlow.ChallengeAfterARewardStoresNothing"},
-        {"*", "OnUserEarnedReward", "ChallengeScene", W::Fade, [](int l, int) { return l == 2; },
+        {"TitleScene", "HandleUserEarnedReward", "ChallengeFormatScene", W::Fade,
+         [](Flow l, From) { return l == Flow::Challenge; }, "AbandonFlow.ChallengeAfterARewardStoresNothing"},
+        {"*", "OnUserEarnedReward", "ChallengeFormatScene", W::Fade, [](Flow l, From) { return l == Flow::Challenge; },
          "AbandonFlow.TrainingStoresNothing"},
-        {"TitleScene", "TsumiageBtnDown", "TsumiageScene", W::Fade, [](int, int) { return true; },
+        {"TitleScene", "TsumiageBtnDown", "TotalsScene", W::Fade, [](Flow, From) { return true; },
          "TotalsFlow.FiltersRankingGraphAndCalendar"},
-        {"TitleScene", "SettingBtnDown", "SettingScene", W::Fade, [](int, int) { return true; },
+        {"TitleScene", "SettingBtnDown", "SettingsScene", W::Fade, [](Flow, From) { return true; },
          "SettingsFlow.SwitchesOffThenDeleteAll"},
-        {"LevelSelScene", "Back", "TitleScene", W::Fade, [](int l, int) { return l == 1; },
+        {"TrainingSetupScene", "Back", "TitleScene", W::Fade, [](Flow l, From) { return l == Flow::Training; },
          "TrainingFlow.SetupPlayStatisticsRetryAndBack"},
-        {"LevelSelScene", "Back", "TsumiageScene", W::Fade,
-         [](int l, int) { return l == 3 || l == 4; }, "TotalsFlow.FiltersRankingGraphAndCalendar"},
-        {"LevelSelScene", "StartBtnDown", "Graph", W::Fade, [](int l, int) { return l == 4; },
+        {"TrainingSetupScene", "Back", "TotalsScene", W::Fade,
+         [](Flow l, From) { return l == Flow::TotalsRanking || l == Flow::TotalsGraph; }, "TotalsFlow.FiltersRankingGraphAndCalendar"},
+        {"TrainingSetupScene", "StartBtnDown", "GraphScene", W::Fade, [](Flow l, From) { return l == Flow::TotalsGraph; },
          "TotalsFlow.FiltersRankingGraphAndCalendar"},
-        {"LevelSelScene", "StartBtnDown", "RankingScenes", W::Fade, [](int l, int) { return l == 3; },
+        {"TrainingSetupScene", "StartBtnDown", "RankingScene", W::Fade, [](Flow l, From) { return l == Flow::TotalsRanking; },
          "TotalsFlow.FiltersRankingGraphAndCalendar"},
-        {"LevelSelScene", "StartBtnDown", "GameScene", W::Fade, [](int l, int) { return l == 1; },
+        {"TrainingSetupScene", "StartBtnDown", "PlayScene", W::Fade, [](Flow l, From) { return l == Flow::Training; },
          "TrainingFlow.SetupPlayStatisticsRetryAndBack"},
-        {"ChallengeScene", "Back", "TitleScene", W::Direct, [](int, int) { return true; },
+        {"ChallengeFormatScene", "Back", "TitleScene", W::Direct, [](Flow, From) { return true; },
          "AbandonFlow.ChallengeAfterARewardStoresNothing"},
-        {"ChallengeScene", "numBtn", "CLevScene", W::Direct, [](int, int) { return true; },
+        {"ChallengeFormatScene", "numBtn", "ChallengeLevelsScene", W::Direct, [](Flow, From) { return true; },
          "ChallengeFlow.ClearsALevelUnlocksNAndClosesTheGate"},
-        {"ChallengeScene", "seBtn", "CLevScene", W::Direct, [](int, int) { return true; },
+        {"ChallengeFormatScene", "seBtn", "ChallengeLevelsScene", W::Direct, [](Flow, From) { return true; },
          "AbandonFlow.ChallengeAfterARewardStoresNothing"},
-        {"CLevScene", "StartBtnDown", "GameScene", W::Direct, [](int, int) { return true; },
+        {"ChallengeLevelsScene", "StartBtnDown", "PlayScene", W::Direct, [](Flow, From) { return true; },
          "ChallengeFlow.ClearsALevelUnlocksNAndClosesTheGate"},
-        {"CLevScene", "Back", "ChallengeScene", W::Direct, [](int, int) { return true; },
+        {"ChallengeLevelsScene", "Back", "ChallengeFormatScene", W::Direct, [](Flow, From) { return true; },
          "AbandonFlow.ChallengeAfterARewardStoresNothing"},
-        {"GameScene", kEndOfPlay, "ResultScene", W::Direct, [](int, int) { return true; },
+        {"PlayScene", kEndOfPlay, "ResultScene", W::Direct, [](Flow, From) { return true; },
          "TrainingFlow.SetupPlayStatisticsRetryAndBack"},
-        {"GameScene", "stop_ok_btn", "LevelSelScene", W::Fade, [](int l, int) { return l == 1; },
+        {"PlayScene", "stop_ok_btn", "TrainingSetupScene", W::Fade, [](Flow l, From) { return l == Flow::Training; },
          "AbandonFlow.TrainingStoresNothing"},
-        {"GameScene", "stop_ok_btn", "CLevScene", W::Fade, [](int l, int) { return l != 1; },
+        {"PlayScene", "stop_ok_btn", "ChallengeLevelsScene", W::Fade, [](Flow l, From) { return l != Flow::Training; },
          "AbandonFlow.ChallengeAfterARewardStoresNothing"},
-        {"ResultScene", "NextBtnDown", "Graph", W::Direct, [](int l, int) { return l == 1; },
+        {"ResultScene", "NextBtnDown", "GraphScene", W::Direct, [](Flow l, From) { return l == Flow::Training; },
          "TrainingFlow.SetupPlayStatisticsRetryAndBack"},
-        {"ResultScene", "NextBtnDown", "TitleScene", W::Direct, [](int l, int) { return l != 1; },
+        {"ResultScene", "NextBtnDown", "TitleScene", W::Direct, [](Flow l, From) { return l != Flow::Training; },
          "ChallengeFlow.ClearsALevelUnlocksNAndClosesTheGate"},
-        {"Graph", "NextBtnDown", "TsumiageScene", W::Fade, [](int l, int) { return l == 4; },
+        {"GraphScene", "NextBtnDown", "TotalsScene", W::Fade, [](Flow l, From) { return l == Flow::TotalsGraph; },
          "TotalsFlow.FiltersRankingGraphAndCalendar"},
-        {"Graph", "NextBtnDown", "RankingScenes", W::Fade, [](int l, int) { return l == 1; },
+        {"GraphScene", "NextBtnDown", "RankingScene", W::Fade, [](Flow l, From) { return l == Flow::Training; },
          "TrainingFlow.SetupPlayStatisticsRetryAndBack"},
-        {"RankingScenes", "NextBtnDown", "TsumiageScene", W::Fade, [](int l, int) { return l == 3; },
+        {"RankingScene", "NextBtnDown", "TotalsScene", W::Fade, [](Flow l, From) { return l == Flow::TotalsRanking; },
          "TotalsFlow.FiltersRankingGraphAndCalendar"},
-        {"RankingScenes", "NextBtnDown", "CalendarScene", W::Fade, [](int l, int) { return l == 1; },
+        {"RankingScene", "NextBtnDown", "CalendarScene", W::Fade, [](Flow l, From) { return l == Flow::Training; },
          "TrainingFlow.SetupPlayStatisticsRetryAndBack"},
-        {"CalendarScene", "NextBtnDown", "SelectScenes", W::Fade,
-         [](int, int c) { return c == 1 || c == 2; }, "TrainingFlow.SetupPlayStatisticsRetryAndBack"},
-        {"CalendarScene", "NextBtnDown", "TsumiageScene", W::Fade, [](int, int c) { return c == 3; },
+        {"CalendarScene", "NextBtnDown", "RetryMenuScene", W::Fade,
+         [](Flow, From c) { return c == From::Training || c == From::Challenge; }, "TrainingFlow.SetupPlayStatisticsRetryAndBack"},
+        {"CalendarScene", "NextBtnDown", "TotalsScene", W::Fade, [](Flow, From c) { return c == From::Totals; },
          "TotalsFlow.FiltersRankingGraphAndCalendar"},
-        {"SelectScenes", "RetryBtnDown", "GameScene", W::Fade, [](int, int) { return true; },
+        {"RetryMenuScene", "RetryBtnDown", "PlayScene", W::Fade, [](Flow, From) { return true; },
          "TrainingFlow.SetupPlayStatisticsRetryAndBack"},
-        {"SelectScenes", "Level_Select_BtnDown", "LevelSelScene", W::Fade, [](int, int) { return true; },
+        {"RetryMenuScene", "Level_Select_BtnDown", "TrainingSetupScene", W::Fade, [](Flow, From) { return true; },
          "TrainingFlow.SetupPlayStatisticsRetryAndBack"},
-        {"SelectScenes", "TopBtnDown", "TitleScene", W::Fade, [](int, int) { return true; },
+        {"RetryMenuScene", "TopBtnDown", "TitleScene", W::Fade, [](Flow, From) { return true; },
          "SettingsFlow.SwitchesOffThenDeleteAll"},
-        {"SettingScene", "Back", "TitleScene", W::Direct, [](int, int) { return true; },
+        {"SettingsScene", "Back", "TitleScene", W::Direct, [](Flow, From) { return true; },
          "SettingsFlow.SwitchesOffThenDeleteAll"},
-        {"TsumiageScene", "Back", "TitleScene", W::Direct, [](int, int) { return true; },
+        {"TotalsScene", "Back", "TitleScene", W::Direct, [](Flow, From) { return true; },
          "TotalsFlow.FiltersRankingGraphAndCalendar"},
-        {"TsumiageScene", "move_self_ranking", "LevelSelScene", W::Fade, [](int l, int) { return l == 3; },
+        {"TotalsScene", "move_self_ranking", "TrainingSetupScene", W::Fade, [](Flow l, From) { return l == Flow::TotalsRanking; },
          "TotalsFlow.FiltersRankingGraphAndCalendar"},
-        {"TsumiageScene", "move_graph", "LevelSelScene", W::Fade, [](int l, int) { return l == 4; },
+        {"TotalsScene", "move_graph", "TrainingSetupScene", W::Fade, [](Flow l, From) { return l == Flow::TotalsGraph; },
          "TotalsFlow.FiltersRankingGraphAndCalendar"},
-        {"TsumiageScene", "move_habits_clalendar", "CalendarScene", W::Fade,
-         [](int, int c) { return c == 3; }, "TotalsFlow.FiltersRankingGraphAndCalendar"},
+        {"TotalsScene", "move_habits_clalendar", "CalendarScene", W::Fade,
+         [](Flow, From c) { return c == From::Totals; }, "TotalsFlow.FiltersRankingGraphAndCalendar"},
     };
     return rows;
 }
@@ -118,12 +120,13 @@ inline const std::vector<MapRow>& sceneMap() {
 struct Walked {
     std::string from, handler, to;
     Way way;
-    int levelKbn, calendarKbn;
+    nb::Flow flow;
+    nb::CalendarFrom calendarFrom;
 };
 
 inline std::string describe(const Walked& w) {
     return w.from + " --" + w.handler + " (" + wayName(w.way) + ", level_kbn " +
-           std::to_string(w.levelKbn) + ", calendar_kbn " + std::to_string(w.calendarKbn) +
+           std::to_string(nb::storedValue(w.flow)) + ", calendar_kbn " + std::to_string(nb::storedValue(w.calendarFrom)) +
            ")--> " + w.to;
 }
 
@@ -138,7 +141,7 @@ inline std::string currentTestName() {
 }
 
 // The button that answers the current trial rightly, from the generator's history.
-inline std::string rightButton(const nb::TbGenerator& g, bool soundFormat) {
+inline std::string rightButton(const nb::TrialGenerator& g, bool soundFormat) {
     const auto& now = g.arr_posi_num[0];
     const auto& back = g.arr_posi_num[g.N];
     const bool pos = now.position == back.position;
@@ -160,8 +163,8 @@ public:
     explicit Walker(nbtest::Harness& h) : h_(h) {
         h_.engine().onAfterSwitch = [this] {
             ++switches_;
-            lastLevelKbn_ = nb::global::int_level_kbn;
-            lastCalendarKbn_ = nb::global::int_calendar_kbn;
+            lastFlow_ = nb::session.flow;
+            lastCalendarFrom_ = nb::session.calendarFrom;
         };
     }
     ~Walker() { h_.engine().onAfterSwitch = nullptr; }
@@ -219,14 +222,14 @@ public:
     // The play on the screen, answered as `choose` says, up to the switch to the result
     // screen; `watch` looks at the play screen after every frame.
     [[nodiscard]] bool playToResult(const Choice& choose = perfect,
-                                    const std::function<void(const nb::TbGenerator&)>& watch = {}) {
+                                    const std::function<void(const nb::TrialGenerator&)>& watch = {}) {
         const int before = switches_;
-        if (h_.scene() != "GameScene") {
+        if (h_.scene() != "PlayScene") {
             ADD_FAILURE() << "no play on screen but " << h_.scene();
             return false;
         }
-        const bool sound = nb::global::int_gamefomat == nb::global::CNT_GAMEFOMAT_SE;
-        const int trials = nb::global::int_N + nb::global::int_quiz_num;
+        const bool sound = nb::session.format == nb::PlayFormat::Sound;
+        const int trials = nb::session.n + nb::session.questionCount;
         const int limit = static_cast<int>((4.5f + 2.5f + 7.0f * (trials + 2)) / kDt);
         int seen = 0;
         bool fadeSeen = false;
@@ -234,7 +237,7 @@ public:
             fadeSeen = fadeSeen || nb::FadeManager::isFadeOut;
             h_.step(kDt);
             if (switches_ != before) break;
-            nb::TbGenerator* g = generator();
+            nb::TrialGenerator* g = generator();
             if (!g) break;
             if (g->int_game_num != seen) {
                 seen = g->int_game_num;
@@ -249,17 +252,17 @@ public:
             ADD_FAILURE() << "the play never ended";
             return false;
         }
-        return arrived("GameScene", kEndOfPlay, "ResultScene", fadeSeen ? Way::Fade : Way::Direct,
+        return arrived("PlayScene", kEndOfPlay, "ResultScene", fadeSeen ? Way::Fade : Way::Direct,
                        before);
     }
 
     // Plays until `answered` trials of the answering phase have been shown, answering rightly.
     [[nodiscard]] bool playTrials(int answered) {
-        const bool sound = nb::global::int_gamefomat == nb::global::CNT_GAMEFOMAT_SE;
+        const bool sound = nb::session.format == nb::PlayFormat::Sound;
         int seen = 0;
         for (int f = 0; f < static_cast<int>(600 / kDt); ++f) {
             h_.step(kDt);
-            nb::TbGenerator* g = generator();
+            nb::TrialGenerator* g = generator();
             if (!g) return false;
             if (g->int_game_num != seen) {
                 seen = g->int_game_num;
@@ -270,8 +273,8 @@ public:
         return false;
     }
 
-    nb::TbGenerator* generator() const {
-        return h_.find("TbGenerator").component<nb::TbGenerator>();
+    nb::TrialGenerator* generator() const {
+        return h_.find("TrialGenerator").component<nb::TrialGenerator>();
     }
 
     void settle() { h_.step(kDt, 18); }  // 0.3 s: past a fade-in, first blink frames done
@@ -306,7 +309,7 @@ private:
 
     bool arrived(const std::string& from, const std::string& handler, const std::string& to,
                  Way way, int before) {
-        Walked w{from, handler, h_.scene(), way, lastLevelKbn_, lastCalendarKbn_};
+        Walked w{from, handler, h_.scene(), way, lastFlow_, lastCalendarFrom_};
         walked_.push_back(w);
         if (switches_ != before + 1) {
             ADD_FAILURE() << describe(w) << ": " << (switches_ - before) << " scene loads";
@@ -323,7 +326,7 @@ private:
             ADD_FAILURE() << describe(w) << " is no change of the scene map";
             return false;
         }
-        if (row->way != w.way || !row->when(w.levelKbn, w.calendarKbn)) {
+        if (row->way != w.way || !row->when(w.flow, w.calendarFrom)) {
             ADD_FAILURE() << describe(w) << " breaks its row: the map says " << wayName(row->way)
                           << ", under a condition on the selectors";
             return false;
@@ -349,8 +352,8 @@ private:
     nbtest::Harness& h_;
     std::vector<Walked> walked_;
     int switches_ = 0;
-    int lastLevelKbn_ = 0;
-    int lastCalendarKbn_ = 0;
+    nb::Flow lastFlow_{};
+    nb::CalendarFrom lastCalendarFrom_{};
 };
 
 // Reads of the record files, as the screens' own access layer reads them.

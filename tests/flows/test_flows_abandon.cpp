@@ -2,7 +2,7 @@
 // on the setup of the mode, nothing is stored and the day's challenge entry is kept.
 #include "fake_ads.h"
 #include "flow_support.h"
-#include "menus/rewarded_test_script.h"
+#include "menus/challenge_reward_handler.h"
 #include "platform/services.h"
 #include "state/pref_keys.h"
 
@@ -33,18 +33,18 @@ TEST(AbandonFlow, TrainingStoresNothing) {
     nbtest::Harness h;
     Walker w(h);
     w.open();
-    ASSERT_TRUE(w.press("FreeModeBtn", "FreeModeBtnDown", "LevelSelScene"));
-    ASSERT_TRUE(w.press("StartBtn", "StartBtnDown", "GameScene"));
+    ASSERT_TRUE(w.press("FreeModeBtn", "FreeModeBtnDown", "TrainingSetupScene"));
+    ASSERT_TRUE(w.press("StartBtn", "StartBtnDown", "PlayScene"));
     ASSERT_NO_FATAL_FAILURE(stopMidPlay(h, w));
-    ASSERT_TRUE(w.press("stop_ok_btn", "stop_ok_btn", "LevelSelScene"));
+    ASSERT_TRUE(w.press("stop_ok_btn", "stop_ok_btn", "TrainingSetupScene"));
     EXPECT_EQ(h.engine().timeScale(), 1.0f);
     expectNothingStored();
 
     // No screen carries the reward handler in the shipped game; here the setup does, as any
     // screen may, and its reward opens challenge mode.
-    auto& script = h.engine().currentScene()->root().addComponent<nb::RewardedTestScript>();
+    auto& script = h.engine().currentScene()->root().addComponent<nb::ChallengeRewardHandler>();
     nb::prefs::setString(nb::keys::dairy_reward_flg, "0");
-    ASSERT_TRUE(w.cause("OnUserEarnedReward", "ChallengeScene",
+    ASSERT_TRUE(w.cause("OnUserEarnedReward", "ChallengeFormatScene",
                         [&] { script.OnUserEarnedReward(nb::ads::Reward{"coins", 1}); }));
     EXPECT_EQ(nb::prefs::getString(nb::keys::dairy_reward_flg), "1");
     EXPECT_EQ(h.engine().failedOperations(), 0u);
@@ -71,25 +71,25 @@ TEST(AbandonFlow, ChallengeAfterARewardStoresNothing) {
     ASSERT_EQ(ad.showCount, 1);
     EXPECT_EQ(h.scene(), "TitleScene");
     ad.open();
-    ASSERT_TRUE(w.cause("HandleUserEarnedReward", "ChallengeScene", [&] { ad.earnReward(); }));
+    ASSERT_TRUE(w.cause("HandleUserEarnedReward", "ChallengeFormatScene", [&] { ad.earnReward(); }));
     ad.close();  // the video closes over the next screen; nothing may follow from it
-    EXPECT_EQ(h.scene(), "ChallengeScene");
+    EXPECT_EQ(h.scene(), "ChallengeFormatScene");
 
-    ASSERT_TRUE(w.press("SeBtn", "seBtn", "CLevScene"));
+    ASSERT_TRUE(w.press("SeBtn", "seBtn", "ChallengeLevelsScene"));
     EXPECT_EQ(h.text("dis_quizformat"), "Sound");
-    ASSERT_TRUE(w.press("StartBtn", "StartBtnDown", "GameScene"));
+    ASSERT_TRUE(w.press("StartBtn", "StartBtnDown", "PlayScene"));
     EXPECT_TRUE(h.shown("seButton"));
     EXPECT_FALSE(h.shown("numButton"));
     ASSERT_NO_FATAL_FAILURE(stopMidPlay(h, w));
-    ASSERT_TRUE(w.press("stop_ok_btn", "stop_ok_btn", "CLevScene"));
+    ASSERT_TRUE(w.press("stop_ok_btn", "stop_ok_btn", "ChallengeLevelsScene"));
     EXPECT_EQ(h.engine().timeScale(), 1.0f);
     expectNothingStored();
     // The granted entry is not used up by a play that was not finished.
     EXPECT_EQ(nb::prefs::getString(nb::keys::dairy_reward_flg), "1");
 
-    ASSERT_TRUE(w.press("BackBtn", "Back", "ChallengeScene"));
+    ASSERT_TRUE(w.press("BackBtn", "Back", "ChallengeFormatScene"));
     ASSERT_TRUE(w.press("BackBtn", "Back", "TitleScene"));
-    ASSERT_TRUE(w.press("ChallengeModeBtn", "ChallengeModeBtnDown", "ChallengeScene"));
+    ASSERT_TRUE(w.press("ChallengeModeBtn", "ChallengeModeBtnDown", "ChallengeFormatScene"));
     EXPECT_EQ(h.engine().failedOperations(), 0u);
     w.expectMyRowsWalked();
 }

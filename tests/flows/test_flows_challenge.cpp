@@ -22,15 +22,15 @@ TEST(ChallengeFlow, ClearsALevelUnlocksNAndClosesTheGate) {
     Walker w(h);
     w.open();
     // A look at the training setup first: it stores its defaults on the first visit only.
-    ASSERT_TRUE(w.press("FreeModeBtn", "FreeModeBtnDown", "LevelSelScene"));
+    ASSERT_TRUE(w.press("FreeModeBtn", "FreeModeBtnDown", "TrainingSetupScene"));
     ASSERT_TRUE(w.press("BackBtn", "Back", "TitleScene"));
 
-    ASSERT_TRUE(w.press("ChallengeModeBtn", "ChallengeModeBtnDown", "ChallengeScene"));
-    ASSERT_TRUE(w.press("NumBtn", "numBtn", "CLevScene"));
+    ASSERT_TRUE(w.press("ChallengeModeBtn", "ChallengeModeBtnDown", "ChallengeFormatScene"));
+    ASSERT_TRUE(w.press("NumBtn", "numBtn", "ChallengeLevelsScene"));
     EXPECT_EQ(h.text("dis_level"), "Level1");
-    ASSERT_TRUE(w.press("StartBtn", "StartBtnDown", "GameScene"));
-    EXPECT_EQ(nb::global::int_clevel, 1);
-    EXPECT_EQ(nb::global::int_okline, 16);
+    ASSERT_TRUE(w.press("StartBtn", "StartBtnDown", "PlayScene"));
+    EXPECT_EQ(nb::session.challengeLevel, 1);
+    EXPECT_EQ(nb::session.okLine, 16);
     ASSERT_TRUE(w.playToResult());
     EXPECT_EQ(h.text("o_result_num"), "20 / 20");
     EXPECT_TRUE(h.shown("o_okline"));
@@ -46,14 +46,14 @@ TEST(ChallengeFlow, ClearsALevelUnlocksNAndClosesTheGate) {
     EXPECT_TRUE(h.shown("BG_challenge_panel"));
     h.step(Walker::kDt);
     EXPECT_EQ(h.scene(), "TitleScene");
-    ASSERT_TRUE(w.press("OkBtn", "ok_btn", "ChallengeScene"));
+    ASSERT_TRUE(w.press("OkBtn", "ok_btn", "ChallengeFormatScene"));
     EXPECT_EQ(nb::prefs::getString(nb::keys::dairy_reward_flg), "1");
 
-    ASSERT_TRUE(w.press("NumBtn", "numBtn", "CLevScene"));
+    ASSERT_TRUE(w.press("NumBtn", "numBtn", "ChallengeLevelsScene"));
     EXPECT_EQ(h.text("dis_level"), "Level2");
-    ASSERT_TRUE(w.press("StartBtn", "StartBtnDown", "GameScene"));
-    EXPECT_EQ(nb::global::int_clevel, 2);
-    EXPECT_EQ(nb::global::int_speed, 0);
+    ASSERT_TRUE(w.press("StartBtn", "StartBtnDown", "PlayScene"));
+    EXPECT_EQ(nb::session.challengeLevel, 2);
+    EXPECT_EQ(nb::session.speed, nb::Speed::High);
     ASSERT_TRUE(w.playToResult());
     EXPECT_EQ(cleared(0), 2);
     ASSERT_TRUE(h.shown("BG_release_panel"));
@@ -65,7 +65,7 @@ TEST(ChallengeFlow, ClearsALevelUnlocksNAndClosesTheGate) {
     ASSERT_TRUE(w.press("NextBtn", "NextBtnDown", "TitleScene"));
 
     // Training now offers N = 2 for numbers, and the setup proposes the challenge's settings.
-    ASSERT_TRUE(w.press("FreeModeBtn", "FreeModeBtnDown", "LevelSelScene"));
+    ASSERT_TRUE(w.press("FreeModeBtn", "FreeModeBtnDown", "TrainingSetupScene"));
     nb::Node n = h.find("DPD_N");
     ASSERT_EQ(n.optionCount(), 2);
     EXPECT_EQ(n.optionText(1), "2");
@@ -81,9 +81,9 @@ TEST(ChallengeFlow, ClearsALevelUnlocksNAndClosesTheGate) {
     EXPECT_TRUE(h.shown("BG_challenge_panel"));
     ASSERT_TRUE(h.tap("CancelBtn"));
     h.clock().addDays(1);
-    ASSERT_TRUE(w.press("FreeModeBtn", "FreeModeBtnDown", "LevelSelScene"));
+    ASSERT_TRUE(w.press("FreeModeBtn", "FreeModeBtnDown", "TrainingSetupScene"));
     ASSERT_TRUE(w.press("BackBtn", "Back", "TitleScene"));
-    ASSERT_TRUE(w.press("ChallengeModeBtn", "ChallengeModeBtnDown", "ChallengeScene"));
+    ASSERT_TRUE(w.press("ChallengeModeBtn", "ChallengeModeBtnDown", "ChallengeFormatScene"));
     EXPECT_EQ(h.engine().failedOperations(), 0u);
     w.expectMyRowsWalked();
 }

@@ -32,7 +32,7 @@ TEST(SceneMap, EveryRowIsWalkedByAFlowAndListedOnce) {
 TEST(SceneMap, EveryButtonHandlerIsBoundByItsScene) {
     nbtest::Harness h;
     h.load("TitleScene");  // the switches and today's date, as every later screen expects
-    for (const char* scene : nb::scenes::all) {
+    for (const char* scene : nb::scenes::kAll) {
         h.load(scene);
         ASSERT_EQ(h.scene(), scene);
         for (const flows::MapRow& r : flows::sceneMap()) {

@@ -48,47 +48,47 @@ TEST(TotalsFlow, FiltersRankingGraphAndCalendar) {
     Walker w(h);
     w.open();
 
-    ASSERT_TRUE(w.press("TsumiageBtn", "TsumiageBtnDown", "TsumiageScene"));
+    ASSERT_TRUE(w.press("TsumiageBtn", "TsumiageBtnDown", "TotalsScene"));
     EXPECT_EQ(h.text("txt_ruikeiplaytime"), "00:03:45");
     EXPECT_EQ(h.text("txt_quiznum"), "25 Quiz");
     EXPECT_EQ(h.text("txt_playnum"), "4 Play");
     EXPECT_EQ(h.text("txt_avgoneday"), "00:01:15");
 
     // The ranking of 5 questions at normal speed: the 10-question play is not in it.
-    ASSERT_TRUE(w.press("RankingBtn", "move_self_ranking", "LevelSelScene"));
+    ASSERT_TRUE(w.press("RankingBtn", "move_self_ranking", "TrainingSetupScene"));
     EXPECT_EQ(h.find("StartBtn").image(), "DISPLAY_BTN");
-    ASSERT_TRUE(w.press("StartBtn", "StartBtnDown", "RankingScenes"));
+    ASSERT_TRUE(w.press("StartBtn", "StartBtnDown", "RankingScene"));
     EXPECT_FALSE(h.shown("NextBtn"));
     EXPECT_EQ(h.text("Score_Text1"), "100%");
     EXPECT_EQ(h.text("Date_Text1"), "2026/03/14");
     EXPECT_EQ(h.text("Score_Text2"), "80%");
     EXPECT_EQ(h.text("Score_Text3"), "60%");
     EXPECT_EQ(h.text("Score_Text4"), "");
-    ASSERT_TRUE(w.press("RetrunBtn", "NextBtnDown", "TsumiageScene"));
+    ASSERT_TRUE(w.press("RetrunBtn", "NextBtnDown", "TotalsScene"));
     EXPECT_EQ(flows::scoreRows("new = 1"), 1);  // only the training route clears the marks
 
     // The graph of the 10-question play: today's point only.
-    ASSERT_TRUE(w.press("GraphBtn", "move_graph", "LevelSelScene"));
+    ASSERT_TRUE(w.press("GraphBtn", "move_graph", "TrainingSetupScene"));
     h.find("Inp_quiz_num").setInputText("10");
-    ASSERT_TRUE(w.press("StartBtn", "StartBtnDown", "Graph"));
+    ASSERT_TRUE(w.press("StartBtn", "StartBtnDown", "GraphScene"));
     EXPECT_FALSE(h.shown("NextBtn"));
     auto* graph = h.engine().currentScene()->root().component<nb::GraphDirector>();
     ASSERT_NE(graph, nullptr);
     ASSERT_EQ(graph->series1Data.size(), 7u);
     EXPECT_FLOAT_EQ(graph->series1Data.back().y, 70.0f);
     EXPECT_FLOAT_EQ(graph->series1Data[4].y, 0.0f);
-    ASSERT_TRUE(w.press("RetrunBtn", "NextBtnDown", "TsumiageScene"));
+    ASSERT_TRUE(w.press("RetrunBtn", "NextBtnDown", "TotalsScene"));
 
     // The filter left without a choice.
-    ASSERT_TRUE(w.press("GraphBtn", "move_graph", "LevelSelScene"));
-    ASSERT_TRUE(w.press("BackBtn", "Back", "TsumiageScene"));
+    ASSERT_TRUE(w.press("GraphBtn", "move_graph", "TrainingSetupScene"));
+    ASSERT_TRUE(w.press("BackBtn", "Back", "TotalsScene"));
 
     ASSERT_TRUE(w.press("CalendarBtn", "move_habits_clalendar", "CalendarScene"));
     EXPECT_FALSE(h.shown("NextBtn"));
     EXPECT_EQ(h.text("TXT_YM"), "2026 / 3");
     EXPECT_FALSE(marked(dayCell(h, 2026, 3, 12)));
     for (int d : {13, 14, 15}) EXPECT_TRUE(marked(dayCell(h, 2026, 3, d))) << d;
-    ASSERT_TRUE(w.press("RetrunBtn", "NextBtnDown", "TsumiageScene"));
+    ASSERT_TRUE(w.press("RetrunBtn", "NextBtnDown", "TotalsScene"));
     ASSERT_TRUE(w.press("BackBtn", "Back", "TitleScene"));
     EXPECT_EQ(h.engine().failedOperations(), 0u);
     w.expectMyRowsWalked();

@@ -26,20 +26,20 @@ TEST(TrainingFlow, SetupPlayStatisticsRetryAndBack) {
     Walker w(h);
     w.open();
 
-    ASSERT_TRUE(w.press("FreeModeBtn", "FreeModeBtnDown", "LevelSelScene"));
+    ASSERT_TRUE(w.press("FreeModeBtn", "FreeModeBtnDown", "TrainingSetupScene"));
     // A fresh install offers N = 1 only and proposes five questions at normal speed.
     ASSERT_EQ(h.find("DPD_N").optionCount(), 1);
     EXPECT_EQ(h.find("Inp_quiz_num").inputText(), "5");
     EXPECT_EQ(h.find("DPD_Speed").selectedIndex(), 1);
     h.find("DPD_Speed").setSelectedIndex(0);
-    ASSERT_TRUE(w.press("StartBtn", "StartBtnDown", "GameScene"));
-    EXPECT_EQ(nb::global::int_N, 1);
-    EXPECT_EQ(nb::global::int_quiz_num, 5);
-    EXPECT_EQ(nb::global::int_speed, 0);
+    ASSERT_TRUE(w.press("StartBtn", "StartBtnDown", "PlayScene"));
+    EXPECT_EQ(nb::session.n, 1);
+    EXPECT_EQ(nb::session.questionCount, 5);
+    EXPECT_EQ(nb::session.speed, nb::Speed::High);
 
     // Switches never stored count as on: counters and the combo popup are there.
     bool comboShown = false, countersShown = true;
-    ASSERT_TRUE(w.playToResult(flows::perfect, [&](const nb::TbGenerator& g) {
+    ASSERT_TRUE(w.playToResult(flows::perfect, [&](const nb::TrialGenerator& g) {
         countersShown = countersShown && h.shown("text_ok") && h.shown("quiz_num");
         if (g.int_ok_combo_now >= 2 && h.shown("Combo") &&
             h.text("Combo") == std::to_string(g.int_ok_combo_now) + "Combo!")
@@ -56,10 +56,10 @@ TEST(TrainingFlow, SetupPlayStatisticsRetryAndBack) {
                                "quiz_num_all = 5 and ok_cnt = 5 and new = 1"),
               1);
 
-    ASSERT_TRUE(w.press("NextBtn", "NextBtnDown", "Graph"));
+    ASSERT_TRUE(w.press("NextBtn", "NextBtnDown", "GraphScene"));
     EXPECT_FALSE(h.shown("RetrunBtn"));
     EXPECT_FLOAT_EQ(lastGraphPoint(h), 100.0f);
-    ASSERT_TRUE(w.press("NextBtn", "NextBtnDown", "RankingScenes"));
+    ASSERT_TRUE(w.press("NextBtn", "NextBtnDown", "RankingScene"));
     EXPECT_FALSE(h.shown("RetrunBtn"));
     EXPECT_EQ(h.text("Score_Text1"), "100%");
     EXPECT_EQ(h.text("Date_Text1"), "2026/03/15");
@@ -70,10 +70,10 @@ TEST(TrainingFlow, SetupPlayStatisticsRetryAndBack) {
 
     // Midnight passes on the calendar; the retry menu dates the next play.
     h.clock().set(2026, 3, 16, 0, 1);
-    ASSERT_TRUE(w.press("NextBtn", "NextBtnDown", "SelectScenes"));
-    EXPECT_EQ(nb::global::int_playdate, 20260316);
-    ASSERT_TRUE(w.press("RetryBtn", "RetryBtnDown", "GameScene"));
-    EXPECT_EQ(nb::global::int_level_kbn, nb::global::LEVEL_SEL_FREE);
+    ASSERT_TRUE(w.press("NextBtn", "NextBtnDown", "RetryMenuScene"));
+    EXPECT_EQ(nb::session.playDate, 20260316);
+    ASSERT_TRUE(w.press("RetryBtn", "RetryBtnDown", "PlayScene"));
+    EXPECT_EQ(nb::session.flow, nb::Flow::Training);
 
     // Trial 2 answered wrongly, trial 4 left unanswered.
     ASSERT_TRUE(w.playToResult([](int k, const std::string& right) {
@@ -88,17 +88,17 @@ TEST(TrainingFlow, SetupPlayStatisticsRetryAndBack) {
                                "quiz_num_all = 5 and ok_cnt = 3 and new = 1"),
               1);
 
-    ASSERT_TRUE(w.press("NextBtn", "NextBtnDown", "Graph"));
+    ASSERT_TRUE(w.press("NextBtn", "NextBtnDown", "GraphScene"));
     EXPECT_FLOAT_EQ(lastGraphPoint(h), 60.0f);
-    ASSERT_TRUE(w.press("NextBtn", "NextBtnDown", "RankingScenes"));
+    ASSERT_TRUE(w.press("NextBtn", "NextBtnDown", "RankingScene"));
     EXPECT_EQ(h.text("Score_Text1"), "100%");
     EXPECT_FALSE(h.find("ImageNew1").imageEnabled());
     EXPECT_EQ(h.text("Score_Text2"), "60%");
     EXPECT_EQ(h.text("Date_Text2"), "2026/03/16");
     EXPECT_TRUE(h.find("ImageNew2").imageEnabled());
     ASSERT_TRUE(w.press("NextBtn", "NextBtnDown", "CalendarScene"));
-    ASSERT_TRUE(w.press("NextBtn", "NextBtnDown", "SelectScenes"));
-    ASSERT_TRUE(w.press("LevelSelBtn", "Level_Select_BtnDown", "LevelSelScene"));
+    ASSERT_TRUE(w.press("NextBtn", "NextBtnDown", "RetryMenuScene"));
+    ASSERT_TRUE(w.press("LevelSelBtn", "Level_Select_BtnDown", "TrainingSetupScene"));
     // The setup proposes the last play again.
     EXPECT_EQ(h.find("DPD_format").selectedIndex(), 0);
     EXPECT_EQ(h.find("DPD_N").selectedIndex(), 0);

@@ -27,15 +27,19 @@
 
 #include "harness.h"
 #include "monkey_records.h"
-#include "play/tb_generator.h"
+#include "play/trial_generator.h"
 #include "platform/services.h"
-#include "state/global.h"
+#include "state/session.h"
 #include "state/pref_keys.h"
 #include "state/scene_names.h"
 
 namespace {
 
-using nb::global;
+using nb::session;
+using nb::Flow;
+using nb::CalendarFrom;
+using nb::PlayFormat;
+using nb::Speed;
 
 long envNumber(const char* name, long fallback) {
     const char* v = std::getenv(name);
@@ -46,7 +50,7 @@ long envNumber(const char* name, long fallback) {
 }
 
 bool isSceneName(const std::string& name) {
-    for (const char* s : nb::scenes::all)
+    for (const char* s : nb::scenes::kAll)
         if (name == s) return true;
     return false;
 }
@@ -111,13 +115,13 @@ private:
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
     float uniform(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng_); }
 
-    bool paused() const { return h_.scene() == nb::scenes::GameScene && h_.shown("BG_stop_panel"); }
+    bool paused() const { return h_.scene() == nb::scenes::kPlay && h_.shown("BG_stop_panel"); }
 
     void frame() {
         float dt;
         const int r = pick(100);
         // An expert player keeps up with every trial, so long stalls are rare in its plays.
-        const int longShare = expert_ && h_.scene() == nb::scenes::GameScene ? 1 : 8;
+        const int longShare = expert_ && h_.scene() == nb::scenes::kPlay ? 1 : 8;
         if (r < longShare) {
             dt = uniform(4.6f, 12.0f);  // longer than any trial cycle (7.0 s at Low)
             ++longFrames;
@@ -172,7 +176,7 @@ private:
 
     // The answer the judge will want for the trial on show, if one is due.
     std::optional<std::string> rightAnswer() {
-        nb::TbGenerator* g = h_.find("TbGenerator").component<nb::TbGenerator>();
+        nb::TrialGenerator* g = h_.find("TrialGenerator").component<nb::TrialGenerator>();
         if (!g || !g->bool_display || g->bool_judge || g->int_game_num < g->N + 1) return {};
         if (g->bool_posi_btn || g->bool_num_se_btn || g->bool_all_btn || g->bool_no_btn) return {};
         const bool pos = g->arr_posi_num[0].position == g->arr_posi_num[g->N].position;
@@ -186,11 +190,11 @@ private:
     void event() {
         const std::string scene = h_.scene();
         // Challenge plays are mostly played well, so the ladder gets climbed.
-        if (scene == nb::scenes::GameScene && scene != lastScene_)
-            expert_ = pick(10) < (global::int_level_kbn == global::LEVEL_SEL_CHALLENGE ? 8 : 5);
+        if (scene == nb::scenes::kPlay && scene != lastScene_)
+            expert_ = pick(10) < (session.flow == Flow::Challenge ? 8 : 5);
         lastScene_ = scene;
 
-        if (scene == nb::scenes::GameScene && expert_ && !paused()) {
+        if (scene == nb::scenes::kPlay && expert_ && !paused()) {
             if (auto a = rightAnswer(); a && pick(10) < 8) {
                 tapName(*a);
                 return;
@@ -209,7 +213,7 @@ private:
     void randomTap() {
         std::vector<nb::Node> all = h_.tappables();
         if (paused()) return pauseOrResume();
-        if (h_.scene() != nb::scenes::GameScene) {
+        if (h_.scene() != nb::scenes::kPlay) {
             if (all.empty()) return frame();
             const nb::Node& n = all[static_cast<size_t>(pick(static_cast<int>(all.size())))];
             // The delete-all is confirmed now and then, so progress can build up between.
@@ -227,7 +231,7 @@ private:
     }
 
     void pauseOrResume() {
-        if (h_.scene() != nb::scenes::GameScene) return randomTap();
+        if (h_.scene() != nb::scenes::kPlay) return randomTap();
         if (!paused()) {
             if (pick(4) == 0 && h_.shown("stopButton")) {
                 ++pauses;
@@ -251,7 +255,7 @@ private:
     }
 
     void widgetChange() {
-        if (h_.scene() != nb::scenes::LevelSelScene) return frame();
+        if (h_.scene() != nb::scenes::kTrainingSetup) return frame();
         ++widgetChanges;
         note("setup change");
         // Mostly short plays, so many reach the result screen; the rest are what a careless
@@ -329,10 +333,10 @@ private:
 
         // Stored plays: one more exactly when a finished play reaches the result screen,
         // back to none only through the delete-all.
-        const bool handedOver = before == nb::scenes::GameScene && now == nb::scenes::ResultScene;
+        const bool handedOver = before == nb::scenes::kPlay && now == nb::scenes::kResult;
         if (handedOver) {
             ++reached_;
-            if (nb::global::int_level_kbn == nb::global::LEVEL_SEL_CHALLENGE) ++challengePlays;
+            if (nb::session.flow == nb::Flow::Challenge) ++challengePlays;
             ++expectedRows_;
             const nb::Date today = h_.clock().t.date;
             // Same day: unchanged; the day after the last play: one more; else a new streak.
@@ -350,12 +354,12 @@ private:
             if (exists) f->inode = st.st_ino;
         }
         // The title screen ends a streak that two or more days have broken.
-        if (now == nb::scenes::TitleScene && before != now &&
+        if (now == nb::scenes::kTitle && before != now &&
             (!lastPlay_ || nb::Date::daysBetween(*lastPlay_, h_.clock().t.date) >= 2))
             playCnt_ = 0;
         const long long rows = score_.inode ? rowCount(scorePath_) : 0;
         if (rows < 0) return fail("score cannot be read");
-        if (deleteTapped_ && rows == 0 && now == nb::scenes::SettingScene) {
+        if (deleteTapped_ && rows == 0 && now == nb::scenes::kSettings) {
             if (expectedRows_ != 0) ++deletes_;
             expectedRows_ = 0;
             playCnt_ = 0;
@@ -375,7 +379,7 @@ private:
         if (handedOver || deleteTapped_ || before != now) {
             if (!progression()) return false;
         }
-        if (now == nb::scenes::LevelSelScene && !offeredNs()) return false;
+        if (now == nb::scenes::kTrainingSetup && !offeredNs()) return false;
         return true;
     }
 
@@ -483,7 +487,7 @@ TEST(Monkey, RandomPlayKeepsRecordsAndScenesConsistent) {
     const unsigned seed = static_cast<unsigned>(envNumber("NBACK_MONKEY_SEED", 20260315));
     nbtest::Harness h;
     h.clock().set(2026, 3, 15, 9, 0, 0);
-    h.load(nb::scenes::TitleScene);
+    h.load(nb::scenes::kTitle);
     h.run(0.5f);
 
     Monkey m(h, seed);

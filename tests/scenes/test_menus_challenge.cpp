@@ -4,7 +4,7 @@
 #include "harness.h"
 #include "platform/services.h"
 #include "records/sqlite_database.h"
-#include "state/global.h"
+#include "state/session.h"
 #include "state/pref_keys.h"
 
 using nbtest::Harness;
@@ -29,9 +29,9 @@ Shown shown(Harness& h) {
 class BrowserTest : public ::testing::Test {
 protected:
     void open(int format) {
-        nb::global::int_gamefomat = format;
-        nb::global::int_level_kbn = nb::global::LEVEL_SEL_CHALLENGE;
-        h.load("CLevScene");
+        nb::session.format = nb::playFormatFrom(format);
+        nb::session.flow = nb::Flow::Challenge;
+        h.load("ChallengeLevelsScene");
     }
     Harness h;
 };
@@ -90,8 +90,8 @@ TEST(BrowserFormatsTest, EachFormatHasItsOwnList) {
     for (int format : {0, 1}) {
         Harness h;
         clearUpTo(1, 2);
-        nb::global::int_gamefomat = format;
-        h.load("CLevScene");
+        nb::session.format = nb::playFormatFrom(format);
+        h.load("ChallengeLevelsScene");
         EXPECT_EQ(h.text("dis_level"), format == 0 ? "Level1" : "Level3") << format;
         EXPECT_EQ(h.text("dis_quizformat"), format == 0 ? "Number" : "Sound") << format;
         ASSERT_TRUE(h.tap("RightBtn"));
@@ -104,22 +104,22 @@ TEST_F(BrowserTest, StartCopiesTheLevelShownIntoThePlaySettings) {
     clearUpTo(1, 4);
     open(1);
     ASSERT_TRUE(h.tap("LeftBtn"));  // level 4
-    nb::global::int_gamefomat = 9;
+    nb::session.format = nb::playFormatFrom(9);
     ASSERT_TRUE(h.tap("StartBtn"));
-    EXPECT_EQ(nb::global::int_clevel, 4);
-    EXPECT_EQ(nb::global::int_gamefomat, 1);
-    EXPECT_EQ(nb::global::int_N, 2);
-    EXPECT_EQ(nb::global::int_quiz_num, 20);
-    EXPECT_EQ(nb::global::int_speed, 0);
-    EXPECT_EQ(nb::global::int_okline, 16);
-    EXPECT_EQ(nb::global::int_level_kbn, 2);
-    EXPECT_EQ(h.scene(), "GameScene");
+    EXPECT_EQ(nb::session.challengeLevel, 4);
+    EXPECT_EQ(nb::session.format, nb::PlayFormat::Sound);
+    EXPECT_EQ(nb::session.n, 2);
+    EXPECT_EQ(nb::session.questionCount, 20);
+    EXPECT_EQ(nb::session.speed, nb::Speed::High);
+    EXPECT_EQ(nb::session.okLine, 16);
+    EXPECT_EQ(nb::session.flow, nb::Flow::Challenge);
+    EXPECT_EQ(h.scene(), "PlayScene");
 }
 
 TEST_F(BrowserTest, BackLeadsToTheFormatChoice) {
     open(0);
     ASSERT_TRUE(h.tap("BackBtn"));
-    EXPECT_EQ(h.scene(), "ChallengeScene");
+    EXPECT_EQ(h.scene(), "ChallengeFormatScene");
 }
 
 TEST(FormatChoiceTest, SoundIsRefusedOnlyWhileSeBgmIsStoredOff) {
@@ -138,16 +138,16 @@ TEST(FormatChoiceTest, SoundIsRefusedOnlyWhileSeBgmIsStoredOff) {
     for (const Case& c : cases) {
         Harness h;
         if (c.sebgm) nb::prefs::setString(nb::keys::sebgm_flg, c.sebgm);
-        nb::global::int_gamefomat = 5;
-        h.load("ChallengeScene");
+        nb::session.format = nb::playFormatFrom(5);
+        h.load("ChallengeFormatScene");
         EXPECT_FALSE(h.shown("BackGroundPanel"));
         const std::string label = std::string(c.button) + "/" + (c.sebgm ? c.sebgm : "-");
         ASSERT_TRUE(h.tap(c.button)) << label;
-        EXPECT_EQ(nb::global::int_gamefomat, c.format) << label;
+        EXPECT_EQ(nb::storedValue(nb::session.format), c.format) << label;
         if (c.opens) {
-            EXPECT_EQ(h.scene(), "CLevScene") << label;
+            EXPECT_EQ(h.scene(), "ChallengeLevelsScene") << label;
         } else {
-            EXPECT_EQ(h.scene(), "ChallengeScene") << label;
+            EXPECT_EQ(h.scene(), "ChallengeFormatScene") << label;
             EXPECT_TRUE(h.shown("BackGroundPanel")) << label;
             EXPECT_EQ(h.text("TXT_MSG"), "SE/BGM is turned off.\nPlease turn on Settings-> SE/BGM.");
             ASSERT_TRUE(h.tap("MsgOkBtn"));
@@ -158,7 +158,7 @@ TEST(FormatChoiceTest, SoundIsRefusedOnlyWhileSeBgmIsStoredOff) {
 
 TEST(FormatChoiceTest, BackLeadsToTheTitleScreen) {
     Harness h;
-    h.load("ChallengeScene");
+    h.load("ChallengeFormatScene");
     ASSERT_TRUE(h.tap("BackBtn"));
     EXPECT_EQ(h.scene(), "TitleScene");
 }
@@ -166,7 +166,7 @@ TEST(FormatChoiceTest, BackLeadsToTheTitleScreen) {
 TEST(FormatChoiceTest, RefusalMessageInJapanese) {
     Harness h(nbtest::HarnessOptions{.lang = "ja"});
     nb::prefs::setString(nb::keys::sebgm_flg, "0");
-    h.load("ChallengeScene");
+    h.load("ChallengeFormatScene");
     ASSERT_TRUE(h.tap("SeBtn"));
     EXPECT_EQ(h.text("TXT_MSG"), "SE/BGMがOFFになっています。\nSetting->SE/BGMをONにしてください。");
 }

@@ -3,10 +3,10 @@
 
 #include "fake_ads.h"
 #include "harness.h"
-#include "menus/rewarded_test_script.h"
+#include "menus/challenge_reward_handler.h"
 #include "platform/services.h"
 #include "state/fade_manager.h"
-#include "state/global.h"
+#include "state/session.h"
 #include "state/pref_keys.h"
 
 using nbtest::Harness;
@@ -39,9 +39,9 @@ protected:
         ASSERT_TRUE(h.shown("BG_challenge_panel"));
     }
     bool grantedEntry() const {
-        return nb::FadeManager::isFadeOut && nb::FadeManager::nextScene == "ChallengeScene" &&
+        return nb::FadeManager::isFadeOut && nb::FadeManager::nextScene == "ChallengeFormatScene" &&
                nb::prefs::getString(nb::keys::dairy_reward_flg) == "1" &&
-               nb::global::int_level_kbn == nb::global::LEVEL_SEL_CHALLENGE;
+               nb::session.flow == nb::Flow::Challenge;
     }
     nbtest::FakeAds& ads() { return scope.ads(); }
 
@@ -54,9 +54,9 @@ TEST_F(GateTest, FirstLaunchOpensChallengeModeDirectly) {
     ASSERT_TRUE(h.tap("ChallengeModeBtn"));
     EXPECT_FALSE(h.shown("BG_challenge_panel"));
     EXPECT_TRUE(ads().created.empty());
-    EXPECT_EQ(nb::global::int_level_kbn, 2);
+    EXPECT_EQ(nb::session.flow, nb::Flow::Challenge);
     h.run(0.3f);
-    EXPECT_EQ(h.scene(), "ChallengeScene");
+    EXPECT_EQ(h.scene(), "ChallengeFormatScene");
     EXPECT_EQ(nb::prefs::getString(nb::keys::dairy_reward_flg), "1");
 }
 
@@ -64,14 +64,14 @@ TEST_F(GateTest, LeavingChallengeModeWithoutFinishingAPlayKeepsTheEntry) {
     openTitle();
     ASSERT_TRUE(h.tap("ChallengeModeBtn"));
     h.run(0.3f);
-    ASSERT_EQ(h.scene(), "ChallengeScene");
+    ASSERT_EQ(h.scene(), "ChallengeFormatScene");
     ASSERT_TRUE(h.tap("BackBtn"));
     ASSERT_EQ(h.scene(), "TitleScene");
     h.run(0.3f);
     ASSERT_TRUE(h.tap("ChallengeModeBtn"));
     EXPECT_FALSE(h.shown("BG_challenge_panel"));
     h.run(0.3f);
-    EXPECT_EQ(h.scene(), "ChallengeScene");
+    EXPECT_EQ(h.scene(), "ChallengeFormatScene");
 }
 
 TEST_F(GateTest, AfterAFinishedChallengePlayThePanelOpensAndTwoAdsAreRequested) {
@@ -100,15 +100,15 @@ TEST_F(GateTest, AnAdAlreadyLoadedWhenThePanelOpensIsNotReplaced) {
 
 TEST_F(GateTest, OkWithNothingLoadedGrantsTheEntryWithoutAnAd) {
     openPanel();
-    nb::global::int_playdate = 0;
+    nb::session.playDate = 0;
     ASSERT_TRUE(h.tap("OkBtn"));
     EXPECT_TRUE(grantedEntry());
-    EXPECT_EQ(nb::global::int_playdate, 20260315);
+    EXPECT_EQ(nb::session.playDate, 20260315);
     EXPECT_EQ(ads().latest().isLoadedCount, 3);  // three questions, no waiting
     EXPECT_EQ(ads().latest().showCount, 0);
     EXPECT_EQ(nb::prefs::getString(nb::keys::dairy_reward_date), "20260315");
     h.run(0.3f);
-    EXPECT_EQ(h.scene(), "ChallengeScene");
+    EXPECT_EQ(h.scene(), "ChallengeFormatScene");
 }
 
 TEST_F(GateTest, OkShowsAnAdThatAnswersLoadedOnTheThirdQuestion) {
@@ -132,12 +132,12 @@ TEST_F(GateTest, RewardGrantsTheEntryAndALaterCloseCreatesANewAd) {
     h.clock().set(2026, 3, 16, 0, 0, 5);  // the reward comes just after midnight
     ad.earnReward();
     EXPECT_TRUE(grantedEntry());
-    EXPECT_EQ(nb::global::int_playdate, 20260316);
+    EXPECT_EQ(nb::session.playDate, 20260316);
     ad.close();
     EXPECT_EQ(ads().created.size(), 3u);
     EXPECT_EQ(ads().latest().loadCount, 1);
     h.run(0.3f);
-    EXPECT_EQ(h.scene(), "ChallengeScene");
+    EXPECT_EQ(h.scene(), "ChallengeFormatScene");
 }
 
 TEST_F(GateTest, CloseWithoutTheRewardKeepsThePanelAndOkThenShowsOrGrants) {
@@ -199,7 +199,7 @@ TEST_F(GateTest, AdEventsAfterTheTitleScreenIsGoneDoNothing) {
     auto ad = ads().created.back();
     ASSERT_TRUE(h.tap("OkBtn"));
     h.run(0.3f);
-    ASSERT_EQ(h.scene(), "ChallengeScene");
+    ASSERT_EQ(h.scene(), "ChallengeFormatScene");
     nb::prefs::setString(nb::keys::dairy_reward_flg, "0");
     ad->earnReward();
     ad->close();
@@ -237,7 +237,7 @@ TEST(GateOfflineTest, ShippedSdkFailsToLoadAndOkStillGrants) {
                             std::string(nb::ads::kOfflineLoadError)),
               1u);
     ASSERT_TRUE(h.tap("OkBtn"));
-    EXPECT_EQ(nb::FadeManager::nextScene, "ChallengeScene");
+    EXPECT_EQ(nb::FadeManager::nextScene, "ChallengeFormatScene");
     EXPECT_EQ(nb::prefs::getString(nb::keys::dairy_reward_flg), "1");
 }
 
@@ -246,14 +246,14 @@ TEST(RewardedTestScriptTest, GrantsWithTheDayItWasMadeAndLogsLoadFailures) {
     h.clock().set(2026, 3, 15, 23, 59, 0);
     h.load("TitleScene");
     h.run(0.3f);
-    nb::RewardedTestScript script;
+    nb::ChallengeRewardHandler script;
     h.clock().set(2026, 3, 16);
     nb::prefs::setString(nb::keys::dairy_reward_flg, "0");
     script.OnUserEarnedReward(nb::ads::Reward{"coins", 1});
     EXPECT_EQ(nb::prefs::getString(nb::keys::dairy_reward_flg), "1");
-    EXPECT_EQ(nb::global::int_playdate, 20260315);
-    EXPECT_EQ(nb::global::int_level_kbn, 2);
-    EXPECT_EQ(nb::FadeManager::nextScene, "ChallengeScene");
+    EXPECT_EQ(nb::session.playDate, 20260315);
+    EXPECT_EQ(nb::session.flow, nb::Flow::Challenge);
+    EXPECT_EQ(nb::FadeManager::nextScene, "ChallengeFormatScene");
     script.OnAdFailedToLoad("timeout");
     EXPECT_TRUE(h.log().contains("ad failed to load: timeout"));
 }

@@ -9,7 +9,7 @@
 #include "platform/services.h"
 #include "records/sqlite_database.h"
 #include "state/fade_manager.h"
-#include "state/global.h"
+#include "state/session.h"
 #include "state/pref_keys.h"
 
 using nbtest::Harness;
@@ -37,11 +37,11 @@ TEST_F(TitleTest, FirstLaunchStoresTheEntryReadsSwitchesAsOnAndStoresNoSwitch) {
     open();
     EXPECT_EQ(nb::prefs::getString(nb::keys::dairy_reward_flg), "1");
     EXPECT_EQ(nb::prefs::getString(nb::keys::dairy_reward_date), "20260315");
-    EXPECT_EQ(nb::global::int_playdate, 20260315);
-    EXPECT_EQ(nb::global::str_sebgm_flg, "1");
-    EXPECT_EQ(nb::global::str_combo_flg, "1");
-    EXPECT_EQ(nb::global::str_ok_disp_flg, "1");
-    EXPECT_EQ(nb::global::str_quiz_disp_flg, "1");
+    EXPECT_EQ(nb::session.playDate, 20260315);
+    EXPECT_TRUE(nb::session.switches.sound);
+    EXPECT_TRUE(nb::session.switches.comboPopup);
+    EXPECT_TRUE(nb::session.switches.okCounter);
+    EXPECT_TRUE(nb::session.switches.questionCounter);
     EXPECT_FLOAT_EQ(nb::audio::masterVolume(), 1.0f);
     for (const char* k : {nb::keys::sebgm_flg, nb::keys::combo_flg, nb::keys::ok_disp_flg,
                           nb::keys::quiz_disp_flg})
@@ -113,7 +113,7 @@ TEST(TitleTableTest, StreakIsResetAfterAMissedDayAndShownFromTwoDays) {
         EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayCnt), c.storedAfter) << label;
         EXPECT_EQ(fresh.text("keizoku"), c.text) << label;
         // The switches are still loaded after whatever the streak read.
-        EXPECT_EQ(nb::global::str_sebgm_flg, "1") << label;
+        EXPECT_TRUE(nb::session.switches.sound) << label;
     }
 }
 
@@ -158,16 +158,16 @@ TEST(TitleTableTest, StoredSwitchesReachGlobalAndAnyTextButOneMutes) {
     nb::prefs::setString(nb::keys::ok_disp_flg, "1");
     nb::prefs::setString(nb::keys::quiz_disp_flg, "0");
     h.load("TitleScene");
-    EXPECT_EQ(nb::global::str_sebgm_flg, "0");
-    EXPECT_EQ(nb::global::str_combo_flg, "0");
-    EXPECT_EQ(nb::global::str_ok_disp_flg, "1");
-    EXPECT_EQ(nb::global::str_quiz_disp_flg, "0");
+    EXPECT_FALSE(nb::session.switches.sound);
+    EXPECT_FALSE(nb::session.switches.comboPopup);
+    EXPECT_TRUE(nb::session.switches.okCounter);
+    EXPECT_FALSE(nb::session.switches.questionCounter);
     EXPECT_FLOAT_EQ(nb::audio::masterVolume(), 0.0f);
     }
     Harness other;
     nb::prefs::setString(nb::keys::sebgm_flg, "yes");
     other.load("TitleScene");
-    EXPECT_EQ(nb::global::str_sebgm_flg, "yes");
+    EXPECT_FALSE(nb::session.switches.sound);
     EXPECT_FLOAT_EQ(nb::audio::masterVolume(), 0.0f);
 }
 
@@ -193,21 +193,21 @@ TEST(TitleTableTest, TrainingTotalsAndSettingsButtonsFadeToTheirScenes) {
         const char* button;
         const char* next;
     };
-    for (const Case& c : {Case{"FreeModeBtn", "LevelSelScene"}, Case{"TsumiageBtn", "TsumiageScene"},
-                          Case{"SettingBtn", "SettingScene"}}) {
+    for (const Case& c : {Case{"FreeModeBtn", "TrainingSetupScene"}, Case{"TsumiageBtn", "TotalsScene"},
+                          Case{"SettingBtn", "SettingsScene"}}) {
         Harness fresh;
-        nb::global::int_level_kbn = 3;
-        nb::global::int_calendar_kbn = 3;
+        nb::session.flow = nb::Flow::TotalsRanking;
+        nb::session.calendarFrom = nb::CalendarFrom::Totals;
         fresh.load("TitleScene");
         fresh.run(0.3f);
         ASSERT_TRUE(fresh.tap(c.button)) << c.button;
         EXPECT_EQ(nb::FadeManager::nextScene, c.next);
         EXPECT_TRUE(nb::FadeManager::isFadeOut);
         if (std::string(c.button) == "FreeModeBtn") {
-            EXPECT_EQ(nb::global::int_level_kbn, 1);
-            EXPECT_EQ(nb::global::int_calendar_kbn, 1);
+            EXPECT_EQ(nb::session.flow, nb::Flow::Training);
+            EXPECT_EQ(nb::session.calendarFrom, nb::CalendarFrom::Training);
             fresh.run(0.3f);
-            EXPECT_EQ(fresh.scene(), "LevelSelScene");
+            EXPECT_EQ(fresh.scene(), "TrainingSetupScene");
         }
     }
 }

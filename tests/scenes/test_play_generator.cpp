@@ -5,11 +5,11 @@
 #include <cmath>
 #include <string>
 
-#include "play/tb_generator.h"
-#include "state/global.h"
+#include "play/trial_generator.h"
+#include "state/session.h"
 #include "test_play_support.h"
 
-using nb::TbGenerator;
+using nb::TrialGenerator;
 
 namespace {
 
@@ -29,9 +29,9 @@ protected:
 // in; the first cycle follows the 4.5 s lead-in and each later one starts on the frame after
 // the last ended.
 TEST_F(PlayGenerator, WithNTwoTheFirstTwoTrialsAreFreeAndTheThirdIsJudgedAgainstTheFirst) {
-    nb::global::int_N = 2;
+    nb::session.n = 2;
     // trial 1: digit 4 in cell 5; trial 2: digit 8 in cell 0; trial 3: type "both".
-    h->random().script({3, 5, 7, 0, TbGenerator::ANS_ALL});
+    h->random().script({3, 5, 7, 0, TrialGenerator::ANS_ALL});
     play();
     for (const char* b : {"posiButton", "numButton", "allButton", "noButton"})
         EXPECT_TRUE(sameTint(h->find(b).tint(), {0.5f, 0.5f, 0.5f, 1})) << b;
@@ -84,7 +84,7 @@ struct CountCase {
     int type;              // answer type drawn for trial 2
     const char* press;     // button pressed, or "" for none
     const char* right;     // the button that was right
-    TbGenerator::st_cnt expect;
+    TrialGenerator::st_cnt expect;
     friend void PrintTo(const CountCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -124,7 +124,7 @@ class PlayCounting : public PlayGenerator, public ::testing::WithParamInterface<
 
 TEST_P(PlayCounting, JudgesAndCountsEachTypeAndSelection) {
     const CountCase& c = GetParam();
-    nb::global::int_gamefomat = c.format;
+    nb::session.format = nb::playFormatFrom(c.format);
     // The second draw of a differing value picks index 0 of the eight others: never the old one.
     h->random().script({4, 2, c.type, 0, 0});
     play();
@@ -135,7 +135,7 @@ TEST_P(PlayCounting, JudgesAndCountsEachTypeAndSelection) {
     ASSERT_TRUE(untilJudged(2));
     EXPECT_EQ(gen().int_game_num, 2);
 
-    const TbGenerator& g = gen();
+    const TrialGenerator& g = gen();
     EXPECT_EQ(g.wst_cnt.posi_ok, c.expect.posi_ok);
     EXPECT_EQ(g.wst_cnt.posi, c.expect.posi);
     EXPECT_EQ(g.wst_cnt.num_se_ok, c.expect.num_se_ok);
@@ -191,7 +191,7 @@ TEST_F(PlayGenerator, ComboRunsAndThePopupFollowThem) {
 }
 
 TEST_F(PlayGenerator, TheLastPressBeforeTheJudgeCountsAndLaterPressesOnlyChangeFaces) {
-    h->random().script({4, 2, TbGenerator::ANS_POSI, 0});
+    h->random().script({4, 2, TrialGenerator::ANS_POSI, 0});
     play();
     ASSERT_TRUE(untilShown(2));
     ASSERT_TRUE(h->tap("allButton"));
@@ -216,7 +216,7 @@ TEST_F(PlayGenerator, TheLastPressBeforeTheJudgeCountsAndLaterPressesOnlyChangeF
 // Between a cycle end and the next tile the buttons already listen: that press answers the
 // coming tile. Trial 1 is free, so this is possible from trial 3 on.
 TEST_F(PlayGenerator, APressBeforeTheTileAnswersTheComingTrial) {
-    h->random().script({4, 2, TbGenerator::ANS_ALL, TbGenerator::ANS_ALL});
+    h->random().script({4, 2, TrialGenerator::ANS_ALL, TrialGenerator::ANS_ALL});
     play();
     ASSERT_TRUE(untilCycleEnded(2));
     ASSERT_EQ(gen().int_game_num, 2);
@@ -233,7 +233,7 @@ TEST_F(PlayGenerator, APressBeforeTheTileAnswersTheComingTrial) {
 }
 
 TEST_F(PlayGenerator, OneFrameLongerThanACycleShowsJudgesAndEndsIt) {
-    h->random().script({4, 2, TbGenerator::ANS_POSI, 0});
+    h->random().script({4, 2, TrialGenerator::ANS_POSI, 0});
     play();
     ASSERT_TRUE(untilCycleEnded(1));  // trial 2's cycle begins with the next frame
     ASSERT_EQ(gen().int_game_num, 1);
@@ -250,7 +250,7 @@ TEST_F(PlayGenerator, OneFrameLongerThanACycleShowsJudgesAndEndsIt) {
 }
 
 TEST_F(PlayGenerator, TilesAndMarksRemoveThemselves) {
-    h->random().script({4, 2, TbGenerator::ANS_ALL, TbGenerator::ANS_POSI, 0});
+    h->random().script({4, 2, TrialGenerator::ANS_ALL, TrialGenerator::ANS_POSI, 0});
     play();
     ASSERT_TRUE(untilShown(1));
     nb::Node tile = h->find("tile");
@@ -281,7 +281,7 @@ TEST_F(PlayGenerator, TilesAndMarksRemoveThemselves) {
 }
 
 TEST_F(PlayGenerator, SoundFormatShowsTheSoundTileAndPlaysTheStimulus) {
-    nb::global::int_gamefomat = 1;
+    nb::session.format = nb::PlayFormat::Sound;
     h->random().script({6, 0});
     play();
     EXPECT_FALSE(h->shown("numButton"));
@@ -308,11 +308,11 @@ TEST_F(PlayGenerator, SettingsFromGlobalAreReadAndUnsafeOnesBounded) {
         {0, -4, -1, 1, 300, 1.0f, 3.5f, 4.5f}, {50, 10, 1, 10, 10, 1.0f, 3.5f, 4.5f},
     };
     for (const SettingCase& c : cases) {
-        nb::global::int_N = c.n;
-        nb::global::int_quiz_num = c.quiz;
-        nb::global::int_speed = c.speed;
+        nb::session.n = c.n;
+        nb::session.questionCount = c.quiz;
+        nb::session.speed = nb::speedFrom(c.speed);
         play();
-        const TbGenerator& g = gen();
+        const TrialGenerator& g = gen();
         EXPECT_EQ(g.N, c.expectN) << c.n;
         EXPECT_EQ(g.int_quiz_num_all, c.expectQuiz) << c.quiz;
         EXPECT_FLOAT_EQ(g.span, c.span) << c.speed;
@@ -324,9 +324,9 @@ TEST_F(PlayGenerator, SettingsFromGlobalAreReadAndUnsafeOnesBounded) {
 }
 
 TEST_F(PlayGenerator, NTenPlaysThroughTheWholeHistory) {
-    nb::global::int_N = 10;
-    nb::global::int_quiz_num = 3;
-    nb::global::int_speed = 0;
+    nb::session.n = 10;
+    nb::session.questionCount = 3;
+    nb::session.speed = nb::Speed::High;
     play();
     const float dt = 0.1f;
     ASSERT_TRUE(untilEnd(dt));

@@ -6,15 +6,15 @@
 #include <QTest>
 #include <string>
 
-#include "play/tb_generator.h"
+#include "play/trial_generator.h"
 #include "platform/app_state.h"
 #include "platform/services.h"
 #include "records/result_director.h"
 #include "state/fade_manager.h"
-#include "state/global.h"
+#include "state/session.h"
 #include "test_play_support.h"
 
-using nb::TbGenerator;
+using nb::TrialGenerator;
 
 namespace {
 
@@ -73,12 +73,12 @@ TEST_F(PlayScreen, PausingInTheCountdownFreezesItAndResumingContinues) {
 
 TEST_F(PlayScreen, AbandoningLeadsToTheSetupOfTheModeAndStoresNothing) {
     struct Case {
-        int levelKbn;
+        nb::Flow flow;
         const char* target;
     };
-    for (const Case c : {Case{1, "LevelSelScene"}, Case{2, "CLevScene"}}) {
-        nb::global::int_level_kbn = c.levelKbn;
-        nb::global::int_quiz_num = 1;
+    for (const Case c : {Case{nb::Flow::Training, "TrainingSetupScene"}, Case{nb::Flow::Challenge, "ChallengeLevelsScene"}}) {
+        nb::session.flow = c.flow;
+        nb::session.questionCount = 1;
         play();
         runTo(7.0);
         ASSERT_TRUE(h->tap("stopButton"));
@@ -97,10 +97,10 @@ TEST_F(PlayScreen, AbandoningLeadsToTheSetupOfTheModeAndStoresNothing) {
 }
 
 TEST_F(PlayScreen, SwitchesOffHideCountersAndPopupWhileThePlayRunsTheSame) {
-    for (const char* flag : {"1", "0"}) {
-        nb::global::str_combo_flg = flag;
-        nb::global::str_ok_disp_flg = flag;
-        nb::global::str_quiz_disp_flg = flag;
+    for (const bool on : {true, false}) {
+        nb::session.switches.comboPopup = on;
+        nb::session.switches.okCounter = on;
+        nb::session.switches.questionCounter = on;
         h->random().script({4, 2, 0, 0});
         play();
         ASSERT_TRUE(untilShown(2));
@@ -109,18 +109,17 @@ TEST_F(PlayScreen, SwitchesOffHideCountersAndPopupWhileThePlayRunsTheSame) {
         ASSERT_TRUE(h->tap("allButton"));
         ASSERT_TRUE(untilJudged(3));
         frame();
-        const bool on = std::string(flag) == "1";
         for (const char* name : {"text_ok", "img_ok", "quiz_num", "img_Q", "Combo"})
-            EXPECT_EQ(h->shown(name), on) << name << " with switches " << flag;
-        EXPECT_EQ(gen().int_ok_cnt, 2) << flag;
-        EXPECT_EQ(h->text("text_ok"), "2") << flag;
-        EXPECT_EQ(h->text("quiz_num"), "2/20") << flag;
-        EXPECT_EQ(h->text("Combo"), "2Combo!") << flag;
+            EXPECT_EQ(h->shown(name), on) << name << " with switches " << on;
+        EXPECT_EQ(gen().int_ok_cnt, 2) << on;
+        EXPECT_EQ(h->text("text_ok"), "2") << on;
+        EXPECT_EQ(h->text("quiz_num"), "2/20") << on;
+        EXPECT_EQ(h->text("Combo"), "2Combo!") << on;
     }
 }
 
 TEST_F(PlayScreen, FivePlaysAtNormalSpeedEndAfterTrialSixAndHandTheCountsOver) {
-    nb::global::int_quiz_num = 5;
+    nb::session.questionCount = 5;
     h->random().script({4, 2, 0, 0, 0, 0, 0});  // every judged trial repeats trial 1
     play();
     const float dt = 1.0f / 60.0f;
@@ -148,20 +147,20 @@ TEST_F(PlayScreen, FivePlaysAtNormalSpeedEndAfterTrialSixAndHandTheCountsOver) {
 
     const double end = t;
     runTo(end + 2.5 - 2 * dt, dt);
-    EXPECT_EQ(h->scene(), "GameScene");
+    EXPECT_EQ(h->scene(), "PlayScene");
     EXPECT_FLOAT_EQ(gen().f_game_time, gameTime);  // the clock of the play has stopped
     runTo(end + 2.5 + 2 * dt, dt);
     ASSERT_EQ(h->scene(), "ResultScene");
     auto* r = h->find("ResultDirector").component<nb::ResultDirector>();
     ASSERT_NE(r, nullptr);
-    EXPECT_FLOAT_EQ(r->f_game_time, gameTime);
-    EXPECT_EQ(r->int_ok_cnt, 3);
-    EXPECT_EQ(r->int_quiz_num_all, 5);
-    EXPECT_EQ(r->wst_cnt.posi, 5);
-    EXPECT_EQ(r->wst_cnt.posi_ok, 4);  // the "position" press is right for position
-    EXPECT_EQ(r->wst_cnt.num_se, 5);
-    EXPECT_EQ(r->wst_cnt.num_se_ok, 3);
-    EXPECT_EQ(r->int_ok_combo_max, 2);
+    EXPECT_FLOAT_EQ(r->counts.seconds, gameTime);
+    EXPECT_EQ(r->counts.correct, 3);
+    EXPECT_EQ(r->counts.questions, 5);
+    EXPECT_EQ(r->counts.position.judged, 5);
+    EXPECT_EQ(r->counts.position.correct, 4);  // the "position" press is right for position
+    EXPECT_EQ(r->counts.stimulus.judged, 5);
+    EXPECT_EQ(r->counts.stimulus.correct, 3);
+    EXPECT_EQ(r->counts.bestCombo, 2);
     EXPECT_EQ(h->engine().failedOperations(), 0u);
 }
 
@@ -176,7 +175,7 @@ TEST_F(PlayScreen, LosingFocusDuringAPlayOpensTheStopPanel) {
     EXPECT_EQ(h->engine().timeScale(), 1.0f);
 
     // After the last judged trial nothing is left to protect: the end wait runs on.
-    nb::global::int_quiz_num = 1;
+    nb::session.questionCount = 1;
     play();
     ASSERT_TRUE(untilEnd());
     nb::notifyAppInactive();
@@ -189,7 +188,7 @@ TEST_F(PlayScreen, LosingFocusDuringAPlayOpensTheStopPanel) {
 }
 
 TEST_F(PlayScreen, KeysAnswerAndOpenThePanelButNotWhilePaused) {
-    h->random().script({4, 2, TbGenerator::ANS_NUM_SE, 0});
+    h->random().script({4, 2, TrialGenerator::ANS_NUM_SE, 0});
     play();
     ASSERT_TRUE(untilShown(2));
     key(Qt::Key_A);

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "harness.h"
-#include "play/tb_generator.h"
-#include "state/global.h"
+#include "play/trial_generator.h"
+#include "state/session.h"
 
 namespace playtest {
 
@@ -21,17 +21,17 @@ class PlayTest : public ::testing::Test {
 protected:
     void SetUp() override {
         h = std::make_unique<nbtest::Harness>();
-        nb::global::int_gamefomat = 0;
-        nb::global::int_N = 1;
-        nb::global::int_quiz_num = 20;
-        nb::global::int_speed = 1;
-        nb::global::int_level_kbn = 1;
-        nb::global::str_combo_flg = "1";
-        nb::global::str_ok_disp_flg = "1";
-        nb::global::str_quiz_disp_flg = "1";
+        nb::session.format = nb::PlayFormat::Number;
+        nb::session.n = 1;
+        nb::session.questionCount = 20;
+        nb::session.speed = nb::Speed::Normal;
+        nb::session.flow = nb::Flow::Training;
+        nb::session.switches.comboPopup = true;
+        nb::session.switches.okCounter = true;
+        nb::session.switches.questionCounter = true;
     }
     void play() {
-        h->load("GameScene");
+        h->load("PlayScene");
         t = 0;
     }
     void frame(float dt = kDt) {
@@ -45,19 +45,19 @@ protected:
     }
     void runFor(double seconds, float dt = kDt) { runTo(t + seconds, dt); }
 
-    nb::TbGenerator* genOrNull() {
-        nb::Node n = h->find("TbGenerator");
-        return n ? n.component<nb::TbGenerator>() : nullptr;
+    nb::TrialGenerator* genOrNull() {
+        nb::Node n = h->find("TrialGenerator");
+        return n ? n.component<nb::TrialGenerator>() : nullptr;
     }
-    nb::TbGenerator& gen() { return *genOrNull(); }
+    nb::TrialGenerator& gen() { return *genOrNull(); }
 
     // Frames of dt until `done` holds for the generator, at most `limit` seconds of them.
-    ::testing::AssertionResult stepUntil(const std::function<bool(const nb::TbGenerator&)>& done,
+    ::testing::AssertionResult stepUntil(const std::function<bool(const nb::TrialGenerator&)>& done,
                                          const std::string& what, float dt = kDt,
                                          double limit = 20.0) {
         const double from = t;
         for (;;) {
-            const nb::TbGenerator* g = genOrNull();
+            const nb::TrialGenerator* g = genOrNull();
             if (!g) return ::testing::AssertionFailure() << "the play screen went before " << what;
             if (done(*g)) return ::testing::AssertionSuccess();
             if (t - from >= limit)
@@ -68,13 +68,13 @@ protected:
     }
     // The tile of trial n has been shown.
     ::testing::AssertionResult untilShown(int n, float dt = kDt) {
-        return stepUntil([n](const nb::TbGenerator& g) { return g.int_game_num >= n; },
+        return stepUntil([n](const nb::TrialGenerator& g) { return g.int_game_num >= n; },
                          "tile " + std::to_string(n), dt);
     }
     // Trial n has been judged (its cycle has not ended yet, unless one frame did both).
     ::testing::AssertionResult untilJudged(int n, float dt = kDt) {
         return stepUntil(
-            [n](const nb::TbGenerator& g) {
+            [n](const nb::TrialGenerator& g) {
                 return (g.int_game_num == n && g.bool_judge) || g.int_game_num > n;
             },
             "judge of trial " + std::to_string(n), dt);
@@ -82,13 +82,13 @@ protected:
     // The cycle of trial n has ended.
     ::testing::AssertionResult untilCycleEnded(int n, float dt = kDt) {
         return stepUntil(
-            [n](const nb::TbGenerator& g) {
+            [n](const nb::TrialGenerator& g) {
                 return (g.int_game_num == n && !g.bool_display) || g.int_game_num > n;
             },
             "cycle end of trial " + std::to_string(n), dt);
     }
     ::testing::AssertionResult untilEnd(float dt = kDt, double limit = 60.0) {
-        return stepUntil([](const nb::TbGenerator& g) { return g.bool_game_end; }, "the end", dt,
+        return stepUntil([](const nb::TrialGenerator& g) { return g.bool_game_end; }, "the end", dt,
                          limit);
     }
 

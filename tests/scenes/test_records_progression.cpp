@@ -169,7 +169,7 @@ TEST(RecordsProgression, TrainingPlayTouchesNoMasterRowAndNoDailyFlag) {
     nb::prefs::setString(nb::keys::dairy_reward_flg, "1");
     const std::string before = masterState();
     Play p;
-    p.ok = p.all = 20;
+    p.counts.correct = p.counts.questions = 20;
     p.n = 2;
     finishPlay(h, p);
     EXPECT_EQ(scoreCount(), 1);

@@ -18,11 +18,12 @@ TEST(RecordsResult, SceneStartTexts) {
   {
     Harness h;
     Play p;
-    p.seconds = 59.6f;
-    p.ok = 12;
-    p.all = 20;
-    p.cnt = {0, 0, 1, 16};  // no position judgement at all
-    p.combo = 7;
+    p.counts.seconds = 59.6f;
+    p.counts.correct = 12;
+    p.counts.questions = 20;
+    p.counts.position = {0, 0};
+    p.counts.stimulus = {1, 16};  // no position judgement at all
+    p.counts.bestCombo = 7;
     finishPlay(h, p);
     EXPECT_EQ(h.text("o_playtime"), "00:00:59");
     EXPECT_EQ(h.text("o_result_num"), "12 / 20");
@@ -41,8 +42,9 @@ TEST(RecordsResult, SceneStartTexts) {
   }
     Harness h2;
     Play c = challenge(1, 5, 15);
-    c.okline = 15;
-    c.cnt = {3, 16, 0, 0};
+    c.okLine = 15;
+    c.counts.position = {3, 16};
+    c.counts.stimulus = {0, 0};
     finishPlay(h2, c);
     EXPECT_EQ(h2.text("o_okline"), "15 OVER");
     EXPECT_TRUE(h2.shown("img_ok_line"));
@@ -59,20 +61,22 @@ TEST(RecordsResult, StoredRowHoldsAllSeventeenValues) {
         std::vector<std::pair<const char*, std::string>> expected;
     };
     Play training;
-    training.format = 0;
+    training.format = nb::PlayFormat::Number;
     training.n = 3;
-    training.quizNum = 20;
-    training.speed = 2;
-    training.playdate = 20260314;  // set before midnight: not the clock's day
-    training.seconds = 2.5f;
-    training.ok = 10;
-    training.all = 20;
-    training.cnt = {6, 18, 4, 18};
-    training.combo = 5;
+    training.questionCount = 20;
+    training.speed = nb::Speed::Low;
+    training.playDate = 20260314;  // set before midnight: not the clock's day
+    training.counts.seconds = 2.5f;
+    training.counts.correct = 10;
+    training.counts.questions = 20;
+    training.counts.position = {6, 18};
+    training.counts.stimulus = {4, 18};
+    training.counts.bestCombo = 5;
     Play sound = challenge(1, 4, 16);
-    sound.seconds = 3.5f;
-    sound.cnt = {15, 16, 1, 16};
-    sound.combo = 9;
+    sound.counts.seconds = 3.5f;
+    sound.counts.position = {15, 16};
+    sound.counts.stimulus = {1, 16};
+    sound.counts.bestCombo = 9;
     const Case cases[] = {
         {"training, number format", training,
          {{"pday", "20260314"}, {"fc", "1"}, {"mode", "0"}, {"n", "3"}, {"speed", "2"},
@@ -99,8 +103,8 @@ TEST(RecordsResult, StoredRowHoldsAllSeventeenValues) {
 TEST(RecordsResult, RateWithAFractionIsStoredWithItsDecimal) {
     Harness h;
     Play p;
-    p.ok = 3;
-    p.all = 16;
+    p.counts.correct = 3;
+    p.counts.questions = 16;
     finishPlay(h, p);
     EXPECT_EQ(h.text("o_ok_per"), "(18.8%)");
     const auto stored = rows("nback.db", "select ok_per from score");
@@ -111,8 +115,8 @@ TEST(RecordsResult, RateWithAFractionIsStoredWithItsDecimal) {
 TEST(RecordsResult, RemembersTheSettingsOfThePlay) {
     Harness h;
     Play p = challenge(0, 6, 10);
-    p.quizNum = 20;
-    p.all = 20;
+    p.questionCount = 20;
+    p.counts.questions = 20;
     finishPlay(h, p);
     EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayFormat), 0);
     EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayN), 2);  // N = 3 is the third entry
@@ -139,7 +143,7 @@ TEST(RecordsResult, PlayIsStoredOncePerHandOver) {
 
 TEST(RecordsResult, PerfectStampAfterItsDelay) {
     Play training;
-    training.ok = training.all = 20;
+    training.counts.correct = training.counts.questions = 20;
     Play perfectChallenge = challenge(0, 1, 20);
     struct Case { const char* what; Play play; int framesBeforeStamp; };
     // Quarter-second frames add up exactly: a training play shows it on the first frame, a
@@ -161,7 +165,7 @@ TEST(RecordsResult, PerfectStampAfterItsDelay) {
     }
     Harness h;
     Play p;
-    p.ok = 19;
+    p.counts.correct = 19;
     finishPlay(h, p);
     h.step(0.1f, 30);
     EXPECT_FALSE(h.shown("img_perfect"));
@@ -197,7 +201,7 @@ TEST(RecordsResult, ClearStampShrinksPerFrameAndSoundsOnce) {
 
 TEST(RecordsResult, NextButtonBlinksAndLeadsByThePlayKind) {
     struct Case { const char* what; Play play; const char* next; };
-    const Case cases[] = {{"training", Play{}, "Graph"},
+    const Case cases[] = {{"training", Play{}, "GraphScene"},
                           {"challenge", challenge(0, 1, 3), "TitleScene"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

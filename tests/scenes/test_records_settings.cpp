@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "platform/services.h"
-#include "state/global.h"
+#include "state/session.h"
 #include "state/pref_keys.h"
 #include "test_records_support.h"
 
@@ -18,9 +18,7 @@ namespace {
 
 // What the title screen leaves behind on a fresh installation: every switch on.
 void titleLoadedSwitches() {
-    for (std::string* f : {&nb::global::str_sebgm_flg, &nb::global::str_combo_flg,
-                           &nb::global::str_ok_disp_flg, &nb::global::str_quiz_disp_flg})
-        *f = "1";
+    nb::session.switches = {.sound = true, .comboPopup = true, .okCounter = true, .questionCounter = true};
 }
 
 struct Snapshot {
@@ -71,26 +69,26 @@ void playedForAWhile() {
 }  // namespace
 
 TEST(RecordsSettings, EachSwitchShowsItsStateAndIsStoredAtOnce) {
-    struct Case { const char* button; std::string* flag; const char* key; };
+    struct Case { const char* button; bool* on; const char* key; };
     const Case cases[] = {
-        {"SeBgmBtn", &nb::global::str_sebgm_flg, nb::keys::sebgm_flg},
-        {"ComboDisBtn", &nb::global::str_combo_flg, nb::keys::combo_flg},
-        {"OkDispBtn", &nb::global::str_ok_disp_flg, nb::keys::ok_disp_flg},
-        {"QuizDispBtn", &nb::global::str_quiz_disp_flg, nb::keys::quiz_disp_flg},
+        {"SeBgmBtn", &nb::session.switches.sound, nb::keys::sebgm_flg},
+        {"ComboDisBtn", &nb::session.switches.comboPopup, nb::keys::combo_flg},
+        {"OkDispBtn", &nb::session.switches.okCounter, nb::keys::ok_disp_flg},
+        {"QuizDispBtn", &nb::session.switches.questionCounter, nb::keys::quiz_disp_flg},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
         Harness h;
         titleLoadedSwitches();
-        h.load("SettingScene");
+        h.load("SettingsScene");
         EXPECT_EQ(h.find(c.button).image(), "on_btn") << "a missing key shows as on";
         ASSERT_TRUE(h.tap(c.button));
         EXPECT_EQ(h.find(c.button).image(), "off_btn");
-        EXPECT_EQ(*c.flag, "0");
+        EXPECT_FALSE(*c.on);
         EXPECT_EQ(nb::prefs::getString(c.key), "0");
         ASSERT_TRUE(h.tap(c.button));
         EXPECT_EQ(h.find(c.button).image(), "on_btn");
-        EXPECT_EQ(*c.flag, "1");
+        EXPECT_TRUE(*c.on);
         EXPECT_EQ(nb::prefs::getString(c.key), "1");
         for (const auto& other : cases) {
             if (other.key == c.key) continue;
@@ -99,13 +97,11 @@ TEST(RecordsSettings, EachSwitchShowsItsStateAndIsStoredAtOnce) {
     }
 }
 
-TEST(RecordsSettings, SwitchFacesFollowTheFlagsAndOddValuesCountAsOff) {
+// Odd stored texts count as off when the title screen reads them (see the title tests).
+TEST(RecordsSettings, SwitchFacesFollowTheSwitches) {
     Harness h;
-    nb::global::str_sebgm_flg = "0";
-    nb::global::str_combo_flg = "1";
-    nb::global::str_ok_disp_flg = "";
-    nb::global::str_quiz_disp_flg = "yes";
-    h.load("SettingScene");
+    nb::session.switches = {.sound = false, .comboPopup = true, .okCounter = false, .questionCounter = false};
+    h.load("SettingsScene");
     EXPECT_EQ(h.find("SeBgmBtn").image(), "off_btn");
     EXPECT_EQ(h.find("ComboDisBtn").image(), "on_btn");
     EXPECT_EQ(h.find("OkDispBtn").image(), "off_btn");
@@ -118,7 +114,7 @@ TEST(RecordsSettings, SoundSwitchSetsTheMasterVolumeAtOnce) {
     Harness h;
     titleLoadedSwitches();
     nb::audio::setMasterVolume(1.0f);
-    h.load("SettingScene");
+    h.load("SettingsScene");
     ASSERT_TRUE(h.tap("SeBgmBtn"));
     EXPECT_FLOAT_EQ(nb::audio::masterVolume(), 0.0f);
     ASSERT_TRUE(h.tap("SeBgmBtn"));
@@ -133,7 +129,7 @@ TEST(RecordsSettings, DeleteAllResetsRecordsAndProgressAndKeepsEveryOtherKey) {
     playedForAWhile();
     const Snapshot before = snapshot();
     ASSERT_EQ(before.plays, 2);
-    h.load("SettingScene");
+    h.load("SettingsScene");
     EXPECT_FALSE(h.shown("BackGroundPanel"));
     EXPECT_FALSE(h.shown("BackGroundPanel2"));
     ASSERT_TRUE(h.tap("DeleteAllBtn"));
@@ -159,7 +155,7 @@ TEST(RecordsSettings, CancelChangesNothing) {
     titleLoadedSwitches();
     playedForAWhile();
     const Snapshot before = snapshot();
-    h.load("SettingScene");
+    h.load("SettingsScene");
     ASSERT_TRUE(h.tap("DeleteAllBtn"));
     ASSERT_TRUE(h.tap("CancelBtn"));
     EXPECT_FALSE(h.shown("BackGroundPanel"));
@@ -188,7 +184,7 @@ TEST(RecordsSettings, FailedDeleteShowsNoNoticeAndStopsTheRest) {
             db.ExecuteQuery(c.trigger);
         }
         const Snapshot before = snapshot();
-        h.load("SettingScene");
+        h.load("SettingsScene");
         ASSERT_TRUE(h.tap("DeleteAllBtn"));
         ASSERT_TRUE(h.tap("DeleteOkBtn"));
         EXPECT_FALSE(h.shown("BackGroundPanel2"));
@@ -205,7 +201,7 @@ TEST(RecordsSettings, BackLeadsToTheTitleDirectly) {
     Harness h;
     addStubLayouts(h);
     titleLoadedSwitches();
-    h.load("SettingScene");
+    h.load("SettingsScene");
     ASSERT_TRUE(h.tap("BackBtn"));
     h.step(0.0f);
     EXPECT_EQ(h.scene(), "TitleScene");
@@ -220,7 +216,7 @@ TEST(RecordsSettings, UnusableRecordFilesOnlyLogAndTheNoticeStillShows) {
     Harness h(o);
     titleLoadedSwitches();
     nb::prefs::setInt(nb::keys::PlayCnt, 5);
-    h.load("SettingScene");
+    h.load("SettingsScene");
     ASSERT_TRUE(h.tap("DeleteAllBtn"));
     ASSERT_TRUE(h.tap("DeleteOkBtn"));
     EXPECT_EQ(h.log().count("ERROR: Can't execute the query, verify DB origin file"), 3u);

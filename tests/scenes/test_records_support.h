@@ -12,7 +12,7 @@
 #include "result_handover.h"
 #include "records/result_director.h"
 #include "records/sqlite_database.h"
-#include "state/global.h"
+#include "state/session.h"
 
 namespace recordstest {
 
@@ -26,7 +26,9 @@ inline void finishPlay(nbtest::Harness& h, const Play& p) {
     ASSERT_EQ(h.log().count(missing), before) << "the hand-over did not arrive";
 }
 
-inline Play challenge(int format, int level, int ok) { return nbtest::challengePlay(format, level, ok); }
+inline Play challenge(int format, int level, int correct) {
+    return nbtest::challengePlay(nb::playFormatFrom(format), level, correct);
+}
 
 inline nb::ResultDirector* resultDirector(nbtest::Harness& h) {
     return h.find("ResultDirector").component<nb::ResultDirector>();
@@ -52,7 +54,7 @@ inline void addStubLayouts(nbtest::Harness& h) {
     namespace fs = std::filesystem;
     const fs::path dir = fs::path(h.dataDir()) / "stub-layouts";
     fs::create_directories(dir);
-    for (const char* name : {"Graph", "TitleScene", "GameScene", "LevelSelScene"}) {
+    for (const char* name : {"GraphScene", "TitleScene", "PlayScene", "TrainingSetupScene"}) {
         std::ofstream(dir / (std::string(name) + ".qml"))
             << "import QtQuick\nimport \"qrc:/scenes/common\"\nSceneBase { objectName: \"" << name
             << "\" }\n";

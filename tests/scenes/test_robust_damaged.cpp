@@ -22,7 +22,7 @@
 #include "harness.h"
 #include "monkey_records.h"
 #include "platform/services.h"
-#include "state/global.h"
+#include "state/session.h"
 #include "state/pref_keys.h"
 #include "state/scene_names.h"
 #include "test_records_support.h"
@@ -30,7 +30,11 @@
 extern char** environ;
 
 namespace fs = std::filesystem;
-using nb::global;
+using nb::session;
+using nb::Flow;
+using nb::CalendarFrom;
+using nb::PlayFormat;
+using nb::Speed;
 
 namespace {
 
@@ -116,7 +120,7 @@ protected:
     // A finished training play handed to the result screen.
     static recordstest::Play training() {
         recordstest::Play p;
-        p.playdate = 20260315;
+        p.playDate = 20260315;
         return p;
     }
     fs::path root_, data_;
@@ -152,9 +156,9 @@ TEST_F(RobustDamaged, DamagedPlayHistoryEndsEachStatementAndIsNeverReplaced) {
             const uint64_t failedBefore = h->engine().failedOperations();
             nb::prefs::setString(nb::keys::PlayDate, "2026/03/14");
             nb::prefs::setInt(nb::keys::PlayCnt, 4);
-            h->load(nb::scenes::TitleScene);
+            h->load(nb::scenes::kTitle);
             h->run(0.3f);
-            EXPECT_EQ(h->scene(), nb::scenes::TitleScene);
+            EXPECT_EQ(h->scene(), nb::scenes::kTitle);
             EXPECT_GT(h->engine().failedOperations(), failedBefore);
             EXPECT_TRUE(h->log().contains(d.logged)) << h->log().lines.back();
 
@@ -166,9 +170,9 @@ TEST_F(RobustDamaged, DamagedPlayHistoryEndsEachStatementAndIsNeverReplaced) {
             EXPECT_FALSE(nb::prefs::hasKey(nb::keys::PlayFormat));
 
             // The app goes on: the totals and the delete-all fail the same way, no more.
-            h->load(nb::scenes::TsumiageScene);
+            h->load(nb::scenes::kTotals);
             h->run(0.3f);
-            h->load(nb::scenes::SettingScene);
+            h->load(nb::scenes::kSettings);
             h->run(0.3f);
             ASSERT_TRUE(h->tap("DeleteAllBtn"));
             ASSERT_TRUE(h->tap("DeleteOkBtn"));
@@ -176,7 +180,7 @@ TEST_F(RobustDamaged, DamagedPlayHistoryEndsEachStatementAndIsNeverReplaced) {
             EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayCnt), 4);
             ASSERT_TRUE(h->tap("BackBtn"));
             h->run(0.5f);
-            EXPECT_EQ(h->scene(), nb::scenes::TitleScene);
+            EXPECT_EQ(h->scene(), nb::scenes::kTitle);
         }
         EXPECT_EQ(readAll(data_ / "nback.db"), bad) << "the damaged working copy was changed";
     }
@@ -192,21 +196,21 @@ TEST_F(RobustDamaged, DamagedMasterFileLeavesSetupAndProgressAsFarAsTheyGot) {
         {
             auto h = start();
             const uint64_t failedBefore = h->engine().failedOperations();
-            h->load(nb::scenes::TitleScene);
+            h->load(nb::scenes::kTitle);
             h->run(0.3f);
             ASSERT_EQ(h->engine().failedOperations(), failedBefore);
             ASSERT_TRUE(h->tap("FreeModeBtn"));
             h->run(0.5f);
-            ASSERT_EQ(h->scene(), nb::scenes::LevelSelScene);
+            ASSERT_EQ(h->scene(), nb::scenes::kTrainingSetup);
             EXPECT_GT(h->engine().failedOperations(), failedBefore);
             EXPECT_TRUE(h->log().contains(d.logged)) << h->log().lines.back();
             EXPECT_EQ(h->find("DPD_N").optionCount(), 0);
 
             // With no N to offer the setup cannot start a play.
-            global::int_N = 7;
+            session.n = 7;
             h->tap("StartBtn");
             h->run(0.5f);
-            EXPECT_EQ(h->scene(), nb::scenes::LevelSelScene);
+            EXPECT_EQ(h->scene(), nb::scenes::kTrainingSetup);
 
             // A cleared challenge level: the play is stored and the streak moves, the clear
             // statement fails and nothing after it runs.
@@ -235,7 +239,7 @@ TEST_F(RobustDamaged, ReadOnlyWorkingCopiesAreReadButNeverWritten) {
 
     auto h = start();
     const uint64_t failedBefore = h->engine().failedOperations();
-    h->load(nb::scenes::TitleScene);
+    h->load(nb::scenes::kTitle);
     h->run(0.3f);
     EXPECT_EQ(h->engine().failedOperations(), failedBefore) << "reading a read-only copy must work";
     EXPECT_NE(h->text("ruikeiplaytime").find("00:01:35"), std::string::npos) << h->text("ruikeiplaytime");
@@ -248,16 +252,16 @@ TEST_F(RobustDamaged, ReadOnlyWorkingCopiesAreReadButNeverWritten) {
 
     // The ranking clears its marks when left: the failed update ends the press, so the
     // ranking stays, logged, and the marks stay as stored.
-    global::int_level_kbn = global::LEVEL_SEL_FREE;
-    h->load(nb::scenes::RankingScenes);
+    session.flow = Flow::Training;
+    h->load(nb::scenes::kRanking);
     h->run(0.3f);
     const size_t before = h->log().count("Could not finalize SQL statement.");
     ASSERT_TRUE(h->tap("NextBtn"));
     h->run(0.5f);
-    EXPECT_EQ(h->scene(), nb::scenes::RankingScenes);
+    EXPECT_EQ(h->scene(), nb::scenes::kRanking);
     EXPECT_EQ(h->log().count("Could not finalize SQL statement."), before + 1);
 
-    h->load(nb::scenes::SettingScene);
+    h->load(nb::scenes::kSettings);
     ASSERT_TRUE(h->tap("DeleteAllBtn"));
     ASSERT_TRUE(h->tap("DeleteOkBtn"));
     EXPECT_FALSE(h->shown("BackGroundPanel2"));
@@ -272,7 +276,7 @@ TEST_F(RobustDamaged, ReadOnlyDataFolderRunsWithoutRecordsAndSaysSo) {
     fs::permissions(data_, fs::perms::owner_read | fs::perms::owner_exec);
     auto h = start();
     const uint64_t failedBefore = h->engine().failedOperations();
-    h->load(nb::scenes::TitleScene);
+    h->load(nb::scenes::kTitle);
     h->run(0.3f);
     EXPECT_EQ(h->engine().failedOperations(), failedBefore);
     EXPECT_TRUE(h->log().contains("Could not write the working copy"));
@@ -284,18 +288,18 @@ TEST_F(RobustDamaged, ReadOnlyDataFolderRunsWithoutRecordsAndSaysSo) {
     recordstest::finishPlay(*h, training());
     EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayCnt), 1);
     EXPECT_TRUE(h->log().contains("preferences: cannot write"));
-    h->load(nb::scenes::CalendarScene);
+    h->load(nb::scenes::kCalendar);
     h->run(0.3f);
     EXPECT_EQ(h->engine().failedOperations(), failedBefore);
 
     // No N can be offered, so the setup must not start a play without one.
-    global::int_level_kbn = global::LEVEL_SEL_FREE;
-    h->load(nb::scenes::LevelSelScene);
+    session.flow = Flow::Training;
+    h->load(nb::scenes::kTrainingSetup);
     h->run(0.3f);
     EXPECT_EQ(h->find("DPD_N").optionCount(), 0);
     ASSERT_TRUE(h->tap("StartBtn"));
     h->run(0.5f);
-    EXPECT_EQ(h->scene(), nb::scenes::LevelSelScene) << "a play started with N " << global::int_N;
+    EXPECT_EQ(h->scene(), nb::scenes::kTrainingSetup) << "a play started with N " << session.n;
     EXPECT_TRUE(h->log().contains("no N value is unlocked"));
     h.reset();
     EXPECT_TRUE(fs::is_empty(data_)) << "something was written into a read-only folder";
@@ -367,17 +371,17 @@ TEST_F(RobustFullDisk, FullDiskKeepsTheRecordsWholeAndTheScreensGoing) {
         failed = h->log().count("Could not execute SQL statement.");
     }
     ASSERT_GT(failed, 0u) << "the disk never filled up";
-    EXPECT_EQ(h->scene(), nb::scenes::ResultScene);
+    EXPECT_EQ(h->scene(), nb::scenes::kResult);
     EXPECT_EQ(h->text("o_result_num"), "12 / 20");
     EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayCnt), cntBefore);
     EXPECT_EQ(nb::prefs::getString(nb::keys::PlayDate), dateBefore);
     EXPECT_EQ(nbtest::rowCount(score, "score"), rowsBefore);
 
-    h->load(nb::scenes::TitleScene);
+    h->load(nb::scenes::kTitle);
     h->run(0.3f);
-    h->load(nb::scenes::TsumiageScene);
+    h->load(nb::scenes::kTotals);
     h->run(0.3f);
-    EXPECT_EQ(h->scene(), nb::scenes::TsumiageScene);
+    EXPECT_EQ(h->scene(), nb::scenes::kTotals);
     h.reset();
     EXPECT_EQ(nbtest::integrity(score), "ok");
     EXPECT_EQ(nbtest::integrity((data_ / "nBackMaster.db").string()), "ok");
@@ -398,7 +402,7 @@ TEST_F(RobustFullDisk, FullDiskBeforeTheFirstCopyLeavesNoHalfWorkingCopy) {
     }
     auto h = start();
     const uint64_t failedBefore = h->engine().failedOperations();
-    h->load(nb::scenes::TitleScene);
+    h->load(nb::scenes::kTitle);
     h->run(0.3f);
     EXPECT_EQ(h->engine().failedOperations(), failedBefore);
     EXPECT_TRUE(h->log().contains("Could not write the working copy"));

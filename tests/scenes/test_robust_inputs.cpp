@@ -12,13 +12,17 @@
 #include "harness.h"
 #include "monkey_records.h"
 #include "platform/services.h"
-#include "state/global.h"
+#include "state/session.h"
 #include "state/pref_keys.h"
 #include "state/scene_names.h"
 #include "test_records_support.h"
 
 namespace fs = std::filesystem;
-using nb::global;
+using nb::session;
+using nb::Flow;
+using nb::CalendarFrom;
+using nb::PlayFormat;
+using nb::Speed;
 
 namespace {
 
@@ -73,45 +77,45 @@ TEST_F(RobustInputs, GarbagePreferencesReadAsDefaultsOrClampedValues) {
 
     // The title: an unreadable streak date ends the streak; unknown switch texts are kept
     // as texts and count as off, an empty one as on.
-    visit(*h, nb::scenes::TitleScene);
+    visit(*h, nb::scenes::kTitle);
     EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayCnt), 0);
     EXPECT_EQ(h->text("keizoku"), "");
-    EXPECT_EQ(global::str_sebgm_flg, "maybe");
-    EXPECT_EQ(global::str_combo_flg, "1");
-    EXPECT_EQ(global::str_quiz_disp_flg, "0");
+    EXPECT_FALSE(session.switches.sound);
+    EXPECT_TRUE(session.switches.comboPopup);
+    EXPECT_FALSE(session.switches.questionCounter);
 
     // The setup: indexes out of range are clamped, an unreadable number reads 0, and the
     // huge question count is refused with the question-count message.
-    global::int_level_kbn = global::LEVEL_SEL_FREE;
-    visit(*h, nb::scenes::LevelSelScene);
+    session.flow = Flow::Training;
+    visit(*h, nb::scenes::kTrainingSetup);
     EXPECT_EQ(h->find("DPD_format").selectedIndex(), 0);
     EXPECT_EQ(h->find("DPD_N").selectedIndex(), 0);
     EXPECT_EQ(h->find("DPD_Speed").selectedIndex(), 0);
     EXPECT_EQ(h->find("Inp_quiz_num").inputText(), "2147483647");
     ASSERT_TRUE(h->tap("StartBtn"));
     h->run(0.4f);
-    EXPECT_EQ(h->scene(), nb::scenes::LevelSelScene);
+    EXPECT_EQ(h->scene(), nb::scenes::kTrainingSetup);
     EXPECT_TRUE(h->shown("BackGroundPanel"));
 
     // The settings show the unknown switch as off; one tap turns it on and stores "1".
-    visit(*h, nb::scenes::SettingScene);
+    visit(*h, nb::scenes::kSettings);
     ASSERT_TRUE(h->tap("SeBgmBtn"));
     EXPECT_EQ(nb::prefs::getString(nb::keys::sebgm_flg), "1");
 
     // The gate: an entry flag that is neither "1" nor "0" asks for the advertisement, and
     // with none to show the entry is granted.
-    visit(*h, nb::scenes::TitleScene);
+    visit(*h, nb::scenes::kTitle);
     ASSERT_TRUE(h->tap("ChallengeModeBtn"));
     h->run(0.3f);
     ASSERT_TRUE(h->shown("BG_challenge_panel"));
     ASSERT_TRUE(h->tap("OkBtn"));
     h->run(0.6f);
-    EXPECT_EQ(h->scene(), nb::scenes::ChallengeScene);
+    EXPECT_EQ(h->scene(), nb::scenes::kChallengeFormat);
     EXPECT_EQ(h->engine().failedOperations(), failedBefore_);
 
     // A stored play starts a new streak and leaves a clean file behind.
     recordstest::Play p;
-    p.playdate = 20260315;
+    p.playDate = 20260315;
     recordstest::finishPlay(*h, p);
     EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayCnt), 1);
     EXPECT_EQ(nb::prefs::getString(nb::keys::PlayDate), "2026/03/15");
@@ -125,12 +129,12 @@ TEST_F(RobustInputs, GarbagePreferencesReadAsDefaultsOrClampedValues) {
 TEST_F(RobustInputs, ClockAYearBehindOrAheadOfTheRecords) {
     auto h = start();
     h->clock().set(2026, 3, 15);
-    visit(*h, nb::scenes::TitleScene);
+    visit(*h, nb::scenes::kTitle);
     recordstest::Play p;
-    p.playdate = global::int_playdate;
+    p.playDate = session.playDate;
     recordstest::finishPlay(*h, p);
     ASSERT_EQ(nb::prefs::getInt(nb::keys::PlayCnt), 1);
-    global::int_level_kbn = global::LEVEL_SEL_CHALLENGE;  // uses up today's challenge entry
+    session.flow = Flow::Challenge;  // uses up today's challenge entry
     recordstest::finishPlay(*h, recordstest::challenge(0, 1, 10));
     ASSERT_EQ(nb::prefs::getString(nb::keys::dairy_reward_flg), "0");
 
@@ -144,27 +148,27 @@ TEST_F(RobustInputs, ClockAYearBehindOrAheadOfTheRecords) {
     for (const Case c : {Case{-1, "00:03:10", 1}, Case{+1, "00:04:45", 0}}) {
         SCOPED_TRACE(c.years);
         h->clock().set(2026 + c.years, 3, 15);
-        visit(*h, nb::scenes::TitleScene);
+        visit(*h, nb::scenes::kTitle);
         EXPECT_NE(h->text("nowplaytime").find("00:00:00"), std::string::npos) << h->text("nowplaytime");
         EXPECT_NE(h->text("ruikeiplaytime").find(c.total), std::string::npos)
             << h->text("ruikeiplaytime");
         EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayCnt), c.streakOnTitle);
         EXPECT_EQ(nb::prefs::getString(nb::keys::dairy_reward_flg), c.years < 0 ? "0" : "1");
 
-        global::int_level_kbn = global::LEVEL_SEL_FREE;
-        global::int_calendar_kbn = global::CAL_SEL_FREE;
-        global::int_gamefomat = 0;
-        global::int_N = 2;
-        global::int_speed = 1;
-        global::int_quiz_num = 20;
-        for (const char* s : {nb::scenes::Graph, nb::scenes::RankingScenes,
-                              nb::scenes::CalendarScene, nb::scenes::SelectScenes,
-                              nb::scenes::TsumiageScene})
+        session.flow = Flow::Training;
+        session.calendarFrom = CalendarFrom::Training;
+        session.format = nb::PlayFormat::Number;
+        session.n = 2;
+        session.speed = nb::Speed::Normal;
+        session.questionCount = 20;
+        for (const char* s : {nb::scenes::kGraph, nb::scenes::kRanking,
+                              nb::scenes::kCalendar, nb::scenes::kRetryMenu,
+                              nb::scenes::kTotals})
             visit(*h, s);
 
         // A play on the shifted day is stored on it and starts a new streak there.
         recordstest::Play q;
-        q.playdate = global::int_playdate;
+        q.playDate = session.playDate;
         recordstest::finishPlay(*h, q);
         EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayCnt), 1);
         EXPECT_EQ(nb::prefs::getString(nb::keys::PlayDate),
@@ -177,18 +181,18 @@ TEST_F(RobustInputs, ClockAYearBehindOrAheadOfTheRecords) {
 TEST_F(RobustInputs, MidnightDuringAPlayCountsThePlayForTheDayItStarted) {
     auto h = start();
     h->clock().set(2026, 3, 15, 23, 59, 30);
-    visit(*h, nb::scenes::TitleScene);
+    visit(*h, nb::scenes::kTitle);
     ASSERT_TRUE(h->tap("FreeModeBtn"));
     h->run(0.5f);
-    ASSERT_EQ(h->scene(), nb::scenes::LevelSelScene);
+    ASSERT_EQ(h->scene(), nb::scenes::kTrainingSetup);
     h->find("Inp_quiz_num").setInputText("3");
     ASSERT_TRUE(h->tap("StartBtn"));
     h->run(0.5f);
-    ASSERT_EQ(h->scene(), nb::scenes::GameScene);
+    ASSERT_EQ(h->scene(), nb::scenes::kPlay);
     h->run(10.0f, 0.1f);
     h->clock().set(2026, 3, 16, 0, 0, 5);
-    for (int i = 0; i < 1200 && h->scene() == nb::scenes::GameScene; ++i) h->step(0.1f);
-    ASSERT_EQ(h->scene(), nb::scenes::ResultScene);
+    for (int i = 0; i < 1200 && h->scene() == nb::scenes::kPlay; ++i) h->step(0.1f);
+    ASSERT_EQ(h->scene(), nb::scenes::kResult);
     EXPECT_EQ(h->engine().failedOperations(), failedBefore_);
 
     // Stored for the day the title was opened; the streak counts the clock's day.
@@ -198,10 +202,10 @@ TEST_F(RobustInputs, MidnightDuringAPlayCountsThePlayForTheDayItStarted) {
     EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayCnt), 1);
 
     // The next title: the new day has no play time yet, and the streak is kept.
-    visit(*h, nb::scenes::TitleScene);
+    visit(*h, nb::scenes::kTitle);
     EXPECT_NE(h->text("nowplaytime").find("00:00:00"), std::string::npos);
     EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayCnt), 1);
-    EXPECT_EQ(global::int_playdate, 20260316);
+    EXPECT_EQ(session.playDate, 20260316);
 }
 
 }  // namespace

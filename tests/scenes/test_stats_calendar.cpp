@@ -6,11 +6,11 @@
 
 #include "harness.h"
 #include "state/fade_manager.h"
-#include "state/global.h"
-#include "stats/calendar.h"
+#include "state/session.h"
+#include "stats/calendar_director.h"
 #include "test_stats_seed.h"
 
-using nb::Calendar;
+using nb::CalendarDirector;
 using nbtest::Harness;
 using statsseed::Play;
 
@@ -26,7 +26,7 @@ class CalendarTest : public ::testing::Test {
 protected:
     void SetUp() override {
         h = std::make_unique<Harness>();
-        nb::global::int_calendar_kbn = nb::global::CAL_SEL_FREE;
+        nb::session.calendarFrom = nb::CalendarFrom::Training;
     }
     void open(int y, int m, int d) {
         h->clock().set(y, m, d);
@@ -35,7 +35,7 @@ protected:
     nb::Node cell(int k) const { return h->find("canvas").child(k); }
     std::string day(int k) const { return cell(k).child(0).text(); }
     nb::Color dayColor(int k) const { return cell(k).child(0).color(); }
-    bool played(int k) const { return same(cell(k).child(1).color(), Calendar::kBlue); }
+    bool played(int k) const { return same(cell(k).child(1).color(), CalendarDirector::kBlue); }
     bool shortMark(int k) const { return cell(k).child(2).active(); }
     bool longMark(int k) const { return cell(k).child(3).active(); }
     // A tap on grid cell k, in canvas coordinates of the layout.
@@ -60,14 +60,14 @@ TEST_F(CalendarTest, LeadingAndTrailingDaysAroundTheMonth) {
         EXPECT_EQ(h->text("TXT_YM"), c.title);
         EXPECT_EQ(h->find("canvas").childCount(), 42);
         EXPECT_EQ(day(0), c.firstCell);
-        for (int k = 0; k < c.leading; ++k) EXPECT_TRUE(same(dayColor(k), Calendar::kGray)) << k;
+        for (int k = 0; k < c.leading; ++k) EXPECT_TRUE(same(dayColor(k), CalendarDirector::kGray)) << k;
         EXPECT_EQ(day(c.leading), "1");
-        const nb::Color first = c.firstOfMonthCellColour == "red"    ? Calendar::kRed
-                                : c.firstOfMonthCellColour == "blue" ? Calendar::kBlue
-                                                                     : Calendar::kBlack;
+        const nb::Color first = c.firstOfMonthCellColour == "red"    ? CalendarDirector::kRed
+                                : c.firstOfMonthCellColour == "blue" ? CalendarDirector::kBlue
+                                                                     : CalendarDirector::kBlack;
         EXPECT_TRUE(same(dayColor(c.leading), first));
         EXPECT_EQ(day(42 - c.trailing), "1");
-        EXPECT_TRUE(same(dayColor(42 - c.trailing), Calendar::kGray));
+        EXPECT_TRUE(same(dayColor(42 - c.trailing), CalendarDirector::kGray));
         EXPECT_EQ(day(41), std::to_string(c.trailing));
     }
 }
@@ -75,7 +75,7 @@ TEST_F(CalendarTest, LeadingAndTrailingDaysAroundTheMonth) {
 TEST_F(CalendarTest, WeekdayColoursInsideTheMonth) {
     open(2026, 3, 10);  // Sunday 1st: columns are weekdays
     for (int k = 0; k < 31; ++k) {
-        const nb::Color want = k % 7 == 0 ? Calendar::kRed : k % 7 == 6 ? Calendar::kBlue : Calendar::kBlack;
+        const nb::Color want = k % 7 == 0 ? CalendarDirector::kRed : k % 7 == 6 ? CalendarDirector::kBlue : CalendarDirector::kBlack;
         EXPECT_TRUE(same(dayColor(k), want)) << k;
     }
 }
@@ -97,7 +97,7 @@ TEST_F(CalendarTest, MarksSplitAtFifteenMinutesAcrossEverySetting) {
     EXPECT_TRUE(shortMark(11));
     EXPECT_FALSE(played(12));
     EXPECT_FALSE(shortMark(12) || longMark(12));
-    EXPECT_TRUE(same(cell(12).child(1).color(), Calendar::kGray));
+    EXPECT_TRUE(same(cell(12).child(1).color(), CalendarDirector::kGray));
 }
 
 TEST_F(CalendarTest, RangeReadReachesSevenDaysEachSide) {
@@ -195,13 +195,13 @@ TEST_F(CalendarTest, OnlyDaysOfTheMonthKeepTheirPressAction) {
 }
 
 TEST_F(CalendarTest, LeaveButtonFollowsTheRoute) {
-    struct Route { int kbn; std::string shown, hidden, next; };
-    for (const Route& r : {Route{nb::global::CAL_SEL_FREE, "NextBtn", "RetrunBtn", "SelectScenes"},
-                           Route{nb::global::CAL_SEL_CHALLENGE, "NextBtn", "RetrunBtn", "SelectScenes"},
-                           Route{nb::global::CAL_SEL_TSUMI, "RetrunBtn", "NextBtn", "TsumiageScene"}}) {
-        SCOPED_TRACE(r.kbn);
+    struct Route { nb::CalendarFrom from; std::string shown, hidden, next; };
+    for (const Route& r : {Route{nb::CalendarFrom::Training, "NextBtn", "RetrunBtn", "RetryMenuScene"},
+                           Route{nb::CalendarFrom::Challenge, "NextBtn", "RetrunBtn", "RetryMenuScene"},
+                           Route{nb::CalendarFrom::Totals, "RetrunBtn", "NextBtn", "TotalsScene"}}) {
+        SCOPED_TRACE(r.next);
         nb::FadeManager::resetForTests();
-        nb::global::int_calendar_kbn = r.kbn;
+        nb::session.calendarFrom = r.from;
         open(2026, 3, 15);
         EXPECT_TRUE(h->shown(r.shown));
         EXPECT_FALSE(h->shown(r.hidden));

@@ -5,7 +5,7 @@
 #include "harness.h"
 #include "platform/dates.h"
 #include "state/fade_manager.h"
-#include "state/global.h"
+#include "state/session.h"
 #include "stats/graph_director.h"
 #include "test_stats_seed.h"
 
@@ -19,15 +19,15 @@ class GraphTest : public ::testing::Test {
 protected:
     void SetUp() override {
         h = std::make_unique<Harness>();
-        nb::global::int_gamefomat = 0;
-        nb::global::int_N = 2;
-        nb::global::int_speed = 1;
-        nb::global::int_quiz_num = 20;
-        nb::global::int_playdate = 20260315;
-        nb::global::int_level_kbn = nb::global::LEVEL_SEL_FREE;
+        nb::session.format = nb::PlayFormat::Number;
+        nb::session.n = 2;
+        nb::session.speed = nb::Speed::Normal;
+        nb::session.questionCount = 20;
+        nb::session.playDate = 20260315;
+        nb::session.flow = nb::Flow::Training;
     }
     GraphDirector& open() {
-        h->load("Graph");
+        h->load("GraphScene");
         auto* d = h->engine().currentScene()->root().component<GraphDirector>();
         EXPECT_NE(d, nullptr);
         return *d;
@@ -131,7 +131,7 @@ TEST_F(GraphTest, MonthAndThreeMonthLabelWalks) {
     };
     for (const RangeCase& rc : cases) {
         SCOPED_TRACE(rc.playdate * 10 + rc.presses);
-        nb::global::int_playdate = rc.playdate;
+        nb::session.playDate = rc.playdate;
         statsseed::insert(Play{.pday = rc.firstDay, .ok_per = 30});
         GraphDirector& d = open();
         for (int i = 0; i < rc.presses; ++i) ASSERT_TRUE(h->tap("Range_Btn"));
@@ -185,7 +185,7 @@ TEST_F(GraphTest, CountAxisTicks) {
         {1, 2}, {20, 21}, {30, 31}, {35, 2}, {40, 5}, {45, 2}, {100, 11}, {300, 31}};
     for (auto [q, ticks] : table) EXPECT_EQ(GraphDirector::countTicks(q), ticks) << q;
 
-    nb::global::int_quiz_num = 45;
+    nb::session.questionCount = 45;
     GraphDirector& d = open();
     ASSERT_TRUE(h->tap("PerCnt_Btn"));
     EXPECT_EQ(d.graph.handed().yMax, 45);
@@ -196,20 +196,20 @@ TEST_F(GraphTest, CountAxisTicks) {
 }
 
 TEST_F(GraphTest, HeaderNamesTheSetting) {
-    nb::global::int_gamefomat = 1;
-    nb::global::int_N = 3;
-    nb::global::int_speed = 0;
+    nb::session.format = nb::PlayFormat::Sound;
+    nb::session.n = 3;
+    nb::session.speed = nb::Speed::High;
     open();
     EXPECT_EQ(h->text("Level_Text"), "N = 3\u3000Q:20\u3000Speed:High\u3000Mode:Sound");
 }
 
 TEST_F(GraphTest, LeaveButtonFollowsTheRoute) {
-    struct Route { int kbn; std::string shown, hidden, next; };
-    for (const Route& r : {Route{nb::global::LEVEL_SEL_FREE, "NextBtn", "RetrunBtn", "RankingScenes"},
-                           Route{nb::global::LEVEL_SEL_GRAPH, "RetrunBtn", "NextBtn", "TsumiageScene"}}) {
-        SCOPED_TRACE(r.kbn);
+    struct Route { nb::Flow flow; std::string shown, hidden, next; };
+    for (const Route& r : {Route{nb::Flow::Training, "NextBtn", "RetrunBtn", "RankingScene"},
+                           Route{nb::Flow::TotalsGraph, "RetrunBtn", "NextBtn", "TotalsScene"}}) {
+        SCOPED_TRACE(r.next);
         nb::FadeManager::resetForTests();
-        nb::global::int_level_kbn = r.kbn;
+        nb::session.flow = r.flow;
         open();
         EXPECT_TRUE(h->shown(r.shown));
         EXPECT_FALSE(h->shown(r.hidden));

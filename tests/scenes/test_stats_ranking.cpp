@@ -4,7 +4,7 @@
 
 #include "harness.h"
 #include "state/fade_manager.h"
-#include "state/global.h"
+#include "state/session.h"
 #include "stats/ranking_director.h"
 #include "test_stats_seed.h"
 
@@ -18,13 +18,13 @@ class RankingTest : public ::testing::Test {
 protected:
     void SetUp() override {
         h = std::make_unique<Harness>();
-        nb::global::int_gamefomat = 0;
-        nb::global::int_N = 2;
-        nb::global::int_speed = 1;
-        nb::global::int_quiz_num = 20;
-        nb::global::int_level_kbn = nb::global::LEVEL_SEL_FREE;
+        nb::session.format = nb::PlayFormat::Number;
+        nb::session.n = 2;
+        nb::session.speed = nb::Speed::Normal;
+        nb::session.questionCount = 20;
+        nb::session.flow = nb::Flow::Training;
     }
-    void open() { h->load("RankingScenes"); }
+    void open() { h->load("RankingScene"); }
     std::vector<std::string> column(const std::string& prefix) const {
         std::vector<std::string> out;
         for (int i = 1; i <= 10; ++i) out.push_back(h->text(prefix + std::to_string(i)));
@@ -124,18 +124,18 @@ TEST_F(RankingTest, LeavingFromTotalsKeepsMarksAndTrainingFlowClearsThem) {
     statsseed::insert(Play{.pday = 20260302, .n = 4, .isNew = 1, .ok_per = 95});
     const std::string marked = "select count(*) as c from score where new = 1;";
 
-    nb::global::int_level_kbn = nb::global::LEVEL_SEL_RANKING;
+    nb::session.flow = nb::Flow::TotalsRanking;
     open();
     EXPECT_TRUE(h->shown("RetrunBtn"));
     EXPECT_FALSE(h->shown("NextBtn"));
     ASSERT_TRUE(h->tap("RetrunBtn"));
-    EXPECT_EQ(nb::FadeManager::nextScene, "TsumiageScene");
+    EXPECT_EQ(nb::FadeManager::nextScene, "TotalsScene");
     h->run(0.5f);
-    EXPECT_EQ(h->scene(), "TsumiageScene");
+    EXPECT_EQ(h->scene(), "TotalsScene");
     EXPECT_EQ(statsseed::queryText(marked), "2");
 
     nb::FadeManager::resetForTests();
-    nb::global::int_level_kbn = nb::global::LEVEL_SEL_FREE;
+    nb::session.flow = nb::Flow::Training;
     open();
     EXPECT_TRUE(h->shown("NextBtn"));
     EXPECT_FALSE(h->shown("RetrunBtn"));
@@ -147,9 +147,9 @@ TEST_F(RankingTest, LeavingFromTotalsKeepsMarksAndTrainingFlowClearsThem) {
 }
 
 TEST_F(RankingTest, HeaderInCapitalsAndUnknownSpeedShowsNothing) {
-    nb::global::int_gamefomat = 1;
-    nb::global::int_N = 3;
-    nb::global::int_speed = 3;
+    nb::session.format = nb::PlayFormat::Sound;
+    nb::session.n = 3;
+    nb::session.speed = nb::speedFrom(3);
     open();
     EXPECT_EQ(h->text("Level_Text"), "N = 3\u3000Q:20\u3000SPEED:\u3000MODE:Sound");
 }

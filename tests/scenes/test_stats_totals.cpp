@@ -4,7 +4,7 @@
 
 #include "harness.h"
 #include "state/fade_manager.h"
-#include "state/global.h"
+#include "state/session.h"
 #include "test_stats_seed.h"
 
 using nbtest::Harness;
@@ -20,7 +20,7 @@ class TotalsTest : public ::testing::Test {
 protected:
     void SetUp() override { h = std::make_unique<Harness>(); }
     Figures open() {
-        h->load("TsumiageScene");
+        h->load("TotalsScene");
         return {h->text("txt_ruikeiplaytime"), h->text("txt_quiznum"), h->text("txt_playnum"),
                 h->text("txt_avgoneday")};
     }
@@ -68,23 +68,24 @@ TEST_F(TotalsTest, FiguresOverTheStoredPlays) {
 TEST_F(TotalsTest, ButtonsSetTheRouteAndLeave) {
     struct Route {
         std::string button;
-        int levelKbn, calendarKbn;
+        nb::Flow flow;
+        nb::CalendarFrom calendarFrom;
         std::string next;
     };
     const std::vector<Route> routes = {
-        {"RankingBtn", nb::global::LEVEL_SEL_RANKING, 0, "LevelSelScene"},
-        {"GraphBtn", nb::global::LEVEL_SEL_GRAPH, 0, "LevelSelScene"},
-        {"CalendarBtn", 0, nb::global::CAL_SEL_TSUMI, "CalendarScene"},
+        {"RankingBtn", nb::Flow::TotalsRanking, {}, "TrainingSetupScene"},
+        {"GraphBtn", nb::Flow::TotalsGraph, {}, "TrainingSetupScene"},
+        {"CalendarBtn", {}, nb::CalendarFrom::Totals, "CalendarScene"},
     };
     for (const Route& r : routes) {
         SCOPED_TRACE(r.button);
         nb::FadeManager::resetForTests();
-        nb::global::int_level_kbn = 0;
-        nb::global::int_calendar_kbn = 0;
+        nb::session.flow = {};
+        nb::session.calendarFrom = {};
         open();
         ASSERT_TRUE(h->tap(r.button));
-        EXPECT_EQ(nb::global::int_level_kbn, r.levelKbn);
-        EXPECT_EQ(nb::global::int_calendar_kbn, r.calendarKbn);
+        EXPECT_EQ(nb::session.flow, r.flow);
+        EXPECT_EQ(nb::session.calendarFrom, r.calendarFrom);
         EXPECT_EQ(nb::FadeManager::nextScene, r.next);
         EXPECT_TRUE(nb::FadeManager::isFadeOut);
     }
@@ -104,7 +105,7 @@ TEST_F(TotalsTest, CalendarOpenedFromTotalsLeadsBack) {
     EXPECT_TRUE(h->shown("RetrunBtn"));
     ASSERT_TRUE(h->tap("RetrunBtn"));
     h->run(0.5f);
-    EXPECT_EQ(h->scene(), "TsumiageScene");
+    EXPECT_EQ(h->scene(), "TotalsScene");
 }
 
 }  // namespace

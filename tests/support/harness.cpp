@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "state/fade_manager.h"
-#include "state/global.h"
+#include "state/session.h"
 
 namespace nbtest {
 
@@ -60,7 +60,7 @@ Harness::Harness(HarnessOptions o)
       random_(std::make_shared<FakeRandom>()),
       log_(std::make_shared<FakeLog>()) {
     ensureApp();
-    nb::global::resetForTests();
+    nb::session = {};
     nb::FadeManager::resetForTests();
     if (o.dataDir.empty()) {
         QTemporaryDir tmp(QDir::tempPath() + "/nback-test-XXXXXX");

@@ -1,7 +1,7 @@
 // Reading the question-count text typed by the player.
 #include <gtest/gtest.h>
 
-#include "menus/level_sel_director.h"
+#include "menus/training_setup_director.h"
 
 TEST(MenusQuestionCount, WholeNumbersOnlyFullWidthDigitsCount) {
     struct Case {

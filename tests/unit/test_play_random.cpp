@@ -5,7 +5,7 @@
 #include <memory>
 #include <set>
 
-#include "play/tb_generator.h"
+#include "play/trial_generator.h"
 #include "platform/services.h"
 
 namespace {
@@ -26,7 +26,7 @@ TEST(PlayGeneRandom, NeverReturnsTheRemovedValueAndCoversTheOtherEight) {
     nb::Services s = nb::Services::current();
     s.random = random;
     nb::Services::install(s);
-    nb::TbGenerator g;
+    nb::TrialGenerator g;
     for (int removed = 0; removed < 9; ++removed) {
         std::set<int> seen;
         random->next = 0;
@@ -51,9 +51,9 @@ TEST(PlayGrid, CellsMapToTheirAnchoredPositionsAndOthersToTheCentre) {
     const std::pair<float, float> expected[9] = {{-330, 530}, {0, 530},  {330, 530},
                                                  {-330, 200}, {0, 200},  {330, 200},
                                                  {-330, -130}, {0, -130}, {330, -130}};
-    for (int c = 0; c < 9; ++c) EXPECT_EQ(nb::TbGenerator::change_posi(c), expected[c]) << c;
-    EXPECT_EQ(nb::TbGenerator::change_posi(-1), (std::pair<float, float>{0, 0}));
-    EXPECT_EQ(nb::TbGenerator::change_posi(9), (std::pair<float, float>{0, 0}));
+    for (int c = 0; c < 9; ++c) EXPECT_EQ(nb::TrialGenerator::change_posi(c), expected[c]) << c;
+    EXPECT_EQ(nb::TrialGenerator::change_posi(-1), (std::pair<float, float>{0, 0}));
+    EXPECT_EQ(nb::TrialGenerator::change_posi(9), (std::pair<float, float>{0, 0}));
 }
 
 }  // namespace

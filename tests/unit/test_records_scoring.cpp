@@ -50,13 +50,13 @@ TEST(RecordsScoring, StreakContinuesFromYesterdayOnlyOnTheFirstPlayOfADay) {
 }
 
 TEST(RecordsScoring, AllClearMessagePerLanguageAndFormat) {
-    EXPECT_EQ(nb::allClearMessage(false, 0),
+    EXPECT_EQ(nb::allClearMessage(false, nb::PlayFormat::Number),
               "Achieved all levels of number mode!\n\nYou should already feel that your "
               "concentration and memory have improved!\n\nThank you for playing!\n\nBest wishes "
               "for your further success!");
-    EXPECT_EQ(nb::allClearMessage(false, 1).rfind("Achieved all levels of sound mode!\n\n", 0), 0u);
-    EXPECT_EQ(nb::allClearMessage(true, 0),
+    EXPECT_EQ(nb::allClearMessage(false, nb::PlayFormat::Sound).rfind("Achieved all levels of sound mode!\n\n", 0), 0u);
+    EXPECT_EQ(nb::allClearMessage(true, nb::PlayFormat::Number),
               "数字モード・全ステージクリア！\n\n既に集中力・記憶力アップを実感しているはず！\n\n"
               "ここまでプレイしていただき感激です！\n\nあなたの更なる成功を心よりお祈りしています！");
-    EXPECT_EQ(nb::allClearMessage(true, 1).rfind("音モード・全ステージクリア！", 0), 0u);
+    EXPECT_EQ(nb::allClearMessage(true, nb::PlayFormat::Sound).rfind("音モード・全ステージクリア！", 0), 0u);
 }

@@ -8,7 +8,7 @@
 #include "platform/dates.h"
 #include "platform/memtable.h"
 #include "platform/services.h"
-#include "state/global.h"
+#include "state/session.h"
 #include "state/pref_keys.h"
 
 using nb::Date;
@@ -19,17 +19,17 @@ TEST(TimeText, HoursMinutesSecondsWithTwoDigitsAtLeast) {
         {3600, "01:00:00"}, {3723, "01:02:03"},  {360000, "100:00:00"}, {95, "00:01:35"},
         {86399, "23:59:59"}, {2702, "00:45:02"},
     };
-    for (auto [sec, text] : cases) EXPECT_EQ(nb::global::change_sec_to_ymd(sec), text) << sec;
+    for (auto [sec, text] : cases) EXPECT_EQ(nb::clockText(sec), text) << sec;
 }
 
 TEST(Labels, SpeedAndFormatWords) {
-    EXPECT_EQ(nb::speedLabel(0), "High");
-    EXPECT_EQ(nb::speedLabel(1), "Normal");
-    EXPECT_EQ(nb::speedLabel(2), "Low");
-    EXPECT_EQ(nb::speedLabel(3), "");
-    EXPECT_EQ(nb::formatLabel(0), "Number");
-    EXPECT_EQ(nb::formatLabel(1), "Sound");
-    EXPECT_EQ(nb::formatLabel(7), "Sound");
+    EXPECT_EQ(nb::speedLabel(nb::speedFrom(0)), "High");
+    EXPECT_EQ(nb::speedLabel(nb::speedFrom(1)), "Normal");
+    EXPECT_EQ(nb::speedLabel(nb::speedFrom(2)), "Low");
+    EXPECT_EQ(nb::speedLabel(nb::speedFrom(3)), "");
+    EXPECT_EQ(nb::formatLabel(nb::playFormatFrom(0)), "Number");
+    EXPECT_EQ(nb::formatLabel(nb::playFormatFrom(1)), "Sound");
+    EXPECT_EQ(nb::formatLabel(nb::playFormatFrom(7)), "Sound");
 }
 
 TEST(PrefKeys, ThirteenDistinctKeys) {

@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
     const std::string filter = argc > 2 ? argv[2] : "";
     auto all = nbshots::shots();
     // Every scene with a layout gets a plain picture unless a definition names it.
-    for (const char* s : nb::scenes::all) {
+    for (const char* s : nb::scenes::kAll) {
         if (all.count(s) || !QFile::exists(QString(":/scenes/") + s + ".qml")) continue;
         all[s] = [s](nbtest::Harness& h) {
             h.load(s);

@@ -3,7 +3,7 @@
 #include "platform/services.h"
 #include "records/sqlite_database.h"
 #include "shots.h"
-#include "state/global.h"
+#include "state/session.h"
 #include "state/pref_keys.h"
 
 namespace {
@@ -34,14 +34,14 @@ void clear(int mode, int upTo) {
                        " and RELEASE_KBN = 0 and RELEASE_VALUE <= " + std::to_string(upTo / 2 + 1) + ";");
 }
 
-void levelSel(nbtest::Harness& h, int route) {
-    nb::global::int_level_kbn = route;
+void trainingSetup(nbtest::Harness& h, nb::Flow flow) {
+    nb::session.flow = flow;
     clear(0, 6);
     nb::prefs::setInt(nb::keys::First, 1);
     nb::prefs::setInt(nb::keys::PlayN, 2);
     nb::prefs::setInt(nb::keys::PlayQuizNum, 20);
     nb::prefs::setInt(nb::keys::PlaySpeed, 1);
-    h.load("LevelSelScene");
+    h.load("TrainingSetupScene");
     h.run(0.3f);
 }
 
@@ -67,51 +67,51 @@ NB_SHOT("TitleScene-gate", [](nbtest::Harness& h) {
     h.run(0.1f);
 });
 
-NB_SHOT("LevelSelScene", [](nbtest::Harness& h) { levelSel(h, nb::global::LEVEL_SEL_FREE); });
-NB_SHOT("LevelSelScene-display", [](nbtest::Harness& h) { levelSel(h, nb::global::LEVEL_SEL_RANKING); });
-NB_SHOT("LevelSelScene-quizmsg", [](nbtest::Harness& h) {
-    levelSel(h, nb::global::LEVEL_SEL_FREE);
+NB_SHOT("TrainingSetupScene", [](nbtest::Harness& h) { trainingSetup(h, nb::Flow::Training); });
+NB_SHOT("TrainingSetupScene-display", [](nbtest::Harness& h) { trainingSetup(h, nb::Flow::TotalsRanking); });
+NB_SHOT("TrainingSetupScene-quizmsg", [](nbtest::Harness& h) {
+    trainingSetup(h, nb::Flow::Training);
     h.find("Inp_quiz_num").setInputText("301");
     h.tap("StartBtn");
     h.run(0.1f);
 });
-NB_SHOT("LevelSelScene-semsg", [](nbtest::Harness& h) {
+NB_SHOT("TrainingSetupScene-semsg", [](nbtest::Harness& h) {
     nb::prefs::setString(nb::keys::sebgm_flg, "0");
-    levelSel(h, nb::global::LEVEL_SEL_FREE);
+    trainingSetup(h, nb::Flow::Training);
     h.find("DPD_format").setSelectedIndex(1);
     h.tap("StartBtn");
     h.run(0.1f);
 });
-NB_SHOT("LevelSelScene-NExp", [](nbtest::Harness& h) {
-    levelSel(h, nb::global::LEVEL_SEL_FREE);
+NB_SHOT("TrainingSetupScene-NExp", [](nbtest::Harness& h) {
+    trainingSetup(h, nb::Flow::Training);
     h.tap("NExpBtn");
     h.run(0.1f);
 });
 
-NB_SHOT("ChallengeScene-semsg", [](nbtest::Harness& h) {
+NB_SHOT("ChallengeFormatScene-semsg", [](nbtest::Harness& h) {
     nb::prefs::setString(nb::keys::sebgm_flg, "0");
-    h.load("ChallengeScene");
+    h.load("ChallengeFormatScene");
     h.run(0.2f);
     h.tap("SeBtn");
     h.run(0.1f);
 });
 
-NB_SHOT("CLevScene", [](nbtest::Harness& h) {
+NB_SHOT("ChallengeLevelsScene", [](nbtest::Harness& h) {
     clear(0, 4);
-    nb::global::int_gamefomat = 0;
-    h.load("CLevScene");
+    nb::session.format = nb::PlayFormat::Number;
+    h.load("ChallengeLevelsScene");
     h.run(0.3f);
 });
-NB_SHOT("CLevScene-cleared", [](nbtest::Harness& h) {
+NB_SHOT("ChallengeLevelsScene-cleared", [](nbtest::Harness& h) {
     clear(1, 11);
-    nb::global::int_gamefomat = 1;
-    h.load("CLevScene");
+    nb::session.format = nb::PlayFormat::Sound;
+    h.load("ChallengeLevelsScene");
     h.run(0.2f);
     h.tap("LeftBtn");
     h.run(0.1f);
 });
-NB_SHOT("LevelSelScene-Nlist", [](nbtest::Harness& h) {
-    levelSel(h, nb::global::LEVEL_SEL_FREE);
+NB_SHOT("TrainingSetupScene-Nlist", [](nbtest::Harness& h) {
+    trainingSetup(h, nb::Flow::Training);
     h.tap("DPD_N");
     h.run(0.5f);
 });

@@ -1,48 +1,48 @@
 // The play screen: the countdown, a tile, just after an OK and an NG judge, the stop panel.
 #include "shots.h"
-#include "state/global.h"
+#include "state/session.h"
 
 namespace {
 
 // A number play with N = 1 at the normal pace: cycles start at about 4.5, 9.0, 13.5 ... s
 // (within a frame at 60 frames a second), the tile shows 1.0 s and the judge comes 3.5 s into
 // each cycle.
-void prepare(nbtest::Harness& h, int format = 0) {
-    nb::global::int_gamefomat = format;
-    nb::global::int_N = 1;
-    nb::global::int_quiz_num = 20;
-    nb::global::int_speed = 1;
-    nb::global::int_level_kbn = 1;
-    nb::global::str_combo_flg = "1";
-    nb::global::str_ok_disp_flg = "1";
-    nb::global::str_quiz_disp_flg = "1";
+void prepare(nbtest::Harness& h, nb::PlayFormat format = nb::PlayFormat::Number) {
+    nb::session.format = format;
+    nb::session.n = 1;
+    nb::session.questionCount = 20;
+    nb::session.speed = nb::Speed::Normal;
+    nb::session.flow = nb::Flow::Training;
+    nb::session.switches.comboPopup = true;
+    nb::session.switches.okCounter = true;
+    nb::session.switches.questionCounter = true;
 }
 
-NB_SHOT("GameScene-leadin", [](nbtest::Harness& h) {
+NB_SHOT("PlayScene-leadin", [](nbtest::Harness& h) {
     prepare(h);
-    h.load("GameScene");
+    h.load("PlayScene");
     h.run(1.5f);
 });
 
-NB_SHOT("GameScene-tile", [](nbtest::Harness& h) {
+NB_SHOT("PlayScene-tile", [](nbtest::Harness& h) {
     prepare(h);
     h.random().script({6, 4});  // digit 7 in the middle cell
-    h.load("GameScene");
+    h.load("PlayScene");
     h.run(5.8f);
 });
 
-NB_SHOT("GameScene-sound", [](nbtest::Harness& h) {
-    prepare(h, 1);
+NB_SHOT("PlayScene-sound", [](nbtest::Harness& h) {
+    prepare(h, nb::PlayFormat::Sound);
     h.random().script({2, 0});
-    h.load("GameScene");
+    h.load("PlayScene");
     h.run(5.8f);
 });
 
 // Two right answers in a row: the second judge shows the OK face, the mark and 2Combo!.
-NB_SHOT("GameScene-ok", [](nbtest::Harness& h) {
+NB_SHOT("PlayScene-ok", [](nbtest::Harness& h) {
     prepare(h);
     h.random().script({4, 2, 0, 0});  // trial 1 free, trials 2 and 3 repeat it exactly
-    h.load("GameScene");
+    h.load("PlayScene");
     h.run(10.2f);
     h.tap("allButton");
     h.run(4.5f);  // 14.7 s: trial 3 shown
@@ -51,26 +51,26 @@ NB_SHOT("GameScene-ok", [](nbtest::Harness& h) {
 });
 
 // Only the position repeats and nothing is pressed: the position button shows it was right.
-NB_SHOT("GameScene-ng", [](nbtest::Harness& h) {
+NB_SHOT("PlayScene-ng", [](nbtest::Harness& h) {
     prepare(h);
     h.random().script({4, 2, 2, 1});
-    h.load("GameScene");
+    h.load("PlayScene");
     h.run(12.6f);
 });
 
-NB_SHOT("GameScene-selected", [](nbtest::Harness& h) {
+NB_SHOT("PlayScene-selected", [](nbtest::Harness& h) {
     prepare(h);
     h.random().script({4, 2, 1, 3});
-    h.load("GameScene");
+    h.load("PlayScene");
     h.run(10.2f);
     h.tap("numButton");
     h.run(0.3f);
 });
 
-NB_SHOT("GameScene-stop", [](nbtest::Harness& h) {
+NB_SHOT("PlayScene-stop", [](nbtest::Harness& h) {
     prepare(h);
     h.random().script({6, 4});
-    h.load("GameScene");
+    h.load("PlayScene");
     h.run(5.8f);
     h.tap("stopButton");
     h.run(0.3f);

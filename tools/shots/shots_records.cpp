@@ -3,33 +3,35 @@
 #include "records/sqlite_database.h"
 #include "result_handover.h"
 #include "shots.h"
-#include "state/global.h"
+#include "state/session.h"
 
 namespace {
 
 // The pictures show a livelier play than the tests' default.
 struct Play : nbtest::FinishedPlay {
     Play() {
-        ok = 15;
-        cnt = {16, 18, 14, 18};
+        counts.correct = 15;
+        counts.position = {16, 18};
+        counts.stimulus = {14, 18};
     }
 };
 
 void finishPlay(nbtest::Harness& h, const Play& p) { nbtest::handOverPlay(h, p); }
 
-Play challenge(int level, int ok) {
+Play challenge(int level, int correct) {
     Play p;
-    static_cast<nbtest::FinishedPlay&>(p) = nbtest::challengePlay(0, level, ok);
-    p.cnt = {16, 18, 14, 18};
-    p.seconds = 93.0f;
+    static_cast<nbtest::FinishedPlay&>(p) = nbtest::challengePlay(nb::PlayFormat::Number, level, correct);
+    p.counts.position = {16, 18};
+    p.counts.stimulus = {14, 18};
+    p.counts.seconds = 93.0f;
     return p;
 }
 
 void switchesOn() {
-    nb::global::str_sebgm_flg = "1";
-    nb::global::str_combo_flg = "0";
-    nb::global::str_ok_disp_flg = "1";
-    nb::global::str_quiz_disp_flg = "1";
+    nb::session.switches.sound = true;
+    nb::session.switches.comboPopup = false;
+    nb::session.switches.okCounter = true;
+    nb::session.switches.questionCounter = true;
 }
 
 NB_SHOT("ResultScene", ([](nbtest::Harness& h) {
@@ -39,11 +41,12 @@ NB_SHOT("ResultScene", ([](nbtest::Harness& h) {
 
 NB_SHOT("ResultScene-sound-nopos", ([](nbtest::Harness& h) {
     Play p;
-    p.format = 1;
-    p.cnt = {0, 0, 3, 16};
-    p.ok = 3;
-    p.all = 16;
-    p.combo = 1;
+    p.format = nb::PlayFormat::Sound;
+    p.counts.position = {0, 0};
+    p.counts.stimulus = {3, 16};
+    p.counts.correct = 3;
+    p.counts.questions = 16;
+    p.counts.bestCombo = 1;
     finishPlay(h, p);
     h.run(0.3f);
 }));
@@ -76,43 +79,45 @@ NB_SHOT("ResultScene-all-levels", ([](nbtest::Harness& h) {
 
 NB_SHOT("ResultScene-perfect", ([](nbtest::Harness& h) {
     Play p = challenge(1, 20);
-    p.cnt = {20, 20, 20, 20};
-    p.combo = 20;
+    p.counts.position = {20, 20};
+    p.counts.stimulus = {20, 20};
+    p.counts.bestCombo = 20;
     finishPlay(h, p);
     h.run(2.0f);
 }));
 
 NB_SHOT("ResultScene-perfect-training", ([](nbtest::Harness& h) {
     Play p;
-    p.ok = p.all = 10;
-    p.cnt = {10, 10, 10, 10};
-    p.combo = 10;
+    p.counts.correct = p.counts.questions = 10;
+    p.counts.position = {10, 10};
+    p.counts.stimulus = {10, 10};
+    p.counts.bestCombo = 10;
     finishPlay(h, p);
     h.run(0.3f);
 }));
 
-NB_SHOT("SettingScene", ([](nbtest::Harness& h) {
+NB_SHOT("SettingsScene", ([](nbtest::Harness& h) {
     switchesOn();
-    h.load("SettingScene");
+    h.load("SettingsScene");
     h.run(0.3f);
 }));
 
-NB_SHOT("SettingScene-confirm", ([](nbtest::Harness& h) {
+NB_SHOT("SettingsScene-confirm", ([](nbtest::Harness& h) {
     switchesOn();
-    h.load("SettingScene");
+    h.load("SettingsScene");
     h.tap("DeleteAllBtn");
     h.run(0.3f);
 }));
 
-NB_SHOT("SettingScene-deleted", ([](nbtest::Harness& h) {
+NB_SHOT("SettingsScene-deleted", ([](nbtest::Harness& h) {
     switchesOn();
-    h.load("SettingScene");
+    h.load("SettingsScene");
     h.tap("DeleteAllBtn");
     h.tap("DeleteOkBtn");
     h.run(0.3f);
 }));
 
-NB_SHOT("SelectScenes", ([](nbtest::Harness& h) {
+NB_SHOT("RetryMenuScene", ([](nbtest::Harness& h) {
     {
         nb::SqliteDatabase db("nback.db");
         db.ExecuteNonQuery(
@@ -120,12 +125,12 @@ NB_SHOT("SelectScenes", ([](nbtest::Harness& h) {
             "num,sound_ok,sound,posi_ok,posi,combo) values "
             "(20260315,1,0,2,1,95,1,20,12,60,6,18,0,0,7,18,4)");
     }
-    h.load("SelectScenes");
+    h.load("RetryMenuScene");
     h.run(0.3f);
 }));
 
-NB_SHOT("SelectScenes-none-today", ([](nbtest::Harness& h) {
-    h.load("SelectScenes");
+NB_SHOT("RetryMenuScene-none-today", ([](nbtest::Harness& h) {
+    h.load("RetryMenuScene");
     h.run(0.3f);
 }));
 

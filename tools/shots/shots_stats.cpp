@@ -9,7 +9,7 @@
 #include "../../tests/scenes/test_stats_seed.h"
 #include "platform/dates.h"
 #include "shots.h"
-#include "state/global.h"
+#include "state/session.h"
 
 namespace {
 
@@ -54,13 +54,13 @@ void seedHistory() {
 }
 
 void setting() {
-    nb::global::int_gamefomat = 0;
-    nb::global::int_N = 2;
-    nb::global::int_speed = 1;
-    nb::global::int_quiz_num = 20;
-    nb::global::int_playdate = kToday.toYmdInt();
-    nb::global::int_level_kbn = nb::global::LEVEL_SEL_FREE;
-    nb::global::int_calendar_kbn = nb::global::CAL_SEL_FREE;
+    nb::session.format = nb::PlayFormat::Number;
+    nb::session.n = 2;
+    nb::session.speed = nb::Speed::Normal;
+    nb::session.questionCount = 20;
+    nb::session.playDate = kToday.toYmdInt();
+    nb::session.flow = nb::Flow::Training;
+    nb::session.calendarFrom = nb::CalendarFrom::Training;
 }
 
 void prepare(nbtest::Harness& h, bool history) {
@@ -75,37 +75,37 @@ void show(nbtest::Harness& h, const std::string& scene, std::vector<std::string>
     h.run(0.5f);
 }
 
-NB_SHOT("Graph", [](nbtest::Harness& h) { prepare(h, false); show(h, "Graph"); });
-NB_SHOT("Graph-week", [](nbtest::Harness& h) { prepare(h, true); show(h, "Graph"); });
-NB_SHOT("Graph-week-best-count", [](nbtest::Harness& h) {
+NB_SHOT("GraphScene", [](nbtest::Harness& h) { prepare(h, false); show(h, "GraphScene"); });
+NB_SHOT("GraphScene-week", [](nbtest::Harness& h) { prepare(h, true); show(h, "GraphScene"); });
+NB_SHOT("GraphScene-week-best-count", [](nbtest::Harness& h) {
     prepare(h, true);
-    show(h, "Graph", {"Score_Btn", "PerCnt_Btn"});
+    show(h, "GraphScene", {"Score_Btn", "PerCnt_Btn"});
 });
-NB_SHOT("Graph-month", [](nbtest::Harness& h) {
+NB_SHOT("GraphScene-month", [](nbtest::Harness& h) {
     prepare(h, true);
-    show(h, "Graph", {"Range_Btn"});
+    show(h, "GraphScene", {"Range_Btn"});
 });
-NB_SHOT("Graph-3month", [](nbtest::Harness& h) {
+NB_SHOT("GraphScene-3month", [](nbtest::Harness& h) {
     prepare(h, true);
-    show(h, "Graph", {"Range_Btn", "Range_Btn"});
+    show(h, "GraphScene", {"Range_Btn", "Range_Btn"});
 });
-NB_SHOT("Graph-3month-93-count", [](nbtest::Harness& h) {
+NB_SHOT("GraphScene-3month-93-count", [](nbtest::Harness& h) {
     prepare(h, true);
-    nb::global::int_playdate = 20260731;  // 93 days back to 30 April
-    nb::global::int_level_kbn = nb::global::LEVEL_SEL_GRAPH;
-    show(h, "Graph", {"PerCnt_Btn", "Range_Btn", "Range_Btn"});
+    nb::session.playDate = 20260731;  // 93 days back to 30 April
+    nb::session.flow = nb::Flow::TotalsGraph;
+    show(h, "GraphScene", {"PerCnt_Btn", "Range_Btn", "Range_Btn"});
 });
 
-NB_SHOT("RankingScenes", [](nbtest::Harness& h) { prepare(h, false); show(h, "RankingScenes"); });
-NB_SHOT("RankingScenes-percent", [](nbtest::Harness& h) { prepare(h, true); show(h, "RankingScenes"); });
-NB_SHOT("RankingScenes-count", [](nbtest::Harness& h) {
+NB_SHOT("RankingScene", [](nbtest::Harness& h) { prepare(h, false); show(h, "RankingScene"); });
+NB_SHOT("RankingScene-percent", [](nbtest::Harness& h) { prepare(h, true); show(h, "RankingScene"); });
+NB_SHOT("RankingScene-count", [](nbtest::Harness& h) {
     prepare(h, true);
-    show(h, "RankingScenes", {"Score_Btn"});
+    show(h, "RankingScene", {"Score_Btn"});
 });
-NB_SHOT("RankingScenes-combo", [](nbtest::Harness& h) {
+NB_SHOT("RankingScene-combo", [](nbtest::Harness& h) {
     prepare(h, true);
-    nb::global::int_level_kbn = nb::global::LEVEL_SEL_RANKING;
-    show(h, "RankingScenes", {"Score_Btn", "Score_Btn"});
+    nb::session.flow = nb::Flow::TotalsRanking;
+    show(h, "RankingScene", {"Score_Btn", "Score_Btn"});
 });
 
 NB_SHOT("CalendarScene", [](nbtest::Harness& h) { prepare(h, false); show(h, "CalendarScene"); });
@@ -115,11 +115,11 @@ NB_SHOT("CalendarScene-played", [](nbtest::Harness& h) {
 });
 NB_SHOT("CalendarScene-previous-month", [](nbtest::Harness& h) {
     prepare(h, true);
-    nb::global::int_calendar_kbn = nb::global::CAL_SEL_TSUMI;
+    nb::session.calendarFrom = nb::CalendarFrom::Totals;
     show(h, "CalendarScene", {"LeftBtn"});
 });
 
-NB_SHOT("TsumiageScene", [](nbtest::Harness& h) { prepare(h, false); show(h, "TsumiageScene"); });
-NB_SHOT("TsumiageScene-history", [](nbtest::Harness& h) { prepare(h, true); show(h, "TsumiageScene"); });
+NB_SHOT("TotalsScene", [](nbtest::Harness& h) { prepare(h, false); show(h, "TotalsScene"); });
+NB_SHOT("TotalsScene-history", [](nbtest::Harness& h) { prepare(h, true); show(h, "TotalsScene"); });
 
 }  // namespace

@@ -1,0 +1,77 @@
+import QtQuick
+import "common"
+
+SceneBase {
+    id: root
+    objectName: "ChallengeFormatScene"
+
+    NButton {
+        objectName: "BackBtn"
+        handler: "Back"
+        image: "BTN_BACK"
+        x: Theme.margin; y: 70
+        width: 130; height: 130
+        fillMode: Image.PreserveAspectFit
+    }
+    NText {
+        y: 70; x: 220
+        width: parent.width - 440; height: 130
+        font.pixelSize: Theme.fontTitle
+        font.bold: true
+        text: scene.japanese ? "チャレンジ" : "Challenge"
+    }
+    NImage {
+        image: "ICON_CHALLENGE"
+        width: 240; height: 240
+        y: 420
+        anchors.horizontalCenter: parent.horizontalCenter
+    }
+    NText {
+        y: 700
+        width: parent.width - 2 * Theme.margin; height: 100
+        anchors.horizontalCenter: parent.horizontalCenter
+        color: Theme.muted
+        text: scene.japanese ? "形式を選んでください" : "Choose a format"
+    }
+
+    Column {
+        y: 880
+        anchors.horizontalCenter: parent.horizontalCenter
+        spacing: 60
+        Repeater {
+            model: [
+                { btn: "NumBtn", handler: "numBtn", icon: "LABEL_NUM", en: "Number", ja: "数字" },
+                { btn: "SeBtn", handler: "seBtn", icon: "LABEL_SE", en: "Sound", ja: "音" }
+            ]
+            NButton {
+                objectName: modelData.btn
+                handler: modelData.handler
+                image: "BTN_SECONDARY"
+                width: 860; height: 260
+                NImage {
+                    image: modelData.icon
+                    width: 130; height: 130
+                    x: 60; anchors.verticalCenter: parent.verticalCenter
+                }
+                NText {
+                    x: 220; width: parent.width - 280; height: parent.height
+                    font.pixelSize: Theme.fontHeading
+                    font.bold: true
+                    text: scene.japanese ? modelData.ja : modelData.en
+                }
+            }
+        }
+    }
+
+    Panel {
+        objectName: "BackGroundPanel"
+        cardHeight: 640
+        NText { objectName: "TXT_MSG"; y: 60; x: 60; width: parent.width - 120; height: 330
+                font.pixelSize: scene.japanese ? 42 : Theme.fontBody
+                text: scene.japanese ? "SE/BGMがOFFになっています。\nSetting->SE/BGMをONにしてください。"
+                                     : "SE/BGM is turned off.\nPlease turn on Settings-> SE/BGM." }
+        NButton { objectName: "MsgOkBtn"; handler: "ok_panel_btn"; image: "BTN_PRIMARY"
+                  width: 480; y: parent.height - 200; anchors.horizontalCenter: parent.horizontalCenter
+                  textColor: Theme.bg; text: "OK" }
+    }
+}

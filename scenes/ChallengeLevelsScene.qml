@@ -1,0 +1,103 @@
+import QtQuick
+import "common"
+
+SceneBase {
+    id: root
+    objectName: "ChallengeLevelsScene"
+
+    NButton {
+        objectName: "BackBtn"
+        handler: "Back"
+        image: "BTN_BACK"
+        x: Theme.margin; y: 70
+        width: 130; height: 130
+        fillMode: Image.PreserveAspectFit
+    }
+    NText {
+        y: 70; x: 220
+        width: parent.width - 440; height: 130
+        font.pixelSize: Theme.fontTitle
+        font.bold: true
+        text: scene.japanese ? "レベル選択" : "Levels"
+    }
+
+    Rectangle {
+        id: card
+        x: 170; y: 300
+        width: parent.width - 340; height: 1080
+        radius: Theme.radius
+        color: Theme.surface
+        border.color: Theme.line; border.width: 3
+
+        NText {
+            objectName: "dis_level"
+            y: 60; x: 40
+            width: parent.width - 250; height: 170
+            font.pixelSize: Theme.fontHuge * 0.8
+            font.bold: true
+            color: Theme.accent
+            text: ""
+        }
+        NImage {
+            objectName: "dis_clear"
+            image: "CLEAR_MARK"
+            width: 150; height: 150
+            anchors.right: parent.right; anchors.rightMargin: 40
+            y: 70
+        }
+        Column {
+            y: 290; x: 60
+            spacing: 26
+            component Field: Row {
+                property alias label: lbl.text
+                property alias valueName: val.objectName
+                spacing: 20
+                NText { id: lbl; width: 330; height: 110; horizontalAlignment: Text.AlignLeft
+                        color: Theme.muted; font.pixelSize: Theme.fontBody }
+                NText { id: val; width: 260; height: 110; horizontalAlignment: Text.AlignLeft
+                        font.pixelSize: Theme.fontHeading; font.bold: true; text: "" }
+            }
+            Field { label: scene.japanese ? "形式" : "Format"; valueName: "dis_quizformat" }
+            Field { label: "N"; valueName: "dis_N" }
+            Field { label: scene.japanese ? "問題数" : "Questions"; valueName: "dis_quiznum" }
+            Field { label: scene.japanese ? "スピード" : "Speed"; valueName: "dis_speed" }
+        }
+        Row {
+            y: parent.height - 190
+            anchors.horizontalCenter: parent.horizontalCenter
+            spacing: 20
+            NImage { image: "LABEL_OKLINE"; width: 96; height: 96; anchors.verticalCenter: parent.verticalCenter }
+            NText {
+                objectName: "dis_okline"
+                width: 560; height: 110
+                font.pixelSize: Theme.fontHeading
+                color: Theme.ok
+                text: ""
+            }
+        }
+    }
+    NButton {
+        objectName: "LeftBtn"; handler: "LeftBtn"; image: "ARROW_LEFT"
+        x: 20; y: 300 + 540 - 75
+        width: 130; height: 150
+        fillMode: Image.PreserveAspectFit
+    }
+    NButton {
+        objectName: "RightBtn"; handler: "RightBtn"; image: "ARROW_RIGHT"
+        x: parent.width - 150; y: 300 + 540 - 75
+        width: 130; height: 150
+        fillMode: Image.PreserveAspectFit
+    }
+
+    NButton {
+        objectName: "StartBtn"
+        handler: "StartBtnDown"
+        image: "START_BTN"
+        y: 1500
+        width: 760; height: 178
+        anchors.horizontalCenter: parent.horizontalCenter
+        textColor: Theme.bg
+        fontSize: Theme.fontHeading
+        text: scene.japanese ? "スタート" : "Start"
+    }
+}

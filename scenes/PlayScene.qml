@@ -1,0 +1,303 @@
+import QtQuick
+import NBack 1.0
+import "common"
+
+SceneBase {
+    id: root
+    objectName: "PlayScene"
+
+    // The stimulus tile and the judge marks; the generator places them on the grid.
+    property Component tile: Component {
+        NImage {
+            objectName: "tile"
+            width: 300
+            height: 300
+        }
+    }
+    property Component okMark: Component {
+        NImage {
+            objectName: "okMark"
+            width: 220
+            height: 220
+            image: "MARK_OK"
+        }
+    }
+    property Component ngMark: Component {
+        NImage {
+            objectName: "ngMark"
+            width: 220
+            height: 220
+            image: "MARK_NG"
+        }
+    }
+
+    // An answer button: 236 x 236 face, icon in the upper 60 %, label and key letter below.
+    component AnswerButton: NButton {
+        // The selected and OK faces are bright: the light label and grey key vanish on them.
+        readonly property bool brightFace: /_(SEL|OK)$/.test(image)
+        width: 236
+        height: 236
+        textColor: brightFace ? Theme.bg : Theme.text
+        keyColor: brightFace ? Qt.rgba(Theme.bg.r, Theme.bg.g, Theme.bg.b, 0.7) : Theme.muted
+        fontSize: Theme.fontSmall
+        label.anchors.topMargin: 134
+        label.anchors.bottomMargin: 44
+    }
+
+    Item { objectName: "TrialGenerator" }
+
+    NSound { objectName: "SE1"; source: "SE1" }
+    NSound { objectName: "SE2"; source: "SE2" }
+    NSound { objectName: "SE3"; source: "SE3" }
+    NSound { objectName: "SE4"; source: "SE4" }
+    NSound { objectName: "SE5"; source: "SE5" }
+    NSound { objectName: "SE6"; source: "SE6" }
+    NSound { objectName: "SE7"; source: "SE7" }
+    NSound { objectName: "SE8"; source: "SE8" }
+    NSound { objectName: "SE9"; source: "SE9" }
+    NSound { objectName: "SE_OK"; source: "SE_OK" }
+    NSound { objectName: "SE_NG"; source: "SE_NG" }
+    NSound { objectName: "CountDown"; source: "CountDown" }
+
+    // Top bar: stop button, what is played, the two counters.
+    NButton {
+        objectName: "stopButton"
+        handler: "Back"
+        image: "BTN_STOP"
+        x: 40
+        y: 50
+        width: 130
+        height: 130
+        tintRadius: 65
+    }
+    NText {
+        objectName: "playInfo"
+        x: 190
+        y: 60
+        width: 330
+        height: 110
+        horizontalAlignment: Text.AlignLeft
+        font.pixelSize: Theme.fontSmall
+        color: Theme.muted
+    }
+    Row {
+        x: 520
+        y: 65
+        height: 100
+        spacing: 12
+        NImage {
+            objectName: "img_ok"
+            image: "ICON_OK"
+            width: 100
+            height: 100
+        }
+        NText {
+            objectName: "text_ok"
+            text: "0"
+            width: 150
+            height: 100
+            horizontalAlignment: Text.AlignLeft
+            font.pixelSize: Theme.fontHeading
+            font.bold: true
+            color: Theme.ok
+        }
+        NImage {
+            objectName: "img_Q"
+            image: "ICON_Q"
+            width: 100
+            height: 100
+        }
+        NText {
+            objectName: "quiz_num"
+            text: "0/0"
+            width: 170
+            height: 100
+            horizontalAlignment: Text.AlignLeft
+            font.pixelSize: Theme.fontBody
+            font.bold: true
+        }
+    }
+
+    // The 3 x 3 grid. Tiles go under parentObj, at anchored positions from its centre; the
+    // empty cells behind them share its geometry.
+    Item {
+        id: gridBack
+        objectName: "gridBack"
+        x: 0
+        y: 360
+        width: 1080
+        height: 1080
+        Repeater {
+            model: 9
+            NImage {
+                image: "GRID_CELL"
+                width: 300
+                height: 300
+                x: 540 + (index % 3 - 1) * 330 - 150
+                y: 540 - (530 - Math.floor(index / 3) * 330) - 150
+            }
+        }
+    }
+    Item {
+        objectName: "parentObj"
+        x: gridBack.x
+        y: gridBack.y
+        width: gridBack.width
+        height: gridBack.height
+    }
+
+    // Countdown display over the grid; shown from the first beep, gone when the trials begin.
+    NText {
+        objectName: "START"
+        x: 240
+        y: 550
+        width: 600
+        height: 300
+        font.pixelSize: Theme.fontHuge
+        font.bold: true
+        color: Theme.accent
+        z: 5
+        Rectangle {
+            anchors.fill: parent
+            z: -1
+            radius: Theme.radius
+            color: Theme.surface
+            border.color: Theme.line
+            border.width: 3
+        }
+    }
+
+    NText {
+        objectName: "Combo"
+        x: 140
+        y: 1225
+        width: 800
+        height: 110
+        font.pixelSize: Theme.fontHeading
+        font.bold: true
+        color: Theme.warn
+    }
+
+    // Answer buttons: the icon fills the upper part of each face, label and key below.
+    Row {
+        objectName: "answerButtons"
+        x: 32
+        y: 1420
+        spacing: 24
+        AnswerButton {
+            objectName: "posiButton"
+            handler: "posiButtonDown"
+            image: "POSI_BTN"
+            text: scene.japanese ? "位置" : "Position"
+            keyHint: "A"
+        }
+        AnswerButton {
+            id: numButton
+            objectName: "numButton"
+            handler: "numButtonDown"
+            image: "NUM_BTN"
+            text: scene.japanese ? "数字" : "Number"
+            keyHint: "L"
+        }
+        AnswerButton {
+            objectName: "seButton"
+            handler: "seButtonDown"
+            image: "SE_BTN"
+            text: scene.japanese ? "音" : "Sound"
+            keyHint: "L"
+        }
+        AnswerButton {
+            objectName: "allButton"
+            handler: "allButtonDown"
+            image: "ALL_BTN"
+            text: scene.japanese ? "両方" : "Both"
+            keyHint: "B"
+        }
+        AnswerButton {
+            objectName: "noButton"
+            handler: "noButtonDown"
+            image: "NO_BTN"
+            text: scene.japanese ? "どちらも違う" : "Neither"
+            keyHint: "N"
+        }
+    }
+    NText {
+        objectName: "answerHint"
+        x: 60
+        y: 1700
+        width: 960
+        height: 120
+        font.pixelSize: Theme.fontSmall
+        color: Theme.muted
+        text: scene.japanese ? "N回前と同じものを選んでください"
+                             : "Which matches the tile N steps back?"
+    }
+
+    Panel {
+        id: stopPanel
+        objectName: "BG_stop_panel"
+        cardHeight: 760
+        NText {
+            y: 60
+            width: parent.width
+            height: 110
+            text: scene.japanese ? "一時停止中" : "Paused"
+            font.pixelSize: Theme.fontTitle
+            font.bold: true
+        }
+        NText {
+            x: 60
+            y: 190
+            width: parent.width - 120
+            height: 150
+            text: scene.japanese ? "このプレイをやめますか？\nやめたプレイは記録されません。"
+                                 : "Quit this play?\nA play you quit is not recorded."
+            color: Theme.muted
+        }
+        NButton {
+            objectName: "stop_cancel_btn"
+            handler: "stop_cancel_btn"
+            image: "BTN_PRIMARY"
+            text: scene.japanese ? "続ける" : "Continue"
+            x: (parent.width - width) / 2
+            y: 370
+            width: 640
+            height: 150
+        }
+        NButton {
+            objectName: "stop_ok_btn"
+            handler: "stop_ok_btn"
+            image: "BTN_DANGER"
+            text: scene.japanese ? "やめる" : "Quit"
+            x: (parent.width - width) / 2
+            y: 540
+            width: 640
+            height: 150
+        }
+    }
+
+    // Desktop keys, as shown on the buttons. Answers go nowhere while the play is paused.
+    Keys.onPressed: (event) => {
+        if (event.isAutoRepeat)
+            return;
+        let handler = "";
+        if (stopPanel.visible) {
+            if (event.key === Qt.Key_Escape)
+                handler = "stop_cancel_btn";
+        } else if (event.key === Qt.Key_A) {
+            handler = "posiButtonDown";
+        } else if (event.key === Qt.Key_L) {
+            handler = numButton.visible ? "numButtonDown" : "seButtonDown";
+        } else if (event.key === Qt.Key_B) {
+            handler = "allButtonDown";
+        } else if (event.key === Qt.Key_N) {
+            handler = "noButtonDown";
+        } else if (event.key === Qt.Key_Escape) {
+            handler = "Back";
+        }
+        if (handler !== "") {
+            scene.key(handler);
+            event.accepted = true;
+        }
+    }
+}

@@ -1,0 +1,126 @@
+import QtQuick
+import "common"
+
+SceneBase {
+    id: root
+    objectName: "RankingScene"
+
+    function faceLabel(face) {
+        const ja = scene.japanese
+        switch (face) {
+        case "PER": return ja ? "正答率" : "Percent"
+        case "CNT": return ja ? "正解数" : "Count"
+        case "COMBO": return ja ? "コンボ" : "Combo"
+        }
+        return ""
+    }
+
+    NText {
+        x: Theme.margin; y: 50
+        width: parent.width - 2 * Theme.margin; height: 110
+        text: scene.japanese ? "ランキング" : "Ranking"
+        font.pixelSize: Theme.fontTitle
+        font.bold: true
+    }
+    NText {
+        objectName: "Level_Text"
+        x: Theme.margin; y: 170
+        width: parent.width - 2 * Theme.margin; height: 70
+        font.pixelSize: Theme.fontSmall
+        color: Theme.accent
+    }
+    NButton {
+        objectName: "Score_Btn"
+        handler: "ScoreBtnDown"
+        image: "PER"
+        width: 360; height: 140
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: 280
+        text: root.faceLabel(image)
+        fontSize: Theme.fontSmall
+        label.anchors.leftMargin: 124
+        label.anchors.rightMargin: 22
+    }
+
+    Rectangle {
+        id: table
+        x: 40; y: 470
+        width: parent.width - 80; height: 1150
+        radius: Theme.radius
+        color: Theme.surface
+        border.color: Theme.line
+        border.width: 3
+
+        Item {
+            id: head
+            x: 0; y: 10
+            width: parent.width; height: 80
+            NText { x: 30; width: 150; height: parent.height; text: scene.japanese ? "順位" : "Rank"; color: Theme.muted; font.pixelSize: Theme.fontSmall }
+            NText { x: 200; width: 330; height: parent.height; text: scene.japanese ? "スコア" : "Score"; color: Theme.muted; font.pixelSize: Theme.fontSmall }
+            NText { x: 540; width: 280; height: parent.height; text: scene.japanese ? "プレイ日" : "Date"; color: Theme.muted; font.pixelSize: Theme.fontSmall }
+        }
+        Column {
+            x: 10; y: 100
+            width: parent.width - 20
+            Repeater {
+                model: 10
+                Rectangle {
+                    id: row
+                    property int nr: index + 1
+                    width: table.width - 20; height: 104
+                    radius: 20
+                    color: index % 2 === 0 ? Theme.surface2 : "transparent"
+                    NText {
+                        objectName: "Rank_Text" + row.nr
+                        x: 20; width: 150; height: parent.height
+                        font.pixelSize: Theme.fontHeading
+                        font.bold: true
+                        color: row.nr <= 3 ? Theme.warn : Theme.text
+                    }
+                    NText {
+                        objectName: "Score_Text" + row.nr
+                        x: 190; width: 330; height: parent.height
+                        font.pixelSize: Theme.fontBody
+                        font.bold: true
+                    }
+                    NText {
+                        objectName: "Date_Text" + row.nr
+                        x: 530; width: 280; height: parent.height
+                        font.pixelSize: Theme.fontSmall
+                        color: Theme.muted
+                    }
+                    NImage {
+                        objectName: "ImageNew" + row.nr
+                        image: "NEW"
+                        imageEnabled: false
+                        x: parent.width - width - 24
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 120; height: 60
+                        tintRadius: 16
+                    }
+                }
+            }
+        }
+    }
+
+    NButton {
+        objectName: "NextBtn"
+        handler: "NextBtnDown"
+        image: "NEXT_BTN"
+        width: 640; height: 150
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: 1700
+        textColor: Theme.bg
+        text: scene.japanese ? "次へ" : "Next"
+    }
+    NButton {
+        objectName: "RetrunBtn"
+        handler: "NextBtnDown"
+        image: "RETURN_BTN"
+        width: 640; height: 150
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: 1700
+        text: scene.japanese ? "もどる" : "Back"
+        visible: false
+    }
+}

@@ -1,0 +1,63 @@
+import QtQuick
+import "common"
+
+SceneBase {
+    objectName: "RetryMenuScene"
+
+    NText {
+        x: Theme.margin; y: 160; width: 1080 - 2 * Theme.margin; height: 130
+        text: scene.japanese ? "おつかれさまでした" : "Well done"
+        font.pixelSize: Theme.fontTitle
+        font.bold: true
+    }
+
+    Rectangle {
+        x: Theme.margin; y: 360; width: 1080 - 2 * Theme.margin; height: 300
+        radius: Theme.radius
+        color: Theme.surface
+        border.color: Theme.line
+        border.width: 3
+        NImage {
+            image: "ICON_CALENDAR"
+            x: 50; width: 120; height: 120
+            anchors.verticalCenter: parent.verticalCenter
+        }
+        NText {
+            objectName: "nowplaytime"
+            x: 200; width: parent.width - 250; height: parent.height
+            horizontalAlignment: Text.AlignLeft
+            font.pixelSize: Theme.fontHeading
+            wrapMode: Text.NoWrap  // one line; shrinks to fit instead
+            text: "Today Play Time "
+        }
+    }
+
+    Column {
+        x: (1080 - 640) / 2; y: 860
+        spacing: 70
+        NButton {
+            objectName: "RetryBtn"
+            handler: "RetryBtnDown"
+            image: "START_BTN"
+            width: 640
+            textColor: Theme.bg
+            text: scene.japanese ? "もう一度プレイ" : "Play again"
+        }
+        NButton {
+            objectName: "LevelSelBtn"
+            handler: "Level_Select_BtnDown"
+            image: "BTN_SECONDARY"
+            width: 640
+            text: scene.japanese ? "設定を変えてプレイ" : "Change settings"
+        }
+        NButton {
+            objectName: "TopBtn"
+            handler: "TopBtnDown"
+            image: "BTN_SECONDARY"
+            width: 640
+            text: scene.japanese ? "タイトルへ" : "Title"
+        }
+    }
+    Keys.onReturnPressed: scene.key("RetryBtnDown")
+    Keys.onEscapePressed: scene.key("TopBtnDown")
+}

@@ -1,0 +1,153 @@
+import QtQuick
+import "common"
+
+SceneBase {
+    objectName: "SettingsScene"
+
+    component SwitchRow: Item {
+        property alias title: titleText.text
+        property alias detail: detailText.text
+        property alias buttonName: sw.objectName
+        property alias handler: sw.handler
+        width: 1080 - 2 * Theme.margin - 80
+        height: 190
+        NText {
+            id: titleText
+            x: 0; y: 28; width: parent.width - 300; height: 70
+            horizontalAlignment: Text.AlignLeft
+            font.pixelSize: Theme.fontBody
+            font.bold: true
+        }
+        NText {
+            id: detailText
+            x: 0; y: 100; width: parent.width - 300; height: 60
+            horizontalAlignment: Text.AlignLeft
+            color: Theme.muted
+            font.pixelSize: Theme.fontTiny
+        }
+        NButton {
+            id: sw
+            image: "on_btn"
+            width: 260; height: 130
+            x: parent.width - width
+            anchors.verticalCenter: parent.verticalCenter
+        }
+    }
+
+    NButton {
+        objectName: "BackBtn"
+        handler: "Back"
+        image: "BTN_BACK"
+        x: Theme.margin - 20; y: 60; width: 130; height: 130
+    }
+    Keys.onEscapePressed: scene.key("Back")
+    NText {
+        x: 200; y: 60; width: 680; height: 130
+        text: scene.japanese ? "設定" : "Settings"
+        font.pixelSize: Theme.fontTitle
+        font.bold: true
+    }
+
+    Rectangle {
+        x: Theme.margin; y: 260; width: 1080 - 2 * Theme.margin; height: 40 + 4 * 190 + 3 * 2 + 40
+        radius: Theme.radius
+        color: Theme.surface
+        border.color: Theme.line
+        border.width: 3
+        Column {
+            x: 40; y: 40
+            SwitchRow {
+                buttonName: "SeBgmBtn"; handler: "se_bgn_btn"
+                title: scene.japanese ? "サウンド" : "Sound"
+                detail: scene.japanese ? "効果音と音の出題（オフでは音モード不可）" : "Effects and sound questions (off: no sound mode)"
+            }
+            Rectangle { width: 1080 - 2 * Theme.margin - 80; height: 2; color: Theme.line }
+            SwitchRow {
+                buttonName: "ComboDisBtn"; handler: "combo_dis_btn"
+                title: scene.japanese ? "コンボ表示" : "Combo popup"
+                detail: scene.japanese ? "プレイ中に連続正解数を表示" : "Show runs of correct answers while playing"
+            }
+            Rectangle { width: 1080 - 2 * Theme.margin - 80; height: 2; color: Theme.line }
+            SwitchRow {
+                buttonName: "OkDispBtn"; handler: "ok_disp_btn"
+                title: scene.japanese ? "正解数表示" : "OK counter"
+                detail: scene.japanese ? "プレイ中に正解数を表示" : "Show the correct answers while playing"
+            }
+            Rectangle { width: 1080 - 2 * Theme.margin - 80; height: 2; color: Theme.line }
+            SwitchRow {
+                buttonName: "QuizDispBtn"; handler: "quiz_disp_btn"
+                title: scene.japanese ? "問題数表示" : "Question counter"
+                detail: scene.japanese ? "プレイ中に何問目かを表示" : "Show the question number while playing"
+            }
+        }
+    }
+
+    NText {
+        x: Theme.margin; y: 1240; width: 1080 - 2 * Theme.margin; height: 60
+        color: Theme.muted
+        font.pixelSize: Theme.fontSmall
+        text: scene.japanese ? "記録" : "Records"
+    }
+    NButton {
+        objectName: "DeleteAllBtn"
+        handler: "delete_all_btn"
+        image: "BTN_DANGER"
+        width: 640
+        x: (1080 - width) / 2; y: 1320
+        textColor: Theme.bg
+        text: scene.japanese ? "全ての記録を削除" : "Delete all records"
+    }
+
+    Panel {
+        objectName: "BackGroundPanel"
+        visible: false
+        cardHeight: 820
+        NText {
+            x: 50; y: 60; width: 820; height: 110
+            font.pixelSize: Theme.fontHeading
+            font.bold: true
+            text: scene.japanese ? "全ての記録を削除しますか？" : "Delete all records?"
+        }
+        NText {
+            x: 50; y: 190; width: 820; height: 240
+            color: Theme.muted
+            text: scene.japanese
+                  ? "プレイ履歴、クリアしたレベル、解放したNが初期状態に戻ります。元に戻せません。"
+                  : "Your play history, cleared levels and unlocked N values go back to the start. This cannot be undone."
+        }
+        NButton {
+            objectName: "DeleteOkBtn"
+            handler: "delete_ok_btn"
+            image: "BTN_DANGER"
+            textColor: Theme.bg
+            x: 140; y: 470; width: 640
+            text: scene.japanese ? "削除する" : "Delete"
+        }
+        NButton {
+            objectName: "CancelBtn"
+            handler: "cancel_btn"
+            image: "BTN_SECONDARY"
+            x: 140; y: 640; width: 640; height: 140
+            text: scene.japanese ? "キャンセル" : "Cancel"
+        }
+    }
+
+    Panel {
+        objectName: "BackGroundPanel2"
+        visible: false
+        cardHeight: 520
+        NText {
+            x: 50; y: 70; width: 820; height: 200
+            font.pixelSize: Theme.fontHeading
+            text: scene.japanese ? "全ての記録を削除しました" : "All records were deleted"
+        }
+        NButton {
+            objectName: "ContinueOkBtn"
+            handler: "continue_ok_btn"
+            image: "BTN_PRIMARY"
+            textColor: Theme.bg
+            x: 140; y: 320; width: 640
+            text: "OK"
+        }
+    }
+}

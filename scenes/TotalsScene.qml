@@ -1,0 +1,103 @@
+import QtQuick
+import "common"
+
+SceneBase {
+    id: root
+    objectName: "TotalsScene"
+
+    component Figure: Rectangle {
+        property alias caption: cap.text
+        property alias figureName: fig.objectName
+        width: 960; height: 210
+        radius: Theme.radius
+        color: Theme.surface
+        border.color: Theme.line
+        border.width: 3
+        NText {
+            id: cap
+            x: 40; y: 18
+            width: parent.width - 80; height: 60
+            horizontalAlignment: Text.AlignLeft
+            font.pixelSize: Theme.fontSmall
+            color: Theme.muted
+        }
+        NText {
+            id: fig
+            x: 40; y: 78
+            width: parent.width - 80; height: 116
+            horizontalAlignment: Text.AlignRight
+            font.pixelSize: Theme.fontTitle
+            font.bold: true
+        }
+    }
+    component MenuButton: NButton {
+        property alias icon: ic.image
+        image: "BTN_SECONDARY"
+        width: 960; height: 150
+        label.anchors.leftMargin: 150
+        NImage {
+            id: ic
+            x: 30; y: 15
+            width: 120; height: 120
+        }
+    }
+
+    NButton {
+        objectName: "BackBtn"
+        handler: "Back"
+        image: "BTN_BACK"
+        width: 130; height: 130
+        x: 40; y: 50
+    }
+    NText {
+        x: 190; y: 50
+        width: parent.width - 380; height: 130
+        text: scene.japanese ? "累計" : "Totals"
+        font.pixelSize: Theme.fontTitle
+        font.bold: true
+    }
+
+    Column {
+        x: 60; y: 230
+        spacing: 26
+        Figure {
+            caption: scene.japanese ? "累計プレイ時間" : "Total play time"
+            figureName: "txt_ruikeiplaytime"
+        }
+        Figure {
+            caption: scene.japanese ? "累計問題数" : "Questions answered"
+            figureName: "txt_quiznum"
+        }
+        Figure {
+            caption: scene.japanese ? "プレイ回数" : "Plays"
+            figureName: "txt_playnum"
+        }
+        Figure {
+            caption: scene.japanese ? "プレイした日の1日平均" : "Average per day played"
+            figureName: "txt_avgoneday"
+        }
+    }
+
+    Column {
+        x: 60; y: 1210
+        spacing: 30
+        MenuButton {
+            objectName: "RankingBtn"
+            handler: "move_self_ranking"
+            icon: "ICON_RANKING"
+            text: scene.japanese ? "ランキング" : "Ranking"
+        }
+        MenuButton {
+            objectName: "GraphBtn"
+            handler: "move_graph"
+            icon: "ICON_GRAPH"
+            text: scene.japanese ? "スコアグラフ" : "Score graph"
+        }
+        MenuButton {
+            objectName: "CalendarBtn"
+            handler: "move_habits_clalendar"
+            icon: "ICON_CALENDAR"
+            text: scene.japanese ? "プレイカレンダー" : "Play calendar"
+        }
+    }
+}

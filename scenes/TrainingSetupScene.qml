@@ -1,0 +1,124 @@
+import QtQuick
+import "common"
+
+SceneBase {
+    id: root
+    objectName: "TrainingSetupScene"
+
+    NButton {
+        objectName: "BackBtn"
+        handler: "Back"
+        image: "BTN_BACK"
+        x: Theme.margin; y: 70
+        width: 130; height: 130
+        fillMode: Image.PreserveAspectFit
+    }
+    NText {
+        y: 70; x: 220
+        width: parent.width - 440; height: 130
+        font.pixelSize: Theme.fontTitle
+        font.bold: true
+        text: scene.japanese ? "プレイ設定" : "Play settings"
+    }
+
+    Rectangle {
+        id: card
+        x: Theme.margin; y: 270
+        width: parent.width - 2 * Theme.margin; height: 1010
+        radius: Theme.radius
+        color: Theme.surface
+        border.color: Theme.line; border.width: 3
+
+        // One setting per row: its name at the left, its control on a raised field.
+        component Field: Rectangle {
+            property alias label: lbl.text
+            default property alias control: slot.data
+            width: card.width - 100; height: 170
+            radius: 24
+            color: Theme.surface2
+            NText {
+                id: lbl
+                x: 36; width: 250; height: parent.height
+                horizontalAlignment: Text.AlignLeft
+                color: Theme.muted
+                font.pixelSize: Theme.fontBody
+            }
+            Row {
+                id: slot
+                x: 300; spacing: 16
+                anchors.verticalCenter: parent.verticalCenter
+            }
+        }
+
+        Column {
+            x: 50; y: 50
+            spacing: 40
+            Field {
+                label: scene.japanese ? "形式" : "Format"
+                NDropdown { objectName: "DPD_format"; width: 540; options: ["Number", "Sound"]; selected: 0 }
+            }
+            Field {
+                label: "N"
+                NDropdown { objectName: "DPD_N"; width: 400 }
+                NButton {
+                    objectName: "NExpBtn"
+                    handler: "NExpBtnDown"
+                    image: "ICON_Q"
+                    width: 124; height: 130
+                    fillMode: Image.PreserveAspectFit
+                }
+            }
+            Field {
+                label: scene.japanese ? "問題数" : "Questions"
+                NInput { objectName: "Inp_quiz_num"; width: 540 }
+            }
+            NText {
+                width: card.width - 100; height: 40
+                horizontalAlignment: Text.AlignRight
+                font.pixelSize: Theme.fontTiny
+                color: Theme.muted
+                text: scene.japanese ? "1〜300問" : "1 to 300 questions"
+            }
+            Field {
+                label: scene.japanese ? "スピード" : "Speed"
+                NDropdown { objectName: "DPD_Speed"; width: 540; options: ["High", "Normal", "Low"]; selected: 1 }
+            }
+        }
+    }
+
+    // The face is set by the director: START_BTN for a play, DISPLAY_BTN for ranking and graph.
+    NButton {
+        id: startBtn
+        objectName: "StartBtn"
+        handler: "StartBtnDown"
+        image: "START_BTN"
+        y: 1420
+        width: 760; height: 178
+        anchors.horizontalCenter: parent.horizontalCenter
+        textColor: Theme.bg
+        fontSize: Theme.fontHeading
+        text: image === "DISPLAY_BTN" ? (scene.japanese ? "表示する" : "Show")
+                                      : (scene.japanese ? "スタート" : "Start")
+    }
+
+    Panel {
+        objectName: "BackGroundPanel"
+        cardHeight: 640
+        NText { objectName: "TXT_MSG"; y: 60; x: 60; width: parent.width - 120; height: 330
+                font.pixelSize: scene.japanese ? 42 : Theme.fontBody; text: "" }
+        NButton { objectName: "MsgOkBtn"; handler: "ok_panel_btn"; image: "BTN_PRIMARY"
+                  width: 480; y: parent.height - 200; anchors.horizontalCenter: parent.horizontalCenter
+                  textColor: Theme.bg; text: "OK" }
+    }
+    Panel {
+        objectName: "BG_N_Exp_Panel"
+        cardHeight: 1200
+        NText { objectName: "TXT_N_TITLE"; y: 50; x: 50; width: parent.width - 100; height: 150
+                font.pixelSize: Theme.fontHeading; font.bold: true; color: Theme.accent; text: "" }
+        NText { objectName: "TXT_N_MSG"; y: 230; x: 60; width: parent.width - 120; height: 740
+                font.pixelSize: scene.japanese ? 42 : Theme.fontBody; text: "" }
+        NButton { objectName: "NExpCloseBtn"; handler: "NExpPanelOff"; image: "BTN_SECONDARY"
+                  width: 560; y: parent.height - 200; anchors.horizontalCenter: parent.horizontalCenter
+                  text: scene.japanese ? "閉じる" : "Close" }
+    }
+}

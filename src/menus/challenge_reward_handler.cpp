@@ -1,0 +1,25 @@
+#include "menus/challenge_reward_handler.h"
+
+#include "platform/memtable.h"
+#include "platform/services.h"
+#include "state/fade_manager.h"
+#include "state/session.h"
+#include "state/pref_keys.h"
+#include "state/scene_names.h"
+
+namespace nb {
+
+ChallengeRewardHandler::ChallengeRewardHandler() : str_ymd(clock::today().toYmd()) {}
+
+void ChallengeRewardHandler::OnUserEarnedReward(const ads::Reward&) {
+    prefs::setString(keys::dairy_reward_flg, kSwitchOn);
+    session.playDate = parseInt32(str_ymd).value_or(0);
+    session.flow = Flow::Challenge;
+    FadeManager::FadeOut(scenes::kChallengeFormat);
+}
+
+void ChallengeRewardHandler::OnAdFailedToLoad(const std::string& reason) {
+    log::write("ad failed to load: " + reason);
+}
+
+}  // namespace nb

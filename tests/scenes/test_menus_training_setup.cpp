@@ -1,0 +1,307 @@
+// Training setup: the released N list, the remembered settings, the question-count check,
+// the SE/BGM check and the three routes.
+#include <gtest/gtest.h>
+
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTest>
+
+#include "harness.h"
+#include "platform/services.h"
+#include "records/sqlite_database.h"
+#include "state/fade_manager.h"
+#include "state/session.h"
+#include "state/pref_keys.h"
+
+using nbtest::Harness;
+
+using nb::Flow;
+
+namespace {
+
+const char* const kQuizMsg = "Please enter a value from 1 to 300 for the number of questions.";
+const char* const kSeMsg = "SE/BGM is turned off. Please turn on Settings-> SE/BGM.";
+
+// Releases N = 1 .. upTo for a format, as clearing challenge levels would.
+void releaseUpTo(int mode, int upTo) {
+    nb::SqliteDatabase db("nBackMaster.db");
+    db.ExecuteNonQuery("update release_master set RELEASE = 1 where MODE = " + std::to_string(mode) +
+                       " and RELEASE_KBN = 0 and RELEASE_VALUE <= " + std::to_string(upTo) + ";");
+}
+
+void remember(int format, int nIndex, int quiz, int speed) {
+    nb::prefs::setInt(nb::keys::First, 1);
+    nb::prefs::setInt(nb::keys::PlayFormat, format);
+    nb::prefs::setInt(nb::keys::PlayN, nIndex);
+    nb::prefs::setInt(nb::keys::PlayQuizNum, quiz);
+    nb::prefs::setInt(nb::keys::PlaySpeed, speed);
+}
+
+std::vector<std::string> options(const nb::Node& n) {
+    std::vector<std::string> out;
+    for (int i = 0; i < n.optionCount(); ++i) out.push_back(n.optionText(i));
+    return out;
+}
+
+// Opens a drop-down list with a tap and taps its entry `index`, as the player does.
+bool pickOption(Harness& h, const char* dropdown, int index) {
+    auto* combo = h.find(dropdown).object()->findChild<QQuickItem*>();
+    while (combo && !combo->inherits("QQuickComboBox")) combo = combo->findChild<QQuickItem*>();
+    QObject* popup = combo ? combo->property("popup").value<QObject*>() : nullptr;
+    if (!popup || !h.tap(dropdown)) return false;
+    // The list opens with an animation on the real clock: wait for it, not for a time.
+    for (int i = 0; i < 500 && !popup->property("opened").toBool(); ++i) QTest::qWait(5);
+    QObject* list = popup->property("contentItem").value<QObject*>();
+    QQuickItem* entry = nullptr;
+    if (!list || !QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, entry),
+                                            Q_ARG(int, index)) || !entry)
+        return false;
+    auto* stage = h.app().window()->rootObject()->findChild<QQuickItem*>("Stage");
+    const QPointF c = stage->mapFromItem(entry, QPointF(entry->width() / 2, entry->height() / 2));
+    h.tapAt(static_cast<float>(c.x()), static_cast<float>(c.y()));
+    for (int i = 0; i < 500 && popup->property("visible").toBool(); ++i) QTest::qWait(5);
+    return true;
+}
+
+class LevelSelTest : public ::testing::Test {
+protected:
+    void SetUp() override { nb::session.flow = nb::Flow::Training; }
+    void open() { h.load("TrainingSetupScene"); }
+    nb::Node node(const char* name) { return h.find(name); }
+    Harness h;
+};
+
+TEST_F(LevelSelTest, FirstVisitShowsAndStoresTheDefaults) {
+    releaseUpTo(0, 3);  // the first visit still starts at N = 1
+    open();
+    EXPECT_EQ(node("DPD_format").selectedIndex(), 0);
+    EXPECT_EQ(options(node("DPD_N")), (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_EQ(node("DPD_N").selectedIndex(), 0);
+    EXPECT_EQ(node("Inp_quiz_num").inputText(), "5");
+    EXPECT_EQ(node("DPD_Speed").selectedIndex(), 1);
+    EXPECT_EQ(options(node("DPD_format")), (std::vector<std::string>{"Number", "Sound"}));
+    EXPECT_EQ(options(node("DPD_Speed")), (std::vector<std::string>{"High", "Normal", "Low"}));
+    EXPECT_EQ(nb::prefs::getInt(nb::keys::First), 1);
+    EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayFormat), 0);
+    EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayN), 0);
+    EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayQuizNum), 5);
+    EXPECT_EQ(nb::prefs::getInt(nb::keys::PlaySpeed), 1);
+    EXPECT_TRUE(nb::prefs::hasKey(nb::keys::PlayFormat));
+    EXPECT_FALSE(h.shown("BackGroundPanel"));
+    EXPECT_FALSE(h.shown("BG_N_Exp_Panel"));
+    EXPECT_EQ(node("StartBtn").image(), "START_BTN");
+
+    ASSERT_TRUE(h.tap("StartBtn"));
+    EXPECT_EQ(nb::FadeManager::nextScene, "PlayScene");
+    EXPECT_EQ(nb::session.format, nb::PlayFormat::Number);
+    EXPECT_EQ(nb::session.n, 1);
+    EXPECT_EQ(nb::session.questionCount, 5);
+    EXPECT_EQ(nb::session.speed, nb::Speed::Normal);
+}
+
+TEST_F(LevelSelTest, ChangingTheFormatRebuildsTheNListWithItsLargestN) {
+    releaseUpTo(0, 4);
+    releaseUpTo(1, 2);
+    remember(0, 0, 20, 0);
+    open();
+    ASSERT_EQ(node("DPD_N").optionCount(), 4);
+    EXPECT_EQ(node("DPD_N").selectedIndex(), 0);
+    node("DPD_format").setSelectedIndex(1);
+    EXPECT_EQ(options(node("DPD_N")), (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(node("DPD_N").selectedIndex(), 1);
+    node("DPD_format").setSelectedIndex(0);
+    EXPECT_EQ(node("DPD_N").optionCount(), 4);
+    EXPECT_EQ(node("DPD_N").selectedIndex(), 3);
+    ASSERT_TRUE(h.tap("StartBtn"));
+    EXPECT_EQ(nb::session.n, 4);
+    EXPECT_EQ(nb::session.speed, nb::Speed::High);
+    EXPECT_EQ(nb::session.questionCount, 20);
+}
+
+// The player opens the format list and taps the format already chosen: no change, so the N
+// list keeps the player's N. A real choice of the other format still rebuilds it.
+TEST_F(LevelSelTest, PickingTheChosenFormatAgainKeepsTheChosenN) {
+    releaseUpTo(0, 4);
+    releaseUpTo(1, 3);
+    remember(0, 1, 20, 1);
+    open();
+    h.run(0.1f);
+    ASSERT_EQ(node("DPD_N").selectedIndex(), 1);
+    ASSERT_TRUE(pickOption(h, "DPD_format", 0));
+    EXPECT_EQ(node("DPD_format").selectedIndex(), 0);
+    EXPECT_EQ(node("DPD_N").optionCount(), 4);
+    EXPECT_EQ(node("DPD_N").selectedIndex(), 1);
+
+    ASSERT_TRUE(pickOption(h, "DPD_format", 1));
+    EXPECT_EQ(node("DPD_format").selectedIndex(), 1);
+    EXPECT_EQ(node("DPD_N").optionCount(), 3);
+    EXPECT_EQ(node("DPD_N").selectedIndex(), 2);
+}
+
+TEST(LevelSelRememberedTest, PreselectionFollowsTheStoredSettingsFormatFirstAndClamped) {
+    struct Case {
+        const char* what;
+        int format, nIndex, quiz, speed;
+        int wantFormat, wantN, wantSpeed;
+    };
+    const Case cases[] = {
+        {"as stored", 0, 1, 40, 2, 0, 1, 2},
+        {"N index applies to the stored format's list", 1, 2, 20, 0, 1, 2, 0},
+        {"N beyond the released ones selects the largest", 0, 8, 20, 1, 0, 3, 1},
+        {"format and speed beyond their lists are clamped", 7, 0, 20, 9, 1, 0, 2},
+    };
+    for (const Case& c : cases) {
+        Harness h;
+        nb::session.flow = nb::Flow::Training;
+        releaseUpTo(0, 4);
+        releaseUpTo(1, 3);
+        remember(c.format, c.nIndex, c.quiz, c.speed);
+        h.load("TrainingSetupScene");
+        EXPECT_EQ(h.find("DPD_format").selectedIndex(), c.wantFormat) << c.what;
+        EXPECT_EQ(h.find("DPD_N").selectedIndex(), c.wantN) << c.what;
+        EXPECT_EQ(h.find("DPD_N").optionCount(), c.wantFormat == 0 ? 4 : 3) << c.what;
+        EXPECT_EQ(h.find("Inp_quiz_num").inputText(), std::to_string(c.quiz)) << c.what;
+        EXPECT_EQ(h.find("DPD_Speed").selectedIndex(), c.wantSpeed) << c.what;
+        // Only the first visit stores the settings.
+        EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayFormat), c.format) << c.what;
+    }
+}
+
+TEST(LevelSelQuizTest, QuestionCountOutsideOneTo300ShowsTheMessage) {
+    struct Case {
+        const char* text;
+        int32_t read;
+        bool starts;
+    };
+    const Case cases[] = {
+        {"300", 300, true},     {"1", 1, true},          {"301", 301, false},
+        {"0", 0, false},        {"-3", -3, false},       {"", 0, false},
+        {"abc", 0, false},      {"3.5", 0, false},       {"99999999999", 0, false},
+        {"２０", 20, true},     {"３０１", 301, false},  {"2147483648", 0, false},
+    };
+    for (const Case& c : cases) {
+        Harness h;
+        nb::session.flow = nb::Flow::Training;
+        h.load("TrainingSetupScene");
+        h.find("Inp_quiz_num").setInputText(c.text);
+        ASSERT_TRUE(h.tap("StartBtn")) << c.text;
+        EXPECT_EQ(nb::session.questionCount, c.read) << c.text;
+        EXPECT_EQ(nb::FadeManager::isFadeOut, c.starts) << c.text;
+        EXPECT_EQ(h.shown("BackGroundPanel"), !c.starts) << c.text;
+        if (!c.starts) {
+            EXPECT_EQ(h.text("TXT_MSG"), kQuizMsg) << c.text;
+            ASSERT_TRUE(h.tap("MsgOkBtn"));
+            EXPECT_FALSE(h.shown("BackGroundPanel"));
+            EXPECT_EQ(h.scene(), "TrainingSetupScene");
+        }
+    }
+}
+
+TEST(LevelSelRouteTest, SoundWithSeBgmOffStopsOnlyATrainingPlay) {
+    struct Case {
+        Flow route;
+        int format;
+        const char* sebgm;  // nullptr: never stored
+        const char* next;   // nullptr: the message instead
+    };
+    const Case cases[] = {
+        {Flow::Training, 1, "0", nullptr},
+        {Flow::Training, 0, "0", "PlayScene"},
+        {Flow::Training, 1, "1", "PlayScene"},
+        {Flow::Training, 1, nullptr, "PlayScene"},
+        {Flow::TotalsRanking, 1, "0", "RankingScene"},
+        {Flow::TotalsGraph, 1, "0", "GraphScene"},
+    };
+    for (const Case& c : cases) {
+        Harness h;
+        nb::session.flow = c.route;
+        releaseUpTo(1, 1);
+        if (c.sebgm) nb::prefs::setString(nb::keys::sebgm_flg, c.sebgm);
+        h.load("TrainingSetupScene");
+        h.find("DPD_format").setSelectedIndex(c.format);
+        const std::string label = std::to_string(nb::storedValue(c.route)) + "/" + std::to_string(c.format) + "/" +
+                                  (c.sebgm ? c.sebgm : "-");
+        ASSERT_TRUE(h.tap("StartBtn")) << label;
+        if (c.next) {
+            EXPECT_EQ(nb::FadeManager::nextScene, c.next) << label;
+            EXPECT_TRUE(nb::FadeManager::isFadeOut) << label;
+        } else {
+            EXPECT_FALSE(nb::FadeManager::isFadeOut) << label;
+            EXPECT_TRUE(h.shown("BackGroundPanel")) << label;
+            EXPECT_EQ(h.text("TXT_MSG"), kSeMsg) << label;
+        }
+    }
+}
+
+TEST(LevelSelRouteTest, RouteSetsTheStartFaceAndTheBackTarget) {
+    struct Case {
+        Flow route;
+        const char* face;
+        const char* back;  // nullptr: back does nothing
+    };
+    const Case cases[] = {
+        {Flow::Training, "START_BTN", "TitleScene"},
+        {Flow::TotalsRanking, "DISPLAY_BTN", "TotalsScene"},
+        {Flow::TotalsGraph, "DISPLAY_BTN", "TotalsScene"},
+        {Flow::Challenge, "START_BTN", nullptr},
+    };
+    for (const Case& c : cases) {
+        Harness h;
+        nb::session.flow = c.route;
+        h.load("TrainingSetupScene");
+        EXPECT_EQ(h.find("StartBtn").image(), c.face) << nb::storedValue(c.route);
+        ASSERT_TRUE(h.tap("BackBtn"));
+        EXPECT_EQ(nb::FadeManager::isFadeOut, c.back != nullptr) << nb::storedValue(c.route);
+        if (c.back) EXPECT_EQ(nb::FadeManager::nextScene, c.back) << nb::storedValue(c.route);
+        if (c.route == Flow::Challenge) {
+            ASSERT_TRUE(h.tap("StartBtn"));
+            EXPECT_FALSE(nb::FadeManager::isFadeOut);
+        }
+    }
+}
+
+TEST(LevelSelRouteTest, RankingRouteLeadsToTheRankingScreenAfterTheFade) {
+    Harness h;
+    nb::session.flow = nb::Flow::TotalsRanking;
+    h.load("TrainingSetupScene");
+    ASSERT_TRUE(h.tap("StartBtn"));
+    h.run(0.3f);
+    EXPECT_EQ(h.scene(), "RankingScene");
+}
+
+TEST_F(LevelSelTest, NExplanationPanelOpensAndCloses) {
+    open();
+    ASSERT_TRUE(h.tap("NExpBtn"));
+    EXPECT_TRUE(h.shown("BG_N_Exp_Panel"));
+    EXPECT_EQ(h.text("TXT_N_TITLE"), "How to release the next N?");
+    EXPECT_EQ(h.text("TXT_N_MSG"),
+              "Passing Challenge Mode unlocks the N available in Training Mode.\n\nThe next higher N "
+              "is released for each Level 2.\n(For example, if you clear Challenge Mode Level 2, N = "
+              "2 will be released.)\n\nIt exists up to Level 20 and can be released up to N = 10.");
+    ASSERT_TRUE(h.tap("NExpCloseBtn"));
+    EXPECT_FALSE(h.shown("BG_N_Exp_Panel"));
+}
+
+TEST(LevelSelJapaneseTest, MessagesAndPanelInJapanese) {
+    Harness h(nbtest::HarnessOptions{.lang = "ja"});
+    nb::session.flow = nb::Flow::Training;
+    h.load("TrainingSetupScene");
+    h.find("Inp_quiz_num").setInputText("0");
+    ASSERT_TRUE(h.tap("StartBtn"));
+    EXPECT_EQ(h.text("TXT_MSG"), "問題数は１から300までの値を入力してください。");
+    ASSERT_TRUE(h.tap("MsgOkBtn"));
+    nb::prefs::setString(nb::keys::sebgm_flg, "0");
+    h.find("Inp_quiz_num").setInputText("10");
+    h.find("DPD_format").setSelectedIndex(1);
+    ASSERT_TRUE(h.tap("StartBtn"));
+    EXPECT_EQ(h.text("TXT_MSG"), "SE/BGMがOFFになっています。Setting->SE/BGMをONにしてください。");
+    ASSERT_TRUE(h.tap("MsgOkBtn"));
+    ASSERT_TRUE(h.tap("NExpBtn"));
+    EXPECT_EQ(h.text("TXT_N_TITLE"), "次のNを解放させるには？");
+    EXPECT_EQ(h.text("TXT_N_MSG"),
+              "チャレンジモードをクリアすることで、トレーニングモードで使用できるNが解放されます。\n\n"
+              "Level2ごとに1つ上のNが解放されます。\n(例えば、チャレンジモードLevel2をクリアするとN=2が解放されます)\n\n"
+              "Level20まで存在し、最大N＝10まで解放することができます。");
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+// The retry menu: today's play time, the shared play date and its three ways on.
+#include <gtest/gtest.h>
+
+#include "state/fade_manager.h"
+#include "state/session.h"
+#include "test_records_support.h"
+
+using namespace recordstest;
+using nbtest::Harness;
+
+namespace {
+void storePlay(int pday, int ptime) {
+    nb::SqliteDatabase db("nback.db");
+    db.ExecuteNonQuery(
+        "insert into score(pday,fc,mode,n,speed,ptime,new,quiz_num_all ,ok_cnt,ok_per,num_ok,num,"
+        "sound_ok,sound,posi_ok,posi,combo) values (" +
+        std::to_string(pday) + ",1,0,2,1," + std::to_string(ptime) + ",1,5,3,60,2,3,0,0,1,3,2)");
+}
+}  // namespace
+
+TEST(RecordsSelect, TodaysPlayTimeAndThePlayDate) {
+    struct Case { const char* what; std::vector<std::pair<int, int>> plays; const char* text; };
+    const Case cases[] = {
+        {"95 seconds today", {{20260315, 60}, {20260315, 35}, {20260314, 100}},
+         "Today Play Time 00:01:35"},
+        {"last play stored under yesterday", {{20260314, 95}}, "Today Play Time 0秒"},
+        {"nothing stored", {}, "Today Play Time 0秒"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Harness h;
+        h.clock().set(2026, 3, 15, 0, 5);
+        nb::session.playDate = 20260314;  // set by the title screen before midnight
+        for (const auto& [pday, ptime] : c.plays) storePlay(pday, ptime);
+        h.load("RetryMenuScene");
+        EXPECT_EQ(h.text("nowplaytime"), c.text);
+        EXPECT_EQ(nb::session.playDate, 20260315);
+    }
+}
+
+TEST(RecordsSelect, RetriedPlayIsStoredUnderTheCurrentDay) {
+    Harness h;
+    h.clock().set(2026, 3, 16, 0, 10);
+    nb::session.playDate = 20260315;
+    h.load("RetryMenuScene");
+    Play p;
+    p.playDate = nb::session.playDate;
+    finishPlay(h, p);
+    const auto stored = rows("nback.db", "select pday from score");
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].text("pday"), "20260316");
+}
+
+TEST(RecordsSelect, ButtonsFadeToTheirScenes) {
+    struct Case { const char* button; const char* next; };
+    const Case cases[] = {{"RetryBtn", "PlayScene"},
+                          {"LevelSelBtn", "TrainingSetupScene"},
+                          {"TopBtn", "TitleScene"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        Harness h;
+        addStubLayouts(h);
+        h.load("RetryMenuScene");
+        ASSERT_TRUE(h.tap(c.button));
+        EXPECT_EQ(nb::FadeManager::nextScene, c.next);
+        EXPECT_EQ(h.scene(), "RetryMenuScene") << "through the fade";
+        h.run(0.5f);
+        EXPECT_EQ(h.scene(), c.next);
+    }
+}
