@@ -15,7 +15,7 @@ void ChallengeRewardHandler::OnUserEarnedReward(const ads::Reward&) {
     prefs::setString(keys::dairy_reward_flg, kSwitchOn);
     session.playDate = parseInt32(str_ymd).value_or(0);
     session.flow = Flow::Challenge;
-    FadeManager::FadeOut(scenes::kChallengeFormat);
+    FadeManager::fadeOut(scenes::kChallengeFormat);
 }
 
 void ChallengeRewardHandler::OnAdFailedToLoad(const std::string& reason) {

@@ -60,7 +60,7 @@ TitleDirector::TitleDirector() : alive_(std::make_shared<TitleDirector*>(this)) 
 TitleDirector::~TitleDirector() = default;
 
 void TitleDirector::start() {
-    FadeManager::FadeIn();
+    FadeManager::fadeIn();
 
     GO_BG_challenge_panel = find("BG_challenge_panel");
     GO_BG_TrExp_panel = find("BG_TrExp_panel");
@@ -93,7 +93,7 @@ Color TitleDirector::GetAlphaColor(Color color) {
 void TitleDirector::FreeModeBtnDown() {
     session.flow = Flow::Training;
     session.calendarFrom = CalendarFrom::Training;
-    FadeManager::FadeOut(scenes::kTrainingSetup);
+    FadeManager::fadeOut(scenes::kTrainingSetup);
 }
 
 void TitleDirector::TrExpBtnDown() {
@@ -116,16 +116,16 @@ void TitleDirector::ChExpBtnDown() {
 
 void TitleDirector::ChExpPanelOff() { GO_BG_ChExp_panel.setActive(false); }
 
-void TitleDirector::TsumiageBtnDown() { FadeManager::FadeOut(scenes::kTotals); }
+void TitleDirector::TsumiageBtnDown() { FadeManager::fadeOut(scenes::kTotals); }
 
-void TitleDirector::SettingBtnDown() { FadeManager::FadeOut(scenes::kSettings); }
+void TitleDirector::SettingBtnDown() { FadeManager::fadeOut(scenes::kSettings); }
 
 void TitleDirector::ChallengeModeBtnDown() {
     dairy_reward_flg = prefs::getString(keys::dairy_reward_flg);
     if (dairy_reward_flg == kSwitchOn) {
         // The entry is used up only when a challenge play is finished.
         session.flow = Flow::Challenge;
-        FadeManager::FadeOut(scenes::kChallengeFormat);
+        FadeManager::fadeOut(scenes::kChallengeFormat);
         return;
     }
     GO_BG_challenge_panel.setActive(true);
@@ -262,7 +262,7 @@ void TitleDirector::grantEntry() {
     prefs::setString(keys::dairy_reward_flg, kSwitchOn);
     session.playDate = parseInt32(str_ymd_today).value_or(0);
     session.flow = Flow::Challenge;
-    FadeManager::FadeOut(scenes::kChallengeFormat);
+    FadeManager::fadeOut(scenes::kChallengeFormat);
 }
 
 namespace {

@@ -105,10 +105,10 @@ void TrainingSetupDirector::StartBtnDown() {
     }
     switch (session.flow) {
         case Flow::TotalsGraph:
-            FadeManager::FadeOut(scenes::kGraph);
+            FadeManager::fadeOut(scenes::kGraph);
             break;
         case Flow::TotalsRanking:
-            FadeManager::FadeOut(scenes::kRanking);
+            FadeManager::fadeOut(scenes::kRanking);
             break;
         case Flow::Training:
             // An empty N list (the master file could not be read) would start a 0-back play
@@ -124,7 +124,7 @@ void TrainingSetupDirector::StartBtnDown() {
                 showMessage(kSeMsgJa, kSeMsgEn);
                 return;
             }
-            FadeManager::FadeOut(scenes::kPlay);
+            FadeManager::fadeOut(scenes::kPlay);
             break;
         default:
             break;
@@ -135,10 +135,10 @@ void TrainingSetupDirector::ok_panel_btn() { GO_BackGroundPanel.setActive(false)
 
 void TrainingSetupDirector::Back() {
     if (session.flow == Flow::Training)
-        FadeManager::FadeOut(scenes::kTitle);
+        FadeManager::fadeOut(scenes::kTitle);
     else if (session.flow == Flow::TotalsRanking ||
              session.flow == Flow::TotalsGraph)
-        FadeManager::FadeOut(scenes::kTotals);
+        FadeManager::fadeOut(scenes::kTotals);
 }
 
 void TrainingSetupDirector::NExpBtnDown() {

@@ -97,7 +97,14 @@ Scene& Component::scene() const {
 
 Node Component::find(const std::string& name) const { return scene().find(name); }
 
-Node Scene::find(const std::string& name) const { return root_.find(name); }
+Node Scene::find(const std::string& name) const {
+    Node n = root_.find(name);
+    // A name the layout lacks would silently turn a control or a label into a no-op.
+    if (!n) log::write(std::string(kLayoutError) + "no object \"" + name + "\" in scene " + name_);
+    return n;
+}
+
+Node Scene::findIfPresent(const std::string& name) const { return root_.find(name); }
 
 void Scene::handle(const std::string& name, Handler h) { handlers_[name] = std::move(h); }
 
@@ -268,7 +275,7 @@ void Engine::frame(float dt) {
 
 bool Engine::inputBlocked() const {
     if (!scene_) return false;
-    Node overlay = scene_->find("CanvasFade");
+    Node overlay = scene_->findIfPresent("CanvasFade");
     return overlay.valid() && overlay.visibleOnScreen() && overlay.enabled();
 }
 
@@ -277,7 +284,7 @@ void Engine::call(const std::string& handler, bool fromKey) {
     if (fromKey && inputBlocked()) return;
     auto it = scene_->handlers_.find(handler);
     if (it == scene_->handlers_.end()) {
-        log::write("no handler \"" + handler + "\" in scene " + scene_->name());
+        log::write(std::string(kLayoutError) + "no handler \"" + handler + "\" in scene " + scene_->name());
         return;
     }
     Handler h = it->second;

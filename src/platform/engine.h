@@ -38,11 +38,18 @@ private:
 
 using Handler = std::function<void()>;
 
+// Starts the log line of a lookup of an object name the layout lacks, or of a call of a handler
+// nobody bound: a name missed in a layout or a director. The test harness fails on it.
+inline constexpr const char* kLayoutError = "layout error: ";
+
 class Scene {
 public:
     const std::string& name() const { return name_; }
     Node root() const { return root_; }
+    // An object of the layout by name; a name the layout lacks is logged as a layout error.
     Node find(const std::string& name) const;
+    // For objects that come and go (template instances, objects destroyed on purpose).
+    Node findIfPresent(const std::string& name) const;
 
     // Bind a handler name that the layout calls with scene.call("Name").
     void handle(const std::string& name, Handler h);

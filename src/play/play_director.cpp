@@ -112,7 +112,7 @@ void PlayDirector::stop_ok_btn() {
     Engine::instance().setTimeScale(1.0f);
     paused_ = false;
     leaving_ = true;
-    FadeManager::FadeOut(session.flow == Flow::Training ? scenes::kTrainingSetup
+    FadeManager::fadeOut(session.flow == Flow::Training ? scenes::kTrainingSetup
                                                                          : scenes::kChallengeLevels);
 }
 

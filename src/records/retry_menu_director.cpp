@@ -28,11 +28,11 @@ void RetryMenuDirector::start() {
     }
 }
 
-void RetryMenuDirector::RetryBtnDown() { FadeManager::FadeOut(scenes::kPlay); }
+void RetryMenuDirector::RetryBtnDown() { FadeManager::fadeOut(scenes::kPlay); }
 
-void RetryMenuDirector::Level_Select_BtnDown() { FadeManager::FadeOut(scenes::kTrainingSetup); }
+void RetryMenuDirector::Level_Select_BtnDown() { FadeManager::fadeOut(scenes::kTrainingSetup); }
 
-void RetryMenuDirector::TopBtnDown() { FadeManager::FadeOut(scenes::kTitle); }
+void RetryMenuDirector::TopBtnDown() { FadeManager::fadeOut(scenes::kTitle); }
 
 namespace {
 

@@ -4,12 +4,12 @@ namespace nb {
 
 Node FadeManager::fadeCanvas() {
     Scene* s = Engine::instance().currentScene();
-    return s ? s->find("CanvasFade") : Node();
+    return s ? s->findIfPresent("CanvasFade") : Node();
 }
 
 Node FadeManager::fadeImage() { return fadeCanvas().find("ImageFade"); }
 
-void FadeManager::Init() {
+void FadeManager::ensureOverlay() {
     if (fadeCanvas().valid()) return;
     Scene* s = Engine::instance().currentScene();
     if (!s) return;
@@ -17,34 +17,34 @@ void FadeManager::Init() {
     canvas.addComponent<FadeManager>();
 }
 
-void FadeManager::FadeIn() {
-    Init();
+void FadeManager::fadeIn() {
+    ensureOverlay();
     alpha = 1.0f;
     fadeImage().setColor(Color{0, 0, 0, 1});
-    isFadeIn = true;
+    fadingIn = true;
 }
 
-void FadeManager::FadeOut(const std::string& n) {
-    Init();
-    nextScene = n;
+void FadeManager::fadeOut(const std::string& nextSceneName) {
+    ensureOverlay();
+    nextScene = nextSceneName;
     alpha = 0.0f;
     fadeImage().setColor(Color{0, 0, 0, 0});
     fadeCanvas().setEnabled(true);
-    isFadeOut = true;
+    fadingOut = true;
 }
 
 void FadeManager::update(float dt) {
-    if (isFadeIn) {
-        alpha -= dt / fadeTime;
+    if (fadingIn) {
+        alpha -= dt / seconds;
         if (alpha <= 0.0f) {
-            isFadeIn = false;
+            fadingIn = false;
             alpha = 0.0f;
             node().setEnabled(false);
         }
-    } else if (isFadeOut) {
-        alpha += dt / fadeTime;
+    } else if (fadingOut) {
+        alpha += dt / seconds;
         if (alpha >= 1.0f) {
-            isFadeOut = false;
+            fadingOut = false;
             alpha = 1.0f;
             Engine::instance().loadScene(nextScene);
         }
@@ -56,8 +56,8 @@ void FadeManager::update(float dt) {
 
 void FadeManager::resetForTests() {
     alpha = 0.0f;
-    isFadeIn = isFadeOut = false;
-    fadeTime = 0.2f;
+    fadingIn = fadingOut = false;
+    seconds = 0.2f;
     nextScene.clear();
 }
 

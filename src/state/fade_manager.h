@@ -1,7 +1,7 @@
 #pragma once
 // The fade between scenes: a black overlay on top of the current screen that takes every
-// tap while it is enabled. FadeOut raises its opacity over fadeTime, then switches scene;
-// FadeIn (the title screen only) clears it. The values are process-wide; the overlay
+// tap while it is enabled. fadeOut raises its opacity over `seconds`, then switches scene;
+// fadeIn (the title screen only) clears it. The values are process-wide; the overlay
 // belongs to the screen it was built on and goes with it.
 
 #include <string>
@@ -12,15 +12,15 @@ namespace nb {
 
 class FadeManager : public Component {
 public:
-    static void FadeIn();
-    static void FadeOut(const std::string& n);
+    static void fadeIn();
+    static void fadeOut(const std::string& nextSceneName);
 
     void update(float dt) override;
 
     static inline float alpha = 0.0f;
-    static inline bool isFadeIn = false;
-    static inline bool isFadeOut = false;
-    static inline float fadeTime = 0.2f;
+    static inline bool fadingIn = false;
+    static inline bool fadingOut = false;
+    static inline float seconds = 0.2f;
     static inline std::string nextScene;
 
     static Node fadeCanvas();  // absent until a fade is requested on the current screen
@@ -28,7 +28,7 @@ public:
     static void resetForTests();
 
 private:
-    static void Init();
+    static void ensureOverlay();
 };
 
 // The direct switch: the next scene replaces the current one at once, without a fade.

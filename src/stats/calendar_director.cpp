@@ -167,9 +167,9 @@ void CalendarDirector::RightBtnDown() {
 void CalendarDirector::NextBtnDown() {
     const CalendarFrom from = session.calendarFrom;
     if (from == CalendarFrom::Training || from == CalendarFrom::Challenge)
-        FadeManager::FadeOut(scenes::kRetryMenu);
+        FadeManager::fadeOut(scenes::kRetryMenu);
     else if (from == CalendarFrom::Totals)
-        FadeManager::FadeOut(scenes::kTotals);
+        FadeManager::fadeOut(scenes::kTotals);
 }
 
 void CalendarDirector::DayBtnDown(int cell) {

@@ -196,8 +196,8 @@ void GraphDirector::RangeBtnDown() {
 }
 
 void GraphDirector::NextBtnDown() {
-    if (session.flow == Flow::TotalsGraph) FadeManager::FadeOut(scenes::kTotals);
-    else if (session.flow == Flow::Training) FadeManager::FadeOut(scenes::kRanking);
+    if (session.flow == Flow::TotalsGraph) FadeManager::fadeOut(scenes::kTotals);
+    else if (session.flow == Flow::Training) FadeManager::fadeOut(scenes::kRanking);
 }
 
 void GraphDirector::chage_button_image(const std::string& btn_obj, const std::string& T2D_image) {

@@ -127,10 +127,10 @@ void RankingDirector::ScoreBtnDown() {
 
 void RankingDirector::NextBtnDown() {
     if (session.flow == Flow::TotalsRanking) {
-        FadeManager::FadeOut(scenes::kTotals);
+        FadeManager::fadeOut(scenes::kTotals);
     } else if (session.flow == Flow::Training) {
         sqlDB->ExecuteQuery("update score set new = 0;");
-        FadeManager::FadeOut(scenes::kCalendar);
+        FadeManager::fadeOut(scenes::kCalendar);
     }
 }
 

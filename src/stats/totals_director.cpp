@@ -63,17 +63,17 @@ void TotalsDirector::Back() { loadSceneDirect(scenes::kTitle); }
 
 void TotalsDirector::move_self_ranking() {
     session.flow = Flow::TotalsRanking;
-    FadeManager::FadeOut(scenes::kTrainingSetup);
+    FadeManager::fadeOut(scenes::kTrainingSetup);
 }
 
 void TotalsDirector::move_graph() {
     session.flow = Flow::TotalsGraph;
-    FadeManager::FadeOut(scenes::kTrainingSetup);
+    FadeManager::fadeOut(scenes::kTrainingSetup);
 }
 
 void TotalsDirector::move_habits_clalendar() {
     session.calendarFrom = CalendarFrom::Totals;
-    FadeManager::FadeOut(scenes::kCalendar);
+    FadeManager::fadeOut(scenes::kCalendar);
 }
 
 namespace {

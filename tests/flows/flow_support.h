@@ -205,7 +205,7 @@ public:
         act();
         Way way = Way::Direct;
         if (switches_ == before) {
-            if (!nb::FadeManager::isFadeOut) {
+            if (!nb::FadeManager::fadingOut) {
                 ADD_FAILURE() << from << ": " << handler << " changed nothing";
                 return false;
             }
@@ -234,7 +234,7 @@ public:
         int seen = 0;
         bool fadeSeen = false;
         for (int f = 0; f < limit && switches_ == before; ++f) {
-            fadeSeen = fadeSeen || nb::FadeManager::isFadeOut;
+            fadeSeen = fadeSeen || nb::FadeManager::fadingOut;
             h_.step(kDt);
             if (switches_ != before) break;
             nb::TrialGenerator* g = generator();
@@ -343,7 +343,7 @@ private:
             const std::string name = n.name();
             if (name.empty() || !h_.tap(name)) continue;
             EXPECT_EQ(h_.scene(), from) << name << " was pressed through the fade";
-            EXPECT_EQ(nb::FadeManager::isFadeOut, !to.empty()) << name << " pressed through the fade";
+            EXPECT_EQ(nb::FadeManager::fadingOut, !to.empty()) << name << " pressed through the fade";
             if (!to.empty())
                 EXPECT_EQ(nb::FadeManager::nextScene, to) << name << " pressed through the fade";
         }

@@ -40,7 +40,7 @@ struct Neighbour : nb::Component {
 void setupA(nb::Scene& s) {
     auto& p = s.root().addComponent<Probe>();
     s.root().find("holder").addComponent<Neighbour>();
-    s.handle("Go", [] { nb::FadeManager::FadeOut("EngineTestB"); });
+    s.handle("Go", [] { nb::FadeManager::fadeOut("EngineTestB"); });
     s.handle("Boom", [&s] {
         s.find("label").setText("changed before the failure");
         throw std::runtime_error("handler broke");
@@ -51,7 +51,7 @@ void setupA(nb::Scene& s) {
 }
 void setupB(nb::Scene& s) {
     s.root().addComponent<Probe>();
-    s.handle("Back", [] { nb::FadeManager::FadeOut("EngineTestA"); });
+    s.handle("Back", [] { nb::FadeManager::fadeOut("EngineTestA"); });
 }
 NB_REGISTER_SCENE("EngineTestA", setupA);
 NB_REGISTER_SCENE("EngineTestB", setupB);
@@ -142,7 +142,7 @@ TEST_F(EngineTest, TimeScaleZeroHoldsAFade) {
 }
 
 TEST_F(EngineTest, FadeInBlocksTapsAndClearsWithinFadeTime) {
-    nb::FadeManager::FadeIn();
+    nb::FadeManager::fadeIn();
     h->step(0.0f);
     EXPECT_TRUE(h->engine().inputBlocked());
     h->tap("count");
@@ -151,7 +151,7 @@ TEST_F(EngineTest, FadeInBlocksTapsAndClearsWithinFadeTime) {
     EXPECT_NEAR(nb::FadeManager::alpha, 0.5f, 1e-4);
     EXPECT_NEAR(nb::FadeManager::fadeImage().color().a, 0.5f, 0.01f);
     h->step(0.11f);
-    EXPECT_FALSE(nb::FadeManager::isFadeIn);
+    EXPECT_FALSE(nb::FadeManager::fadingIn);
     EXPECT_FALSE(h->engine().inputBlocked());
     ASSERT_TRUE(h->tap("count"));
     EXPECT_EQ(Probe::handlerHits, 1);
@@ -174,7 +174,7 @@ TEST_F(EngineTest, TemplatesCarryTheirComponentsAndDestroyedNodesReadAbsent) {
     EXPECT_EQ(holder.childCount(), 0);
     EXPECT_EQ(box.text(), "");
     h->step(0.1f);
-    EXPECT_FALSE(s.find("box").valid());
+    EXPECT_FALSE(s.findIfPresent("box").valid());
 }
 
 TEST_F(EngineTest, MissingImageResourceIsAClearError) {
@@ -184,3 +184,16 @@ TEST_F(EngineTest, MissingImageResourceIsAClearError) {
 }
 
 }  // namespace
+
+TEST_F(EngineTest, NamesTheLayoutLacksAreLayoutErrors) {
+    h->log().layoutErrorsExpected = true;
+    nb::Scene& s = *h->engine().currentScene();
+    EXPECT_FALSE(s.find("noSuchObject").valid());
+    EXPECT_TRUE(h->log().contains("layout error: no object \"noSuchObject\" in scene EngineTestA"));
+    h->engine().call("noSuchHandler");
+    EXPECT_TRUE(h->log().contains("layout error: no handler \"noSuchHandler\" in scene EngineTestA"));
+    const size_t before = h->log().lines.size();
+    EXPECT_FALSE(s.findIfPresent("noSuchObject").valid());
+    EXPECT_FALSE(h->present("noSuchObject"));
+    EXPECT_EQ(h->log().lines.size(), before) << "a lookup of an object that may be gone says nothing";
+}

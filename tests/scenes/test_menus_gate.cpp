@@ -39,7 +39,7 @@ protected:
         ASSERT_TRUE(h.shown("BG_challenge_panel"));
     }
     bool grantedEntry() const {
-        return nb::FadeManager::isFadeOut && nb::FadeManager::nextScene == "ChallengeFormatScene" &&
+        return nb::FadeManager::fadingOut && nb::FadeManager::nextScene == "ChallengeFormatScene" &&
                nb::prefs::getString(nb::keys::dairy_reward_flg) == "1" &&
                nb::session.flow == nb::Flow::Challenge;
     }
@@ -78,7 +78,7 @@ TEST_F(GateTest, AfterAFinishedChallengePlayThePanelOpensAndTwoAdsAreRequested) 
     openPanel();
     EXPECT_EQ(h.text("TXT_MSG"), kGateMsgEn);
     EXPECT_EQ(h.scene(), "TitleScene");
-    EXPECT_FALSE(nb::FadeManager::isFadeOut);
+    EXPECT_FALSE(nb::FadeManager::fadingOut);
     ASSERT_EQ(ads().created.size(), 2u);
     EXPECT_EQ(ads().initializeCount, 2);
     for (auto& ad : ads().created) {
@@ -116,7 +116,7 @@ TEST_F(GateTest, OkShowsAnAdThatAnswersLoadedOnTheThirdQuestion) {
     ads().latest().isLoadedScript = {false, false, true};
     ASSERT_TRUE(h.tap("OkBtn"));
     EXPECT_EQ(ads().latest().showCount, 1);
-    EXPECT_FALSE(nb::FadeManager::isFadeOut);
+    EXPECT_FALSE(nb::FadeManager::fadingOut);
     EXPECT_EQ(nb::prefs::getString(nb::keys::dairy_reward_flg), "0");
 }
 
@@ -148,7 +148,7 @@ TEST_F(GateTest, CloseWithoutTheRewardKeepsThePanelAndOkThenShowsOrGrants) {
     ads().latest().close();
     ASSERT_EQ(ads().created.size(), 3u);
     EXPECT_TRUE(h.shown("BG_challenge_panel"));
-    EXPECT_FALSE(nb::FadeManager::isFadeOut);
+    EXPECT_FALSE(nb::FadeManager::fadingOut);
     EXPECT_EQ(nb::prefs::getString(nb::keys::dairy_reward_flg), "0");
 
     // The fresh ad has loaded: ok shows it.
@@ -176,7 +176,7 @@ TEST_F(GateTest, FailuresAreLoggedAndNeverKeepThePlayerOut) {
     EXPECT_TRUE(
         h.log().contains("HandleRewardedAdFailedToShow event received with message: Ad already shown"));
     EXPECT_TRUE(h.shown("BG_challenge_panel"));
-    EXPECT_FALSE(nb::FadeManager::isFadeOut);
+    EXPECT_FALSE(nb::FadeManager::fadingOut);
 
     ads().latest().failToLoad("expired");
     ASSERT_TRUE(h.tap("OkBtn"));

@@ -202,7 +202,7 @@ TEST(TitleTableTest, TrainingTotalsAndSettingsButtonsFadeToTheirScenes) {
         fresh.run(0.3f);
         ASSERT_TRUE(fresh.tap(c.button)) << c.button;
         EXPECT_EQ(nb::FadeManager::nextScene, c.next);
-        EXPECT_TRUE(nb::FadeManager::isFadeOut);
+        EXPECT_TRUE(nb::FadeManager::fadingOut);
         if (std::string(c.button) == "FreeModeBtn") {
             EXPECT_EQ(nb::session.flow, nb::Flow::Training);
             EXPECT_EQ(nb::session.calendarFrom, nb::CalendarFrom::Training);
@@ -216,7 +216,7 @@ TEST_F(TitleTest, ButtonsDoNothingDuringTheFadeIn) {
     h.load("TitleScene");
     h.step(0.05f);
     h.tap("FreeModeBtn");
-    EXPECT_FALSE(nb::FadeManager::isFadeOut);
+    EXPECT_FALSE(nb::FadeManager::fadingOut);
 }
 
 TEST_F(TitleTest, ExplanationPanelsOpenWithTheirTextsAndClose) {
@@ -239,7 +239,7 @@ TEST_F(TitleTest, ExplanationPanelsOpenWithTheirTextsAndClose) {
               "(up to N = 10)\n\nIf you play more than once a day, you need to watch the ads video");
     // The panel lies over the menu: the training button under it takes no tap.
     h.tap("FreeModeBtn");
-    EXPECT_FALSE(nb::FadeManager::isFadeOut);
+    EXPECT_FALSE(nb::FadeManager::fadingOut);
     ASSERT_TRUE(h.tap("ChExpCloseBtn"));
     EXPECT_FALSE(h.shown("BG_ChExp_panel"));
 }

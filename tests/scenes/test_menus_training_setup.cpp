@@ -186,7 +186,7 @@ TEST(LevelSelQuizTest, QuestionCountOutsideOneTo300ShowsTheMessage) {
         h.find("Inp_quiz_num").setInputText(c.text);
         ASSERT_TRUE(h.tap("StartBtn")) << c.text;
         EXPECT_EQ(nb::session.questionCount, c.read) << c.text;
-        EXPECT_EQ(nb::FadeManager::isFadeOut, c.starts) << c.text;
+        EXPECT_EQ(nb::FadeManager::fadingOut, c.starts) << c.text;
         EXPECT_EQ(h.shown("BackGroundPanel"), !c.starts) << c.text;
         if (!c.starts) {
             EXPECT_EQ(h.text("TXT_MSG"), kQuizMsg) << c.text;
@@ -224,9 +224,9 @@ TEST(LevelSelRouteTest, SoundWithSeBgmOffStopsOnlyATrainingPlay) {
         ASSERT_TRUE(h.tap("StartBtn")) << label;
         if (c.next) {
             EXPECT_EQ(nb::FadeManager::nextScene, c.next) << label;
-            EXPECT_TRUE(nb::FadeManager::isFadeOut) << label;
+            EXPECT_TRUE(nb::FadeManager::fadingOut) << label;
         } else {
-            EXPECT_FALSE(nb::FadeManager::isFadeOut) << label;
+            EXPECT_FALSE(nb::FadeManager::fadingOut) << label;
             EXPECT_TRUE(h.shown("BackGroundPanel")) << label;
             EXPECT_EQ(h.text("TXT_MSG"), kSeMsg) << label;
         }
@@ -251,11 +251,11 @@ TEST(LevelSelRouteTest, RouteSetsTheStartFaceAndTheBackTarget) {
         h.load("TrainingSetupScene");
         EXPECT_EQ(h.find("StartBtn").image(), c.face) << nb::storedValue(c.route);
         ASSERT_TRUE(h.tap("BackBtn"));
-        EXPECT_EQ(nb::FadeManager::isFadeOut, c.back != nullptr) << nb::storedValue(c.route);
+        EXPECT_EQ(nb::FadeManager::fadingOut, c.back != nullptr) << nb::storedValue(c.route);
         if (c.back) EXPECT_EQ(nb::FadeManager::nextScene, c.back) << nb::storedValue(c.route);
         if (c.route == Flow::Challenge) {
             ASSERT_TRUE(h.tap("StartBtn"));
-            EXPECT_FALSE(nb::FadeManager::isFadeOut);
+            EXPECT_FALSE(nb::FadeManager::fadingOut);
         }
     }
 }

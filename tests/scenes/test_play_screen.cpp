@@ -42,7 +42,7 @@ TEST_F(PlayScreen, CountdownShowsFromOneSecondAndGoesWhenTheTrialsBegin) {
     runTo(4.4);
     EXPECT_TRUE(h->shown("START"));
     runTo(4.6);
-    EXPECT_FALSE(h->find("START").valid());
+    EXPECT_FALSE(h->present("START"));
     EXPECT_EQ(h->find("CountDown").playCount(), 1);
 }
 
@@ -64,7 +64,7 @@ TEST_F(PlayScreen, PausingInTheCountdownFreezesItAndResumingContinues) {
     runTo(4.4);
     EXPECT_TRUE(h->shown("START"));
     runTo(4.6);
-    EXPECT_FALSE(h->find("START").valid());
+    EXPECT_FALSE(h->present("START"));
     // The trial clock went on from where it stood: the first tile one tile wait after the
     // lead-in, the paused seconds not counted.
     ASSERT_TRUE(untilShown(1));

@@ -87,13 +87,13 @@ TEST_F(TotalsTest, ButtonsSetTheRouteAndLeave) {
         EXPECT_EQ(nb::session.flow, r.flow);
         EXPECT_EQ(nb::session.calendarFrom, r.calendarFrom);
         EXPECT_EQ(nb::FadeManager::nextScene, r.next);
-        EXPECT_TRUE(nb::FadeManager::isFadeOut);
+        EXPECT_TRUE(nb::FadeManager::fadingOut);
     }
 
     nb::FadeManager::resetForTests();
     open();
     ASSERT_TRUE(h->tap("BackBtn"));
-    EXPECT_FALSE(nb::FadeManager::isFadeOut);  // a direct switch
+    EXPECT_FALSE(nb::FadeManager::fadingOut);  // a direct switch
     EXPECT_EQ(h->scene(), "TitleScene");
 }
 

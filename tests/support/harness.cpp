@@ -8,6 +8,7 @@
 #include <QQuickView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <gtest/gtest.h>
 #include <stdexcept>
 #include <vector>
 
@@ -45,6 +46,11 @@ int32_t FakeRandom::range(int32_t lo, int32_t hi) {
     }
     calls.push_back({lo, hi, v});
     return v;
+}
+
+void FakeLog::write(const std::string& line) {
+    lines.push_back(line);
+    if (!layoutErrorsExpected && line.rfind(nb::kLayoutError, 0) == 0) ADD_FAILURE() << line;
 }
 
 bool FakeLog::contains(const std::string& part) const { return count(part) > 0; }
@@ -122,6 +128,11 @@ void Harness::run(float seconds, float dt) {
 nb::Node Harness::find(const std::string& name) const {
     nb::Scene* s = nb::Engine::instance().currentScene();
     return s ? s->find(name) : nb::Node();
+}
+
+bool Harness::present(const std::string& name) const {
+    nb::Scene* s = nb::Engine::instance().currentScene();
+    return s && s->findIfPresent(name).valid();
 }
 
 bool Harness::tap(const std::string& name) {

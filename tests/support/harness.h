@@ -36,9 +36,12 @@ public:
     std::vector<Call> calls;
 };
 
+// A layout error (a lookup of an object name the layout lacks, a call of a handler nobody
+// bound) fails the running test, unless the test expects one.
 class FakeLog : public nb::LogSink {
 public:
-    void write(const std::string& line) override { lines.push_back(line); }
+    void write(const std::string& line) override;
+    bool layoutErrorsExpected = false;
     bool contains(const std::string& part) const;
     size_t count(const std::string& part) const;
     std::vector<std::string> lines;
@@ -65,7 +68,8 @@ public:
     void run(float seconds, float dt = 1.0f / 60.0f);
     void events();                         // process pending Qt events
 
-    nb::Node find(const std::string& name) const;
+    nb::Node find(const std::string& name) const;  // a name the scene lacks fails the test
+    bool present(const std::string& name) const;   // for objects that come and go
     std::string text(const std::string& name) const { return find(name).text(); }
     bool shown(const std::string& name) const { return find(name).visibleOnScreen(); }
 

@@ -53,7 +53,8 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "could not save %s\n", path.c_str());
             }
             for (auto& l : h.log().lines)
-                if (l.find("ERROR") != std::string::npos || l.find("failed") != std::string::npos)
+                if (l.find("ERROR") != std::string::npos || l.find("failed") != std::string::npos ||
+                    l.rfind(nb::kLayoutError, 0) == 0)
                     std::fprintf(stderr, "[%s/%s] %s\n", lang, name.c_str(), l.c_str());
         }
     }
