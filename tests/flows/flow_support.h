@@ -344,8 +344,9 @@ private:
             if (name.empty() || !h_.tap(name)) continue;
             EXPECT_EQ(h_.scene(), from) << name << " was pressed through the fade";
             EXPECT_EQ(nb::FadeManager::fadingOut, !to.empty()) << name << " pressed through the fade";
-            if (!to.empty())
+            if (!to.empty()) {
                 EXPECT_EQ(nb::FadeManager::nextScene, to) << name << " pressed through the fade";
+            }
         }
     }
 

@@ -121,7 +121,9 @@ TEST(CrashSafety, KilledAtRandomMomentsLosesNoStoredPlay) {
         if (run.stored > 0) ++duringPlays;
         if (!fs::exists(score)) continue;  // killed before the first play reached storing
         ASSERT_EQ(nbtest::integrity(score), "ok") << "after kill " << k;
-        if (fs::exists(master)) ASSERT_EQ(nbtest::integrity(master), "ok") << "after kill " << k;
+        if (fs::exists(master)) {
+            ASSERT_EQ(nbtest::integrity(master), "ok") << "after kill " << k;
+        }
         // Every play reported stored is in the file; at most one more per kill was stored
         // in the moment between the insert and the report.
         const long long rows = nbtest::rowCount(score, "score");
@@ -178,7 +180,9 @@ TEST(CrashSafety, KilledAtRandomMomentsLosesNoStoredPlay) {
         EXPECT_EQ(toInt(r[1]), 0);
         EXPECT_EQ(toInt(r[4]), toInt(r[2]) == 1 ? 0 : 2 * (toInt(r[2]) - 1));
         EXPECT_TRUE(toInt(r[3]) == 0 || toInt(r[3]) == 1);
-        if (toInt(r[4]) == 0) EXPECT_EQ(toInt(r[3]), 1);
+        if (toInt(r[4]) == 0) {
+            EXPECT_EQ(toInt(r[3]), 1);
+        }
         ++rowsChecked;
     }
 
@@ -195,8 +199,12 @@ TEST(CrashSafety, KilledAtRandomMomentsLosesNoStoredPlay) {
         const std::string key = line.substr(0, eq), value = line.substr(eq + 1);
         ASSERT_TRUE(known.count(key)) << "unknown key in '" << line << "'";
         ++keys;
-        if (key.find("_flg") != std::string::npos) EXPECT_TRUE(value == "1" || value == "0") << line;
-        if (key == nb::keys::PlayDate) EXPECT_TRUE(nb::Date::parseSlash(value).has_value()) << line;
+        if (key.find("_flg") != std::string::npos) {
+            EXPECT_TRUE(value == "1" || value == "0") << line;
+        }
+        if (key == nb::keys::PlayDate) {
+            EXPECT_TRUE(nb::Date::parseSlash(value).has_value()) << line;
+        }
     }
     // Reading the file back is the next start: it also clears what the last kill left.
     auto back = nb::makeIniPrefs(data + "/prefs.ini");

@@ -252,7 +252,9 @@ TEST(LevelSelRouteTest, RouteSetsTheStartFaceAndTheBackTarget) {
         EXPECT_EQ(h.find("StartBtn").image(), c.face) << nb::storedValue(c.route);
         ASSERT_TRUE(h.tap("BackBtn"));
         EXPECT_EQ(nb::FadeManager::fadingOut, c.back != nullptr) << nb::storedValue(c.route);
-        if (c.back) EXPECT_EQ(nb::FadeManager::nextScene, c.back) << nb::storedValue(c.route);
+        if (c.back) {
+            EXPECT_EQ(nb::FadeManager::nextScene, c.back) << nb::storedValue(c.route);
+        }
         if (c.route == Flow::Challenge) {
             ASSERT_TRUE(h.tap("StartBtn"));
             EXPECT_FALSE(nb::FadeManager::fadingOut);

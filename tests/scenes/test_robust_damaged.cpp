@@ -88,6 +88,10 @@ bool runInChild(const std::string& role) {
 bool asUnprivileged(const fs::path& root) {
     if (::geteuid() != 0) return false;
     if (runInChild("nobody")) return true;
+    // Qt's runtime folder of that user goes with the test's folder, not into the temp folder.
+    fs::create_directories(root / "runtime");
+    fs::permissions(root / "runtime", fs::perms::owner_all);
+    ::setenv("XDG_RUNTIME_DIR", (root / "runtime").c_str(), 1);
     for (auto& e : fs::recursive_directory_iterator(root))
         if (::chown(e.path().c_str(), 65534, 65534) != 0) ADD_FAILURE() << e.path();
     if (::chown(root.c_str(), 65534, 65534) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)

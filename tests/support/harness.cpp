@@ -10,6 +10,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <unistd.h>
 #include <vector>
 
 #include "state/fade_manager.h"
@@ -18,8 +19,20 @@
 namespace nbtest {
 
 namespace {
+// Tests write nothing outside the build tree: Qt's QML cache and runtime folder live in it.
+void keepScratchInTheBuildTree() {
+    const QString scratch = QString::fromUtf8(NBACK_BUILD_DIR "/test-scratch");
+    const QString runtime = scratch + "/runtime-" + QString::number(::getuid());
+    if (QDir().mkpath(scratch + "/qmlcache")) qputenv("QML_DISK_CACHE_PATH", (scratch + "/qmlcache").toUtf8());
+    if (QDir().mkpath(runtime)) {
+        QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
+    }
+}
+
 QApplication* ensureApp() {
     if (auto* a = qobject_cast<QApplication*>(QCoreApplication::instance())) return a;
+    keepScratchInTheBuildTree();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QSG_RHI_BACKEND", "software");
     static int argc = 1;

@@ -49,8 +49,8 @@ public:
 
 struct HarnessOptions {
     std::string lang = "en";
-    std::string dataDir;      // empty: a fresh temp folder, removed with the harness
-    std::string packagedDir;  // empty: the packaged files built into the app
+    std::string dataDir = {};      // empty: a fresh temp folder, removed with the harness
+    std::string packagedDir = {};  // empty: the packaged files built into the app
     int width = 1080;
     int height = 1920;
 };
