@@ -148,12 +148,12 @@ void throughAccessLayer(benchmark::State& state, const std::string& text) {
     nb::SqliteDatabase db("nback.db");
     size_t rows = 0;
     for (auto _ : state) {
-        auto table = db.ExecuteQuery(text);
+        auto table = db.executeQuery(text);
         if (!table) {
             state.SkipWithError("the working copy is unusable");
             return;
         }
-        rows = table->Rows.size();
+        rows = table->rows.size();
         benchmark::DoNotOptimize(table);
     }
     state.counters["rows"] = static_cast<double>(rows);
@@ -161,7 +161,7 @@ void throughAccessLayer(benchmark::State& state, const std::string& text) {
 
 void writeThroughAccessLayer(benchmark::State& state, const std::string& text) {
     nb::SqliteDatabase db("nback.db");
-    for (auto _ : state) db.ExecuteNonQuery(text);
+    for (auto _ : state) db.executeNonQuery(text);
 }
 
 // The same statement on a connection kept open, reading every value the same way.
@@ -205,9 +205,9 @@ int main(int argc, char** argv) {
     sqlite3* open = nullptr;
     try {
         const nb::SqliteDatabase first("nback.db");  // copies the packaged file
-        if (!first.CanExQuery) throw std::runtime_error("no packaged nback.db");
-        fillScores(first.pathDB);
-        check(sqlite3_open_v2(first.pathDB.c_str(), &open, SQLITE_OPEN_READWRITE, nullptr), open,
+        if (!first.usable) throw std::runtime_error("no packaged nback.db");
+        fillScores(first.path);
+        check(sqlite3_open_v2(first.path.c_str(), &open, SQLITE_OPEN_READWRITE, nullptr), open,
               "open");
 
         benchmark::Initialize(&argc, argv);

@@ -154,9 +154,9 @@ int main(int argc, char** argv) {
         harness = std::make_unique<nbtest::Harness>(o);
         harness->clock().set(2025, 12, 31);
         nb::SqliteDatabase first("nback.db");  // the working copy from the packaged file
-        if (!first.CanExQuery) throw std::runtime_error("no packaged nback.db");
-        fillScores(first.pathDB);
-        check(sqlite3_open_v2(first.pathDB.c_str(), &open, SQLITE_OPEN_READWRITE, nullptr), open,
+        if (!first.usable) throw std::runtime_error("no packaged nback.db");
+        fillScores(first.path);
+        check(sqlite3_open_v2(first.path.c_str(), &open, SQLITE_OPEN_READWRITE, nullptr), open,
               "open");
         prepareGlobals();
 

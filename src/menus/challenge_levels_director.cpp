@@ -14,7 +14,7 @@ ChallengeLevelsDirector::ChallengeLevelsDirector() : datatable_c("challengeLevel
 void ChallengeLevelsDirector::start() {
     SqliteDatabase db("nBackMaster.db");
     const std::string mode = numberText(storedValue(session.format));
-    auto t = db.ExecuteQuery("select * from challenge_master where MODE = " + mode +
+    auto t = db.executeQuery("select * from challenge_master where MODE = " + mode +
                              " AND CLEAR = 1 UNION select * from(select * from challenge_master "
                              "where MODE = " + mode + " AND CLEAR = 0 order by LEVEL limit 1 )");
 
@@ -23,7 +23,7 @@ void ChallengeLevelsDirector::start() {
 
     std::vector<const DataRow*> rows;
     if (t)
-        for (const DataRow& r : t->Rows) rows.push_back(&r);
+        for (const DataRow& r : t->rows) rows.push_back(&r);
     // The UNION happens to sort by LEVEL; the list must not depend on that.
     std::stable_sort(rows.begin(), rows.end(), [](const DataRow* a, const DataRow* b) {
         return a->toInt("LEVEL").value_or(0) < b->toInt("LEVEL").value_or(0);

@@ -199,23 +199,23 @@ void TitleDirector::showPlayTimes(const std::string& today) {
     SqliteDatabase db("nback.db");
 
     std::optional<int32_t> now;
-    if (auto t = db.ExecuteQuery("select sum(ptime) as now_sum_ptime from score where pday = " +
+    if (auto t = db.executeQuery("select sum(ptime) as now_sum_ptime from score where pday = " +
                                  today + ";");
-        t && !t->Rows.empty())
-        now = t->Rows.front().toInt("now_sum_ptime");
+        t && !t->rows.empty())
+        now = t->rows.front().toInt("now_sum_ptime");
     int_now_sum_ptime = now.value_or(0);
     go_nowplaytime.setText(STR_NOW + clockText(int_now_sum_ptime));
 
     std::optional<int32_t> sum;
-    if (auto t = db.ExecuteQuery("select sum(ptime) as sum_ptime from score;"); t && !t->Rows.empty())
-        sum = t->Rows.front().toInt("sum_ptime");
+    if (auto t = db.executeQuery("select sum(ptime) as sum_ptime from score;"); t && !t->rows.empty())
+        sum = t->rows.front().toInt("sum_ptime");
     int_sum_ptime = sum.value_or(0);
     go_ruikeiplaytime.setText(STR_RUIKEI + clockText(int_sum_ptime));
 
     int32_t days = 0;
-    if (auto t = db.ExecuteQuery("select count(DISTINCT pday) as day_cnt from score;");
-        t && !t->Rows.empty())
-        days = t->Rows.front().toInt("day_cnt").value_or(0);
+    if (auto t = db.executeQuery("select count(DISTINCT pday) as day_cnt from score;");
+        t && !t->rows.empty())
+        days = t->rows.front().toInt("day_cnt").value_or(0);
     go_heikinplaytime.setText(STR_HEIKIN +
                               clockText(days != 0 ? int_sum_ptime / days : 0));
 }

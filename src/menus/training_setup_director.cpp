@@ -80,8 +80,8 @@ void TrainingSetupDirector::Nget_set() {
             " AND RELEASE = 1   order by RELEASE_VALUE";
     DPD_N.clearOptions();
     int32_t largest = 0;
-    if (auto t = sqlDBM.ExecuteQuery(query)) {
-        for (const DataRow& row : t->Rows) {
+    if (auto t = sqlDBM.executeQuery(query)) {
+        for (const DataRow& row : t->rows) {
             const int32_t v = row.toInt("RELEASE_VALUE").value_or(0);
             if (v > largest) largest = v;
             DPD_N.addOption(numberText(v));

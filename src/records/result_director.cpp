@@ -163,7 +163,7 @@ void ResultDirector::play_data_db_ins() {
     row.combo = counts.bestCombo;
     // A failure raises and ends the scene start here: nothing below runs for a play that
     // was not stored.
-    db.ExecuteNonQuery(scoreInsert(row));
+    db.executeNonQuery(scoreInsert(row));
 
     streak();
     rememberSettings();
@@ -201,32 +201,32 @@ void ResultDirector::challengeProgress() {
     const std::string format = std::to_string(storedValue(session.format));
     const std::string level = std::to_string(session.challengeLevel);
     SqliteDatabase master("nBackMaster.db");
-    master.ExecuteQuery("UPDATE challenge_master set CLEAR = 1  where MODE = " + format +
+    master.executeQuery("UPDATE challenge_master set CLEAR = 1  where MODE = " + format +
                         " AND LEVEL = " + level);
 
-    auto unlock = master.ExecuteQuery("select RELEASE ,RELEASE_VALUE from release_master  where MODE = " +
+    auto unlock = master.executeQuery("select RELEASE ,RELEASE_VALUE from release_master  where MODE = " +
                                       format + " AND LEVEL = " + level);
     if (!unlock) return;
     bool found = false;
     int32_t release = 0;
     int32_t value = 0;
-    for (const DataRow& r : unlock->Rows) {
+    for (const DataRow& r : unlock->rows) {
         found = true;
         release = r.toInt("RELEASE").value_or(-1);
         value = r.toInt("RELEASE_VALUE").value_or(0);
     }
     if (found && release == 0) {
-        master.ExecuteQuery("UPDATE release_master set RELEASE = 1  where MODE = " + format +
+        master.executeQuery("UPDATE release_master set RELEASE = 1  where MODE = " + format +
                             " AND LEVEL = " + level);
         GO_BG_release_panel.setActive(true);
         go_txt_mode.setText(formatLabel(session.format));
         go_txt_n.setText("N = " + std::to_string(value));
     }
 
-    auto last = master.ExecuteQuery("select MAX(LEVEL) LEVEL from challenge_master  where MODE = " +
+    auto last = master.executeQuery("select MAX(LEVEL) LEVEL from challenge_master  where MODE = " +
                                     format);
-    if (!last || last->Rows.empty()) return;
-    if (last->Rows.front().toInt("LEVEL") == session.challengeLevel) {
+    if (!last || last->rows.empty()) return;
+    if (last->rows.front().toInt("LEVEL") == session.challengeLevel) {
         GO_BG_all_clear_panel.setActive(true);
         go_all_clear_msg.setText(allClearMessage(locale::isJapanese(), session.format));
     }

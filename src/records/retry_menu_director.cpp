@@ -15,10 +15,10 @@ void RetryMenuDirector::start() {
 
     go_nowplaytime = find("nowplaytime");
     SqliteDatabase db("nback.db");
-    auto table = db.ExecuteQuery("select sum(ptime) as now_sum_ptime from score where pday = " +
+    auto table = db.executeQuery("select sum(ptime) as now_sum_ptime from score where pday = " +
                                  today.toYmd() + ";");
     std::optional<int32_t> sum;
-    if (table && !table->Rows.empty()) sum = table->Rows.front().toInt("now_sum_ptime");
+    if (table && !table->rows.empty()) sum = table->rows.front().toInt("now_sum_ptime");
     if (sum) {
         int_now_sum_ptime = *sum;
         go_nowplaytime.setText(std::string(STR_NOW) + clockText(int_now_sum_ptime));

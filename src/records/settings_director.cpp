@@ -49,10 +49,10 @@ void SettingsDirector::delete_ok_btn() {
     SqliteDatabase master("nBackMaster.db");
     // In this order and without a transaction: a failure stops the rest and hides the
     // notice, so the player never reads "deleted" after a delete that did not happen.
-    db.ExecuteQuery("delete from score");
+    db.executeQuery("delete from score");
     prefs::setInt(keys::PlayCnt, 0);
-    master.ExecuteQuery("update challenge_master set CLEAR = 0");
-    master.ExecuteQuery("update release_master set RELEASE = 0 where LEVEL <> 0");
+    master.executeQuery("update challenge_master set CLEAR = 0");
+    master.executeQuery("update release_master set RELEASE = 0 where LEVEL <> 0");
     GO_BackGroundPanel2.setActive(true);
 }
 

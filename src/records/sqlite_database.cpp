@@ -159,30 +159,30 @@ std::optional<float> DataRow::toFloat(const std::string& column) const {
 }
 
 SqliteDatabase::SqliteDatabase(const std::string& dbName) {
-    pathDB = files::join(files::dataDir(), dbName);
+    path = files::join(files::dataDir(), dbName);
     const std::string packaged = files::join(files::packagedDir(), dbName);
 
-    if (files::exists(pathDB)) return;  // the player's records: never replaced
+    if (files::exists(path)) return;  // the player's records: never replaced
 
     if (files::isUrl(packaged)) {
         UrlReply reply = files::request(packaged);
         if (!reply.error.empty()) {
-            CanExQuery = false;
+            usable = false;
             return;
         }
         if (reply.bytes.empty()) {
             // An empty file would open as a database without tables and be kept for good.
-            CanExQuery = false;
+            usable = false;
             log::write("ERROR: " + packaged + " is empty in the packaged data");
             return;
         }
-        CanExQuery = placeWorkingCopy(
-            pathDB, [&](const std::string& temp) { return files::writeNew(temp, reply.bytes); });
+        usable = placeWorkingCopy(
+            path, [&](const std::string& temp) { return files::writeNew(temp, reply.bytes); });
     } else if (files::exists(packaged)) {
-        CanExQuery = placeWorkingCopy(
-            pathDB, [&](const std::string& temp) { return files::copy(packaged, temp); });
+        usable = placeWorkingCopy(
+            path, [&](const std::string& temp) { return files::copy(packaged, temp); });
     } else {
-        CanExQuery = false;
+        usable = false;
         log::write("ERROR: " + dbName + " is missing from the packaged data folder " +
                    files::packagedDir() + "; copy it there");
     }
@@ -193,23 +193,23 @@ SqliteDatabase::~SqliteDatabase() {
 }
 
 void SqliteDatabase::open() {
-    if (IsConnectionOpen) throw SqliteException("There is already an open connection");
+    if (connectionOpen) throw SqliteException("There is already an open connection");
     // READWRITE without CREATE: a working copy that vanished must raise an error rather than
     // come back as an empty file with no tables.
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(pathDB.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         sqlite3_close(db);
-        throw SqliteException("Could not open database file: " + pathDB);
+        throw SqliteException("Could not open database file: " + path);
     }
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     connection_ = db;
-    IsConnectionOpen = true;
+    connectionOpen = true;
 }
 
 void SqliteDatabase::close() {
     if (connection_) sqlite3_close_v2(connection_);
     connection_ = nullptr;
-    IsConnectionOpen = false;
+    connectionOpen = false;
 }
 
 namespace {
@@ -243,8 +243,8 @@ void finalize(StatementHandle statement) {
 
 }  // namespace
 
-std::optional<DataTable> SqliteDatabase::ExecuteQuery(const std::string& query) {
-    if (!CanExQuery) {
+std::optional<DataTable> SqliteDatabase::executeQuery(const std::string& query) {
+    if (!usable) {
         log::write(kUnusableMessage);
         return std::nullopt;
     }
@@ -254,25 +254,25 @@ std::optional<DataTable> SqliteDatabase::ExecuteQuery(const std::string& query) 
 
     DataTable table;
     const int count = sqlite3_column_count(statement.get());
-    table.Columns.reserve(static_cast<size_t>(count));
+    table.columns.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         const char* name = sqlite3_column_name(statement.get(), i);
-        table.Columns.emplace_back(name ? name : "");
+        table.columns.emplace_back(name ? name : "");
     }
     // Any result but a row ends the reading; an error shows up again in finalize.
     while (sqlite3_step(statement.get()) == SQLITE_ROW) {
         DataRow row;
         for (int i = 0; i < count; ++i)
-            row.values.insert_or_assign(table.Columns[static_cast<size_t>(i)],
+            row.values.insert_or_assign(table.columns[static_cast<size_t>(i)],
                                         columnValue(statement.get(), i));
-        table.Rows.push_back(std::move(row));
+        table.rows.push_back(std::move(row));
     }
     finalize(std::move(statement));
     return table;
 }
 
-void SqliteDatabase::ExecuteNonQuery(const std::string& query) {
-    if (!CanExQuery) {
+void SqliteDatabase::executeNonQuery(const std::string& query) {
+    if (!usable) {
         log::write(kUnusableMessage);
         return;
     }

@@ -45,10 +45,9 @@ public:
     std::map<std::string, DbValue> values;  // a later column of the same name wins
 };
 
-class DataTable {
-public:
-    std::vector<std::string> Columns;
-    std::vector<DataRow> Rows;
+struct DataTable {
+    std::vector<std::string> columns;
+    std::vector<DataRow> rows;
 };
 
 class SqliteDatabase {
@@ -59,13 +58,13 @@ public:
     SqliteDatabase& operator=(const SqliteDatabase&) = delete;
 
     // Every result row; no table when the object is unusable.
-    std::optional<DataTable> ExecuteQuery(const std::string& query);
+    std::optional<DataTable> executeQuery(const std::string& query);
     // A statement that must complete in one step (the score insert).
-    void ExecuteNonQuery(const std::string& query);
+    void executeNonQuery(const std::string& query);
 
-    bool CanExQuery = true;
-    std::string pathDB;
-    bool IsConnectionOpen = false;
+    bool usable = true;
+    std::string path;
+    bool connectionOpen = false;
 
 private:
     void open();

@@ -78,8 +78,8 @@ void CalendarDirector::CalendarController() {
     const std::string query = "SELECT pday,sum(ptime) from score WHERE pday >= " +
                               numberText(F.toYmdInt()) + " and pday <= " +
                               numberText(T.toYmdInt()) + " GROUP by pday ORDER by pday; ";
-    if (auto t = db.ExecuteQuery(query)) {
-        for (const DataRow& row : t->Rows) {
+    if (auto t = db.executeQuery(query)) {
+        for (const DataRow& row : t->rows) {
             const auto pday = row.toInt("pday");
             if (!pday) continue;
             const auto total = row.toInt("sum(ptime)");

@@ -96,8 +96,8 @@ void GraphDirector::display_graph(int32_t int_avg_max, int32_t int_per_cnt, int3
 
     SqliteDatabase db("nback.db");
     MemTable days("score", {"pday", "point"});
-    if (auto t = db.ExecuteQuery(query)) {
-        for (const DataRow& row : t->Rows) {
+    if (auto t = db.executeQuery(query)) {
+        for (const DataRow& row : t->rows) {
             const auto pday = row.toInt("pday");
             if (!pday) continue;
             days.addRow({numberText(*pday), numberText(row.toFloat("point").value_or(0.0f))});

@@ -91,10 +91,10 @@ void RankingDirector::display_rank(int32_t kind, int32_t mode, int32_t n, int32_
                               " and speed = " + numberText(spd) + " and quiz_num_all = " +
                               numberText(quiz) + " LIMIT 10; ";
 
-    auto table = sqlDB->ExecuteQuery(query);
+    auto table = sqlDB->executeQuery(query);
     if (!table) return;
     size_t k = 0;
-    for (const DataRow& row : table->Rows) {
+    for (const DataRow& row : table->rows) {
         if (k >= rows_.size()) break;
         RowNodes& r = rows_[k++];
         r.isNew.setImageEnabled(row.text("new").value_or("") != "0");
@@ -129,7 +129,7 @@ void RankingDirector::NextBtnDown() {
     if (session.flow == Flow::TotalsRanking) {
         FadeManager::fadeOut(scenes::kTotals);
     } else if (session.flow == Flow::Training) {
-        sqlDB->ExecuteQuery("update score set new = 0;");
+        sqlDB->executeQuery("update score set new = 0;");
         FadeManager::fadeOut(scenes::kCalendar);
     }
 }

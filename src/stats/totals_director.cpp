@@ -12,9 +12,9 @@ namespace {
 // The one row of an aggregate over the whole table; absent when the aggregate is NULL.
 std::optional<int32_t> aggregate(SqliteDatabase& db, const std::string& query,
                                  const std::string& column) {
-    auto t = db.ExecuteQuery(query);
-    if (!t || t->Rows.empty()) return std::nullopt;
-    return t->Rows.front().toInt(column);
+    auto t = db.executeQuery(query);
+    if (!t || t->rows.empty()) return std::nullopt;
+    return t->rows.front().toInt(column);
 }
 }  // namespace
 

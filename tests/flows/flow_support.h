@@ -360,9 +360,9 @@ private:
 // Reads of the record files, as the screens' own access layer reads them.
 inline int count(const std::string& file, const std::string& query) {
     nb::SqliteDatabase db(file);
-    auto t = db.ExecuteQuery(query);
-    if (!t || t->Rows.empty()) return -1;
-    return t->Rows.front().toInt("c").value_or(-1);
+    auto t = db.executeQuery(query);
+    if (!t || t->rows.empty()) return -1;
+    return t->rows.front().toInt("c").value_or(-1);
 }
 inline int scoreRows(const std::string& where = "1 = 1") {
     return count("nback.db", "select count(*) as c from score where " + where);

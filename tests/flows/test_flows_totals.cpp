@@ -24,7 +24,7 @@ void seed(int pday, int quiz, int ptime, int ok, bool isNew = false) {
     r.num_ok = r.posi_ok = ok;
     r.num = r.posi = quiz;
     r.combo = ok;
-    nb::SqliteDatabase("nback.db").ExecuteNonQuery(nb::scoreInsert(r));
+    nb::SqliteDatabase("nback.db").executeNonQuery(nb::scoreInsert(r));
 }
 
 nb::Node dayCell(nbtest::Harness& h, int y, int m, int d) {

@@ -13,7 +13,7 @@ namespace {
 
 void clearUpTo(int mode, int level) {
     nb::SqliteDatabase db("nBackMaster.db");
-    db.ExecuteNonQuery("update challenge_master set CLEAR = 1 where MODE = " + std::to_string(mode) +
+    db.executeNonQuery("update challenge_master set CLEAR = 1 where MODE = " + std::to_string(mode) +
                        " and LEVEL <= " + std::to_string(level) + ";");
 }
 

@@ -18,7 +18,7 @@ namespace {
 
 void addPlay(int32_t pday, int32_t ptime) {
     nb::SqliteDatabase db("nback.db");
-    db.ExecuteNonQuery("insert into score (pday, ptime) values (" + std::to_string(pday) + ", " +
+    db.executeNonQuery("insert into score (pday, ptime) values (" + std::to_string(pday) + ", " +
                        std::to_string(ptime) + ");");
 }
 

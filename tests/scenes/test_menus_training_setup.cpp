@@ -25,7 +25,7 @@ const char* const kSeMsg = "SE/BGM is turned off. Please turn on Settings-> SE/B
 // Releases N = 1 .. upTo for a format, as clearing challenge levels would.
 void releaseUpTo(int mode, int upTo) {
     nb::SqliteDatabase db("nBackMaster.db");
-    db.ExecuteNonQuery("update release_master set RELEASE = 1 where MODE = " + std::to_string(mode) +
+    db.executeNonQuery("update release_master set RELEASE = 1 where MODE = " + std::to_string(mode) +
                        " and RELEASE_KBN = 0 and RELEASE_VALUE <= " + std::to_string(upTo) + ";");
 }
 

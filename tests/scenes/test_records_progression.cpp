@@ -136,7 +136,7 @@ TEST(RecordsProgression, BothNoticesTogetherCloseWithOneTap) {
     Harness h;
     {
         nb::SqliteDatabase master("nBackMaster.db");  // a ladder whose last level unlocks N = 10
-        master.ExecuteQuery("delete from challenge_master where MODE = 0 AND LEVEL > 18");
+        master.executeQuery("delete from challenge_master where MODE = 0 AND LEVEL > 18");
     }
     finishPlay(h, challenge(0, 18, 16));
     EXPECT_TRUE(h.shown("BG_release_panel"));
@@ -153,7 +153,7 @@ TEST(RecordsProgression, NextButtonWorksWhileTheNoticesShow) {
     addStubLayouts(h);
     {
         nb::SqliteDatabase master("nBackMaster.db");  // the last level also unlocks N = 10
-        master.ExecuteQuery("delete from challenge_master where MODE = 0 AND LEVEL > 18");
+        master.executeQuery("delete from challenge_master where MODE = 0 AND LEVEL > 18");
     }
     finishPlay(h, challenge(0, 18, 16));
     ASSERT_TRUE(h.shown("BG_release_panel"));
@@ -183,7 +183,7 @@ TEST(RecordsProgression, FailedClearStopsTheUnlockButKeepsTheStoredPlay) {
     Harness h;
     {
         nb::SqliteDatabase master("nBackMaster.db");
-        master.ExecuteQuery("create trigger refuse before update on challenge_master begin "
+        master.executeQuery("create trigger refuse before update on challenge_master begin "
                             "select raise(abort, 'refused'); end");
     }
     finishPlay(h, challenge(0, 2, 18));
@@ -204,7 +204,7 @@ TEST(RecordsProgression, UnusableMasterFileEndsTheProgressionAfterTheClearStamp)
     {
         Harness probe;  // only to reach the packaged record file
         nb::SqliteDatabase db("nback.db");
-        fs::copy_file(db.pathDB, packaged / "nback.db");
+        fs::copy_file(db.path, packaged / "nback.db");
     }
     nbtest::HarnessOptions o;
     o.packagedDir = packaged.string();

@@ -228,7 +228,7 @@ TEST(RecordsResult, FailedInsertLeavesStreakSettingsAndProgressUntouched) {
         {"file that refuses writes",
          [](const fs::path&) {
              nb::SqliteDatabase db("nback.db");
-             db.ExecuteQuery("create trigger refuse before insert on score begin "
+             db.executeQuery("create trigger refuse before insert on score begin "
                              "select raise(abort, 'attempt to write a readonly database'); end");
          }},
         {"read-only file",
@@ -275,7 +275,7 @@ TEST(RecordsResult, UnusableRecordFileOnlyLogsAndTheRestRuns) {
     {
         Harness probe;  // only to reach the packaged master file
         nb::SqliteDatabase master("nBackMaster.db");
-        fs::copy_file(master.pathDB, packaged / "nBackMaster.db");
+        fs::copy_file(master.path, packaged / "nBackMaster.db");
     }
     nbtest::HarnessOptions o;
     o.packagedDir = packaged.string();

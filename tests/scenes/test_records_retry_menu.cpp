@@ -11,7 +11,7 @@ using nbtest::Harness;
 namespace {
 void storePlay(int pday, int ptime) {
     nb::SqliteDatabase db("nback.db");
-    db.ExecuteNonQuery(
+    db.executeNonQuery(
         "insert into score(pday,fc,mode,n,speed,ptime,new,quiz_num_all ,ok_cnt,ok_per,num_ok,num,"
         "sound_ok,sound,posi_ok,posi,combo) values (" +
         std::to_string(pday) + ",1,0,2,1," + std::to_string(ptime) + ",1,5,3,60,2,3,0,0,1,3,2)");

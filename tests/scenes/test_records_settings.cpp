@@ -44,13 +44,13 @@ Snapshot snapshot() {
 void playedForAWhile() {
     nb::SqliteDatabase db("nback.db");
     for (int i = 0; i < 2; ++i)
-        db.ExecuteNonQuery(
+        db.executeNonQuery(
             "insert into score(pday,fc,mode,n,speed,ptime,new,quiz_num_all ,ok_cnt,ok_per,num_ok,"
             "num,sound_ok,sound,posi_ok,posi,combo) values "
             "(20260314,1,0,2,1,95,1,20,12,60,6,18,0,0,7,18,4)");
     nb::SqliteDatabase master("nBackMaster.db");
-    master.ExecuteQuery("update challenge_master set CLEAR = 1 where LEVEL <= 6");
-    master.ExecuteQuery("update release_master set RELEASE = 1 where LEVEL <= 6");
+    master.executeQuery("update challenge_master set CLEAR = 1 where LEVEL <= 6");
+    master.executeQuery("update release_master set RELEASE = 1 where LEVEL <= 6");
     nb::prefs::setInt(nb::keys::First, 1);
     nb::prefs::setInt(nb::keys::PlayFormat, 1);
     nb::prefs::setInt(nb::keys::PlayN, 2);
@@ -181,7 +181,7 @@ TEST(RecordsSettings, FailedDeleteShowsNoNoticeAndStopsTheRest) {
         playedForAWhile();
         {
             nb::SqliteDatabase db(c.file);
-            db.ExecuteQuery(c.trigger);
+            db.executeQuery(c.trigger);
         }
         const Snapshot before = snapshot();
         h.load("SettingsScene");

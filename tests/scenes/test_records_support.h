@@ -36,9 +36,9 @@ inline nb::ResultDirector* resultDirector(nbtest::Harness& h) {
 
 inline std::vector<nb::DataRow> rows(const std::string& file, const std::string& query) {
     nb::SqliteDatabase db(file);
-    auto t = db.ExecuteQuery(query);
+    auto t = db.executeQuery(query);
     EXPECT_TRUE(t.has_value()) << query;
-    return t ? t->Rows : std::vector<nb::DataRow>{};
+    return t ? t->rows : std::vector<nb::DataRow>{};
 }
 
 inline int intOf(const std::string& file, const std::string& query, const std::string& col) {

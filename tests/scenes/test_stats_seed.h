@@ -43,14 +43,14 @@ inline std::string insertText(const Play& p) {
 
 inline void insert(const Play& p) {
     nb::SqliteDatabase db("nback.db");
-    db.ExecuteNonQuery(insertText(p));
+    db.executeNonQuery(insertText(p));
 }
 
 inline std::string queryText(const std::string& sql) {
     nb::SqliteDatabase db("nback.db");
-    auto t = db.ExecuteQuery(sql);
-    if (!t || t->Rows.empty() || t->Columns.empty()) return "";
-    return t->Rows.front().text(t->Columns.front()).value_or("");
+    auto t = db.executeQuery(sql);
+    if (!t || t->rows.empty() || t->columns.empty()) return "";
+    return t->rows.front().text(t->columns.front()).value_or("");
 }
 
 }  // namespace statsseed

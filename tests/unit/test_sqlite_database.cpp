@@ -134,7 +134,7 @@ std::string unlockLevel(int mode, int level) {
 // One column of every row, as text ("-" for absent).
 std::vector<std::string> column(const nb::DataTable& table, const std::string& name) {
     std::vector<std::string> out;
-    for (const auto& row : table.Rows) out.push_back(row.text(name).value_or("-"));
+    for (const auto& row : table.rows) out.push_back(row.text(name).value_or("-"));
     return out;
 }
 
@@ -175,7 +175,7 @@ protected:
     }
 
     nb::DataTable query(nb::SqliteDatabase& db, const std::string& text) {
-        auto table = db.ExecuteQuery(text);
+        auto table = db.executeQuery(text);
         EXPECT_TRUE(table.has_value()) << text;
         return table.value_or(nb::DataTable{});
     }
@@ -191,16 +191,16 @@ TEST_F(SqliteDatabaseTest, FirstUseCopiesThePackagedFileAndLaterUseKeepsIt) {
     writeBytes(dataDir_ / (kNback + ".copying"), "SQLite format 3");
     {
         nb::SqliteDatabase db(kNback);
-        EXPECT_TRUE(db.CanExQuery);
-        EXPECT_EQ(db.pathDB, (dataDir_ / kNback).string());
+        EXPECT_TRUE(db.usable);
+        EXPECT_EQ(db.path, (dataDir_ / kNback).string());
         EXPECT_EQ(readBytes(dataDir_ / kNback), readBytes(packagedDir_ / kNback));
         EXPECT_EQ(entries(dataDir_), std::vector<std::string>{kNback});  // no temporary left
-        db.ExecuteNonQuery(insertPlay(Play{}));
+        db.executeNonQuery(insertPlay(Play{}));
     }
     // A newer packaged file must not replace the player's records.
     writeBytes(packagedDir_ / kNback, "replaced");
     nb::SqliteDatabase again(kNback);
-    ASSERT_TRUE(again.CanExQuery);
+    ASSERT_TRUE(again.usable);
     EXPECT_EQ(column(query(again, "select count(*) as play_num from score;"), "play_num"),
               numbers({1}));
     EXPECT_TRUE(log_->lines.empty());
@@ -226,14 +226,14 @@ TEST_F(SqliteDatabaseTest, PackagedUrlIsFetchedOnceOrLeavesTheObjectUnusable) {
         log_->lines.clear();
 
         nb::SqliteDatabase db(kMaster);
-        EXPECT_EQ(db.CanExQuery, c.usable);
+        EXPECT_EQ(db.usable, c.usable);
         EXPECT_TRUE(log_->lines.empty());
         if (c.usable) {
             EXPECT_EQ(readBytes(data / kMaster), readBytes(packagedDir_ / kMaster));
             EXPECT_EQ(column(query(db, levelList(0)), "LEVEL"), numbers({1}));
         } else {
             EXPECT_TRUE(entries(data).empty());
-            EXPECT_FALSE(db.ExecuteQuery(levelList(0)).has_value());
+            EXPECT_FALSE(db.executeQuery(levelList(0)).has_value());
             EXPECT_EQ(log_->lines, std::vector<std::string>{kUnusableLine});
         }
     }
@@ -242,14 +242,14 @@ TEST_F(SqliteDatabaseTest, PackagedUrlIsFetchedOnceOrLeavesTheObjectUnusable) {
 TEST_F(SqliteDatabaseTest, MissingPackagedFileLeavesTheObjectUnusable) {
     fs::remove(packagedDir_ / kNback);
     nb::SqliteDatabase db(kNback);
-    EXPECT_FALSE(db.CanExQuery);
+    EXPECT_FALSE(db.usable);
     ASSERT_EQ(log_->lines.size(), 1u);
     EXPECT_NE(log_->lines[0].find(kNback), std::string::npos) << log_->lines[0];
     EXPECT_NE(log_->lines[0].find("missing from the packaged data folder"), std::string::npos);
     EXPECT_NE(log_->lines[0].find("copy it there"), std::string::npos);
 
-    EXPECT_FALSE(db.ExecuteQuery("select count(*) as play_num from score;").has_value());
-    db.ExecuteNonQuery(insertPlay(Play{}));
+    EXPECT_FALSE(db.executeQuery("select count(*) as play_num from score;").has_value());
+    db.executeNonQuery(insertPlay(Play{}));
     EXPECT_EQ(log_->lines,
               (std::vector<std::string>{log_->lines[0], kUnusableLine, kUnusableLine}));
     EXPECT_TRUE(entries(dataDir_).empty());
@@ -258,10 +258,10 @@ TEST_F(SqliteDatabaseTest, MissingPackagedFileLeavesTheObjectUnusable) {
 // The copy cannot be written: the object is unusable, says why, and leaves no file.
 void expectUnwritable(const fs::path& dataDir, RecordingLog& log) {
     nb::SqliteDatabase db(kNback);
-    EXPECT_FALSE(db.CanExQuery);
+    EXPECT_FALSE(db.usable);
     ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_NE(log.lines[0].find(db.pathDB), std::string::npos) << log.lines[0];
-    EXPECT_FALSE(db.ExecuteQuery("select count(*) as play_num from score;").has_value());
+    EXPECT_NE(log.lines[0].find(db.path), std::string::npos) << log.lines[0];
+    EXPECT_FALSE(db.executeQuery("select count(*) as play_num from score;").has_value());
     EXPECT_TRUE(entries(dataDir).empty());
 }
 
@@ -337,9 +337,9 @@ TEST_F(SqliteDatabaseTest, ValuesKeepTheirStorageClassAndLaterDuplicateColumnsWi
     const auto table = query(db,
                              "select 7 as i, 2.5 as f, 'x' as t, x'0102' as b, NULL as z, "
                              "1 as dup, 2 as dup");
-    EXPECT_EQ(table.Columns, (std::vector<std::string>{"i", "f", "t", "b", "z", "dup", "dup"}));
-    ASSERT_EQ(table.Rows.size(), 1u);
-    const auto& row = table.Rows[0];
+    EXPECT_EQ(table.columns, (std::vector<std::string>{"i", "f", "t", "b", "z", "dup", "dup"}));
+    ASSERT_EQ(table.rows.size(), 1u);
+    const auto& row = table.rows[0];
     EXPECT_EQ(*row.value("i"), nb::DbValue(int32_t{7}));
     EXPECT_EQ(*row.value("f"), nb::DbValue(2.5));
     EXPECT_EQ(*row.value("t"), nb::DbValue(std::string("x")));
@@ -358,9 +358,9 @@ TEST_F(SqliteDatabaseTest, RecordedRatesReadBackInTheirShortForm) {
         Play p;
         p.pday = day++;
         p.okPer = stored;
-        db.ExecuteNonQuery(insertPlay(p));
+        db.executeNonQuery(insertPlay(p));
         const auto row =
-            query(db, "select ok_per from score where pday = " + num(p.pday)).Rows.at(0);
+            query(db, "select ok_per from score where pday = " + num(p.pday)).rows.at(0);
         EXPECT_EQ(row.value("ok_per")->index(), 2u) << "ok_per is stored as REAL";
         EXPECT_EQ(row.text("ok_per"), read);
     }
@@ -382,10 +382,10 @@ TEST_F(SqliteDatabaseTest, AggregatesOverNoRows) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.statement);
         const auto table = query(db, c.statement);
-        EXPECT_EQ(table.Columns, std::vector<std::string>{c.column});
-        ASSERT_EQ(table.Rows.size(), 1u);
-        EXPECT_EQ(table.Rows[0].text(c.column), c.text);
-        EXPECT_EQ(table.Rows[0].toInt(c.column), c.text ? std::optional(0) : std::nullopt);
+        EXPECT_EQ(table.columns, std::vector<std::string>{c.column});
+        ASSERT_EQ(table.rows.size(), 1u);
+        EXPECT_EQ(table.rows[0].text(c.column), c.text);
+        EXPECT_EQ(table.rows[0].toInt(c.column), c.text ? std::optional(0) : std::nullopt);
     }
 }
 
@@ -410,7 +410,7 @@ TEST_F(SqliteDatabaseTest, ScoreStatementsOverRecordedPlays) {
         p.ptime = r.ptime;
         p.okCnt = r.okCnt;
         p.okPer = r.okPer;
-        db.ExecuteNonQuery(insertPlay(p));
+        db.executeNonQuery(insertPlay(p));
     }
 
     EXPECT_EQ(column(query(db, todayTime(20260101)), "now_sum_ptime"), numbers({190}));
@@ -418,7 +418,7 @@ TEST_F(SqliteDatabaseTest, ScoreStatementsOverRecordedPlays) {
               numbers({3}));
 
     const auto daily = query(db, dailyTime(20260101, 20260107));
-    EXPECT_EQ(daily.Columns, (std::vector<std::string>{"pday", "sum(ptime)"}));
+    EXPECT_EQ(daily.columns, (std::vector<std::string>{"pday", "sum(ptime)"}));
     EXPECT_EQ(column(daily, "pday"), numbers({20260101, 20260103}));
     EXPECT_EQ(column(daily, "sum(ptime)"), numbers({190, 50}));
 
@@ -430,20 +430,20 @@ TEST_F(SqliteDatabaseTest, ScoreStatementsOverRecordedPlays) {
 
     // Statement 9 goes through ExecuteQuery like the reads: nothing comes back.
     const auto update = query(db, "update score set new = 0;");
-    EXPECT_TRUE(update.Columns.empty());
-    EXPECT_TRUE(update.Rows.empty());
+    EXPECT_TRUE(update.columns.empty());
+    EXPECT_TRUE(update.rows.empty());
     Play latest = setting;
     latest.pday = 20260104;
     latest.okPer = "66.7";
-    db.ExecuteNonQuery(insertPlay(latest));
+    db.executeNonQuery(insertPlay(latest));
 
     const auto rank = query(db, ranking(kRankByOkPer, setting));
-    EXPECT_EQ(rank.Columns, (std::vector<std::string>{"new", "Rank", "Score", "pday"}));
+    EXPECT_EQ(rank.columns, (std::vector<std::string>{"new", "Rank", "Score", "pday"}));
     EXPECT_EQ(column(rank, "Score"), (std::vector<std::string>{"100", "66.7", "66.7", "60", "40"}));
     EXPECT_EQ(column(rank, "Rank"), numbers({1, 2, 2, 4, 5}));
     // Only the play recorded after statement 9 is still marked new.
     std::vector<std::string> newScores;
-    for (const auto& row : rank.Rows)
+    for (const auto& row : rank.rows)
         if (row.toInt("new") == 1) newScores.push_back(row.text("Score").value_or("-"));
     EXPECT_EQ(newScores, std::vector<std::string>{"66.7"});
 
@@ -514,16 +514,16 @@ TEST_F(SqliteDatabaseTest, FailuresRaiseTheirMessageAndReleaseTheFile) {
         nb::SqliteDatabase db(c.file);
         try {
             if (c.nonQuery)
-                db.ExecuteNonQuery(c.statement);
+                db.executeNonQuery(c.statement);
             else
-                db.ExecuteQuery(c.statement);
+                db.executeQuery(c.statement);
             ADD_FAILURE() << "no exception";
         } catch (const nb::SqliteException& e) {
             EXPECT_EQ(std::string(e.what()), c.message);
         }
-        EXPECT_FALSE(db.IsConnectionOpen);
-        EXPECT_EQ(handlesTo(db.pathDB), 0);
-        EXPECT_EQ(query(db, "select count(*) as c from sqlite_master").Rows.size(), 1u)
+        EXPECT_FALSE(db.connectionOpen);
+        EXPECT_EQ(handlesTo(db.path), 0);
+        EXPECT_EQ(query(db, "select count(*) as c from sqlite_master").rows.size(), 1u)
             << "the object stays usable";
     }
     nb::SqliteDatabase master(kMaster);
@@ -534,9 +534,9 @@ TEST_F(SqliteDatabaseTest, FailuresRaiseTheirMessageAndReleaseTheFile) {
 
 TEST_F(SqliteDatabaseTest, SecondOpenWhileConnectedIsRefused) {
     nb::SqliteDatabase db(kNback);
-    db.IsConnectionOpen = true;
+    db.connectionOpen = true;
     try {
-        db.ExecuteQuery("select 1");
+        db.executeQuery("select 1");
         ADD_FAILURE() << "no exception";
     } catch (const nb::SqliteException& e) {
         EXPECT_EQ(std::string(e.what()), "There is already an open connection");
@@ -545,19 +545,19 @@ TEST_F(SqliteDatabaseTest, SecondOpenWhileConnectedIsRefused) {
 
 TEST_F(SqliteDatabaseTest, VanishedWorkingCopyIsNotRecreatedEmpty) {
     nb::SqliteDatabase db(kNback);
-    fs::remove(db.pathDB);
+    fs::remove(db.path);
     for (bool nonQuery : {false, true}) {
         try {
             if (nonQuery)
-                db.ExecuteNonQuery(insertPlay(Play{}));
+                db.executeNonQuery(insertPlay(Play{}));
             else
-                db.ExecuteQuery("select count(*) as play_num from score;");
+                db.executeQuery("select count(*) as play_num from score;");
             ADD_FAILURE() << "no exception";
         } catch (const nb::SqliteException& e) {
-            EXPECT_EQ(std::string(e.what()), "Could not open database file: " + db.pathDB);
+            EXPECT_EQ(std::string(e.what()), "Could not open database file: " + db.path);
         }
-        EXPECT_FALSE(db.IsConnectionOpen);
-        EXPECT_FALSE(fs::exists(db.pathDB));
+        EXPECT_FALSE(db.connectionOpen);
+        EXPECT_FALSE(fs::exists(db.path));
     }
 }
 
@@ -572,12 +572,12 @@ TEST_F(SqliteDatabaseTest, DamagedWorkingCopyRaisesAndIsLeftAsItIs) {
         SCOPED_TRACE(what);
         writeBytes(dataDir_ / kNback, bytes);
         nb::SqliteDatabase db(kNback);
-        ASSERT_TRUE(db.CanExQuery);
-        EXPECT_THROW(db.ExecuteQuery("select count(*) as play_num from score;"),
+        ASSERT_TRUE(db.usable);
+        EXPECT_THROW(db.executeQuery("select count(*) as play_num from score;"),
                      nb::SqliteException);
-        EXPECT_THROW(db.ExecuteNonQuery(insertPlay(Play{})), nb::SqliteException);
-        EXPECT_FALSE(db.IsConnectionOpen);
-        EXPECT_EQ(handlesTo(db.pathDB), 0);
+        EXPECT_THROW(db.executeNonQuery(insertPlay(Play{})), nb::SqliteException);
+        EXPECT_FALSE(db.connectionOpen);
+        EXPECT_EQ(handlesTo(db.path), 0);
         EXPECT_EQ(readBytes(dataDir_ / kNback), bytes);
         EXPECT_EQ(entries(dataDir_), std::vector<std::string>{kNback});
     }
@@ -588,21 +588,21 @@ TEST_F(SqliteDatabaseTest, DamagedWorkingCopyRaisesAndIsLeftAsItIs) {
 TEST_F(SqliteDatabaseTest, PackagedMasterRows) {
     nb::SqliteDatabase db(kMaster);
     const auto levels = query(db, "select * from challenge_master order by MODE, LEVEL");
-    EXPECT_EQ(levels.Columns, (std::vector<std::string>{"MODE", "LEVEL", "N", "QUIZNUM", "SPEED",
+    EXPECT_EQ(levels.columns, (std::vector<std::string>{"MODE", "LEVEL", "N", "QUIZNUM", "SPEED",
                                                         "OKLINE", "CLEAR"}));
     std::vector<std::vector<int>> expected;
     for (int mode : {0, 1})
         for (int level = 1; level <= 20; ++level)
             expected.push_back({mode, level, (level + 1) / 2, 20, level % 2, 16, 0});
     std::vector<std::vector<int>> actual;
-    for (const auto& row : levels.Rows) {
+    for (const auto& row : levels.rows) {
         actual.emplace_back();
-        for (const auto& name : levels.Columns) actual.back().push_back(row.toInt(name).value());
+        for (const auto& name : levels.columns) actual.back().push_back(row.toInt(name).value());
     }
     EXPECT_EQ(actual, expected);
 
     const auto releases = query(db, "select * from release_master order by MODE, RELEASE_VALUE");
-    EXPECT_EQ(releases.Columns, (std::vector<std::string>{"MODE", "RELEASE_KBN", "RELEASE",
+    EXPECT_EQ(releases.columns, (std::vector<std::string>{"MODE", "RELEASE_KBN", "RELEASE",
                                                           "RELEASE_VALUE", "LEVEL"}));
     expected.clear();
     for (int mode : {0, 1}) {
@@ -610,9 +610,9 @@ TEST_F(SqliteDatabaseTest, PackagedMasterRows) {
         for (int k = 1; k <= 9; ++k) expected.push_back({mode, 0, 0, k + 1, 2 * k});
     }
     actual.clear();
-    for (const auto& row : releases.Rows) {
+    for (const auto& row : releases.rows) {
         actual.emplace_back();
-        for (const auto& name : releases.Columns) actual.back().push_back(row.toInt(name).value());
+        for (const auto& name : releases.columns) actual.back().push_back(row.toInt(name).value());
     }
     EXPECT_EQ(actual, expected);
     EXPECT_EQ(
@@ -637,10 +637,10 @@ TEST_F(SqliteDatabaseTest, LevelListShowsClearedLevelsAndTheFirstUncleared) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.cleared));
-        EXPECT_TRUE(query(db, "update challenge_master set CLEAR = 0").Rows.empty());
+        EXPECT_TRUE(query(db, "update challenge_master set CLEAR = 0").rows.empty());
         for (int level : c.cleared) query(db, clearLevel(0, level));
         const auto list = query(db, levelList(0));
-        EXPECT_EQ(list.Columns.size(), 7u);
+        EXPECT_EQ(list.columns.size(), 7u);
         EXPECT_EQ(column(list, "LEVEL"), c.listed);
         EXPECT_EQ(column(list, "MODE"), std::vector<std::string>(c.listed.size(), "0"));
         EXPECT_EQ(column(query(db, levelList(1)), "LEVEL"), numbers({1})) << "other mode";
@@ -652,11 +652,11 @@ TEST_F(SqliteDatabaseTest, UnlockedValuesSurviveOnlyFromLevelZeroAfterReset) {
     EXPECT_EQ(column(query(db, unlockedValues(0)), "RELEASE_VALUE"), numbers({1}));
 
     const auto before = query(db, releaseOf(0, 4));
-    EXPECT_EQ(before.Columns, (std::vector<std::string>{"RELEASE", "RELEASE_VALUE"}));
+    EXPECT_EQ(before.columns, (std::vector<std::string>{"RELEASE", "RELEASE_VALUE"}));
     EXPECT_EQ(column(before, "RELEASE"), numbers({0}));
     EXPECT_EQ(column(before, "RELEASE_VALUE"), numbers({3}));
-    EXPECT_TRUE(query(db, releaseOf(0, 3)).Rows.empty());
-    EXPECT_TRUE(query(db, releaseOf(0, 20)).Rows.empty());
+    EXPECT_TRUE(query(db, releaseOf(0, 3)).rows.empty());
+    EXPECT_TRUE(query(db, releaseOf(0, 20)).rows.empty());
 
     query(db, unlockLevel(0, 2));
     query(db, unlockLevel(0, 4));

@@ -12,7 +12,7 @@ void someHistory(nbtest::Harness& h) {
     h.clock().set(2026, 3, 15, 19, 30);
     nb::SqliteDatabase db("nback.db");
     for (auto [day, secs] : {std::pair{20260312, 610}, {20260313, 845}, {20260314, 1320}, {20260315, 455}})
-        db.ExecuteNonQuery("insert into score (pday, ptime) values (" + std::to_string(day) + ", " +
+        db.executeNonQuery("insert into score (pday, ptime) values (" + std::to_string(day) + ", " +
                            std::to_string(secs) + ");");
     nb::prefs::setString(nb::keys::PlayDate, "2026/03/15");
     nb::prefs::setInt(nb::keys::PlayCnt, 4);
@@ -28,9 +28,9 @@ void title(nbtest::Harness& h) {
 
 void clear(int mode, int upTo) {
     nb::SqliteDatabase db("nBackMaster.db");
-    db.ExecuteNonQuery("update challenge_master set CLEAR = 1 where MODE = " + std::to_string(mode) +
+    db.executeNonQuery("update challenge_master set CLEAR = 1 where MODE = " + std::to_string(mode) +
                        " and LEVEL <= " + std::to_string(upTo) + ";");
-    db.ExecuteNonQuery("update release_master set RELEASE = 1 where MODE = " + std::to_string(mode) +
+    db.executeNonQuery("update release_master set RELEASE = 1 where MODE = " + std::to_string(mode) +
                        " and RELEASE_KBN = 0 and RELEASE_VALUE <= " + std::to_string(upTo / 2 + 1) + ";");
 }
 

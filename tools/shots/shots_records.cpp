@@ -66,7 +66,7 @@ NB_SHOT("ResultScene-clear-under-notice", ([](nbtest::Harness& h) {
 NB_SHOT("ResultScene-last-level", ([](nbtest::Harness& h) {
     {
         nb::SqliteDatabase master("nBackMaster.db");  // the last level also unlocks an N
-        master.ExecuteQuery("delete from challenge_master where MODE = 0 AND LEVEL > 18");
+        master.executeQuery("delete from challenge_master where MODE = 0 AND LEVEL > 18");
     }
     finishPlay(h, challenge(18, 18));
     h.run(2.0f);
@@ -120,7 +120,7 @@ NB_SHOT("SettingsScene-deleted", ([](nbtest::Harness& h) {
 NB_SHOT("RetryMenuScene", ([](nbtest::Harness& h) {
     {
         nb::SqliteDatabase db("nback.db");
-        db.ExecuteNonQuery(
+        db.executeNonQuery(
             "insert into score(pday,fc,mode,n,speed,ptime,new,quiz_num_all ,ok_cnt,ok_per,num_ok,"
             "num,sound_ok,sound,posi_ok,posi,combo) values "
             "(20260315,1,0,2,1,95,1,20,12,60,6,18,0,0,7,18,4)");

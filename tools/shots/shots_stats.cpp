@@ -50,7 +50,7 @@ void seedHistory() {
         sql += sql.empty() ? one : "," + one.substr(one.find("values (") + 7);
     }
     nb::SqliteDatabase db("nback.db");
-    db.ExecuteNonQuery(sql);
+    db.executeNonQuery(sql);
 }
 
 void setting() {
