@@ -2,7 +2,7 @@ import QtQuick
 
 // The fade layer: on top of everything; while enabled it takes every tap.
 Item {
-    objectName: "CanvasFade"
+    objectName: "fadeOverlay"
     anchors.fill: parent
     z: 100
     MouseArea {
@@ -10,7 +10,7 @@ Item {
         acceptedButtons: Qt.AllButtons
     }
     Rectangle {
-        objectName: "ImageFade"
+        objectName: "fadeCurtain"
         width: 9999
         height: 9999
         anchors.centerIn: parent

@@ -10,7 +10,7 @@ Rectangle {
 
     Item {
         id: stage
-        objectName: "Stage"
+        objectName: "stage"
         width: 1080
         height: 1920
         anchors.centerIn: parent
@@ -18,7 +18,7 @@ Rectangle {
         clip: true
         Item {
             id: host
-            objectName: "SceneHost"
+            objectName: "sceneHost"
             anchors.fill: parent
         }
     }

@@ -72,9 +72,9 @@ App::App(const AppOptions& o, Services s) : d_(std::make_unique<Impl>()) {
     d_->view->resize(o.width, o.height);
     d_->view->setMinimumSize(QSize(270, 480));
     QQuickItem* host = d_->view->rootObject()
-                           ? d_->view->rootObject()->findChild<QQuickItem*>("SceneHost")
+                           ? d_->view->rootObject()->findChild<QQuickItem*>("sceneHost")
                            : nullptr;
-    if (!host) qFatal("the root layout has no SceneHost");
+    if (!host) qFatal("the root layout has no sceneHost");
     Engine::instance().attach(d_->view->engine(), host);
 
     if (d_->loop) {

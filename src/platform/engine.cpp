@@ -275,7 +275,7 @@ void Engine::frame(float dt) {
 
 bool Engine::inputBlocked() const {
     if (!scene_) return false;
-    Node overlay = scene_->findIfPresent("CanvasFade");
+    Node overlay = scene_->findIfPresent("fadeOverlay");
     return overlay.valid() && overlay.visibleOnScreen() && overlay.enabled();
 }
 

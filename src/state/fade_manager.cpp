@@ -2,15 +2,15 @@
 
 namespace nb {
 
-Node FadeManager::fadeCanvas() {
+Node FadeManager::fadeOverlay() {
     Scene* s = Engine::instance().currentScene();
-    return s ? s->findIfPresent("CanvasFade") : Node();
+    return s ? s->findIfPresent("fadeOverlay") : Node();
 }
 
-Node FadeManager::fadeImage() { return fadeCanvas().find("ImageFade"); }
+Node FadeManager::fadeCurtain() { return fadeOverlay().find("fadeCurtain"); }
 
 void FadeManager::ensureOverlay() {
-    if (fadeCanvas().valid()) return;
+    if (fadeOverlay().valid()) return;
     Scene* s = Engine::instance().currentScene();
     if (!s) return;
     Node canvas = s->instantiate("FadeOverlay", s->root());
@@ -20,7 +20,7 @@ void FadeManager::ensureOverlay() {
 void FadeManager::fadeIn() {
     ensureOverlay();
     alpha = 1.0f;
-    fadeImage().setColor(Color{0, 0, 0, 1});
+    fadeCurtain().setColor(Color{0, 0, 0, 1});
     fadingIn = true;
 }
 
@@ -28,8 +28,8 @@ void FadeManager::fadeOut(const std::string& nextSceneName) {
     ensureOverlay();
     nextScene = nextSceneName;
     alpha = 0.0f;
-    fadeImage().setColor(Color{0, 0, 0, 0});
-    fadeCanvas().setEnabled(true);
+    fadeCurtain().setColor(Color{0, 0, 0, 0});
+    fadeOverlay().setEnabled(true);
     fadingOut = true;
 }
 
@@ -51,7 +51,7 @@ void FadeManager::update(float dt) {
     } else {
         return;
     }
-    node().find("ImageFade").setColor(Color{0, 0, 0, alpha});
+    node().find("fadeCurtain").setColor(Color{0, 0, 0, alpha});
 }
 
 void FadeManager::resetForTests() {

@@ -23,8 +23,8 @@ public:
     static inline float seconds = 0.2f;
     static inline std::string nextScene;
 
-    static Node fadeCanvas();  // absent until a fade is requested on the current screen
-    static Node fadeImage();
+    static Node fadeOverlay();  // absent until a fade is requested on the current screen
+    static Node fadeCurtain();
     static void resetForTests();
 
 private:

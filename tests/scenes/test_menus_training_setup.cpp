@@ -56,7 +56,7 @@ bool pickOption(Harness& h, const char* dropdown, int index) {
     if (!list || !QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, entry),
                                             Q_ARG(int, index)) || !entry)
         return false;
-    auto* stage = h.app().window()->rootObject()->findChild<QQuickItem*>("Stage");
+    auto* stage = h.app().window()->rootObject()->findChild<QQuickItem*>("stage");
     const QPointF c = stage->mapFromItem(entry, QPointF(entry->width() / 2, entry->height() / 2));
     h.tapAt(static_cast<float>(c.x()), static_cast<float>(c.y()));
     for (int i = 0; i < 500 && popup->property("visible").toBool(); ++i) QTest::qWait(5);

@@ -164,7 +164,7 @@ bool Harness::tap(const std::string& name) {
 
 bool Harness::tapAt(float x, float y) {
     QQuickItem* root = app_->window()->rootObject();
-    QQuickItem* stage = root ? root->findChild<QQuickItem*>("Stage") : nullptr;
+    QQuickItem* stage = root ? root->findChild<QQuickItem*>("stage") : nullptr;
     if (!stage) return false;
     const QPointF p = stage->mapToScene(QPointF(x, y));
     QTest::mouseClick(app_->window(), Qt::LeftButton, Qt::NoModifier, p.toPoint());
