@@ -5,6 +5,7 @@
 #include <QIcon>
 
 #include "platform/app.h"
+#include "state/scene_names.h"
 
 int main(int argc, char** argv) {
     QApplication qapp(argc, argv);  // Qt Charts draws through widgets' graphics view
@@ -33,6 +34,6 @@ int main(int argc, char** argv) {
     nb::App app(o);
     if (p.isSet(fullScreen)) app.setFullScreen(true);
     else app.show();
-    app.start("TitleScene");
+    app.start(nb::scenes::kTitle);
     return qapp.exec();
 }
