@@ -37,7 +37,7 @@ void ResultDirector::start() {
     perfect = false;
 
     find("correctCountText").setText(std::to_string(counts.correct) + " / " +
-                                 std::to_string(counts.questions));
+                                     std::to_string(counts.questions));
 
     const Percent all = percentOf(counts.correct, counts.questions);
     correctTenths_ = all.tenths;
@@ -119,8 +119,7 @@ void ResultDirector::update(float dt) {
 }
 
 void ResultDirector::next() {
-    loadSceneDirect(session.flow == Flow::Training ? scenes::kGraph
-                                                                    : scenes::kTitle);
+    loadSceneDirect(session.flow == Flow::Training ? scenes::kGraph : scenes::kTitle);
 }
 
 void ResultDirector::closeNotices() {
