@@ -39,7 +39,7 @@ void check(int rc, sqlite3* db, const char* what) {
 }
 
 struct Setting {
-    int mode, n, speed, quiz;
+    int mode, n, speed, questions;
 };
 
 // The setting players use most; the filtering statements are timed on it, their worst case.
@@ -82,14 +82,14 @@ void fillScores(const std::string& path) {
         const int mode = pick({0, 1}, {0.7, 0.3});
         const int n = pick({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {15, 30, 22, 12, 8, 5, 3, 2, 2, 1});
         const int speed = pick({0, 1}, {0.4, 0.6});
-        const int quiz = pick({20, 30, 40, 50}, {0.6, 0.2, 0.1, 0.1});
-        const int okCnt = std::uniform_int_distribution<int>(0, quiz)(random);
-        const double okPer = static_cast<int>(okCnt * 1000.0 / quiz + 0.5) / 10.0;
-        const int values[] = {pday, 0, mode, n, speed, quiz * 3, 0, quiz, okCnt};
+        const int questions = pick({20, 30, 40, 50}, {0.6, 0.2, 0.1, 0.1});
+        const int correct = std::uniform_int_distribution<int>(0, questions)(random);
+        const double rate = static_cast<int>(correct * 1000.0 / questions + 0.5) / 10.0;
+        const int values[] = {pday, 0, mode, n, speed, questions * 3, 0, questions, correct};
         for (int c = 0; c < 9; ++c) sqlite3_bind_int(insert, c + 1, values[c]);
-        sqlite3_bind_double(insert, 10, okPer);
-        for (int c = 11; c <= 16; ++c) sqlite3_bind_int(insert, c, okCnt / 2);
-        sqlite3_bind_int(insert, 17, std::uniform_int_distribution<int>(0, okCnt)(random));
+        sqlite3_bind_double(insert, 10, rate);
+        for (int c = 11; c <= 16; ++c) sqlite3_bind_int(insert, c, correct / 2);
+        sqlite3_bind_int(insert, 17, std::uniform_int_distribution<int>(0, correct)(random));
         check(sqlite3_step(insert), db, "insert");
         sqlite3_reset(insert);
     }
@@ -110,7 +110,7 @@ std::vector<Statement> statements() {
     const int yearAgo = kLastDay.addDays(-364).toYmdInt();
     const std::string setting =
         " and mode = " + num(kBusiest.mode) + " and n = " + num(kBusiest.n) +
-        " and speed = " + num(kBusiest.speed) + " and quiz_num_all = " + num(kBusiest.quiz);
+        " and speed = " + num(kBusiest.speed) + " and quiz_num_all = " + num(kBusiest.questions);
     std::vector<Statement> list = {
         {"s1_today_time",
          "select sum(ptime) as now_sum_ptime from score where pday = " + num(today) + ";"},
@@ -140,7 +140,8 @@ std::vector<Statement> statements() {
                                   " pday FROM score where  mode = " + num(kBusiest.mode) +
                                   " and n = " + num(kBusiest.n) +
                                   " and speed = " + num(kBusiest.speed) +
-                                  " and quiz_num_all = " + num(kBusiest.quiz) + " LIMIT 10; "});
+                                  " and quiz_num_all = " + num(kBusiest.questions) +
+                                  " LIMIT 10; "});
     return list;
 }
 

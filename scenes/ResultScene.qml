@@ -6,8 +6,8 @@ SceneBase {
     id: root
     objectName: "ResultScene"
 
-    Item { objectName: "ResultDirector" }
-    NSound { objectName: "Audio_Stamp"; source: "Stamp" }
+    Item { objectName: "resultDirector" }
+    NSound { objectName: "stampSound"; source: "Stamp" }
 
     NText {
         x: Theme.margin; y: 70; width: 1080 - 2 * Theme.margin; height: 120
@@ -16,7 +16,7 @@ SceneBase {
         font.bold: true
     }
     NText {
-        objectName: "o_setting"
+        objectName: "settingText"
         x: Theme.margin; y: 190; width: 1080 - 2 * Theme.margin; height: 64
         color: Theme.muted
         font.pixelSize: Theme.fontSmall
@@ -39,20 +39,20 @@ SceneBase {
             text: scene.japanese ? "プレイ時間" : "Play time"
         }
         NText {
-            objectName: "o_playtime"
+            objectName: "playTimeText"
             x: 0; y: 92; width: parent.width; height: 80
             font.pixelSize: Theme.fontHeading
             text: "00:00:00"
         }
         NText {
-            objectName: "o_result_num"
+            objectName: "correctCountText"
             x: 40; y: 190; width: parent.width - 80; height: 190
             font.pixelSize: Theme.fontHuge
             font.bold: true
             text: "0 / 0"
         }
         NText {
-            objectName: "o_ok_per"
+            objectName: "correctRateText"
             x: 0; y: 390; width: parent.width; height: 90
             color: Theme.accent
             font.pixelSize: Theme.fontHeading
@@ -66,7 +66,7 @@ SceneBase {
         id: statsCard
         x: Theme.margin; y: 840; width: 1080 - 2 * Theme.margin
         // the rows' column plus the same 30 below it as above: 4 or 3 rows
-        height: okline.visible ? 726 : 554
+        height: okLine.visible ? 726 : 554
         radius: Theme.radius
         color: Theme.surface
         border.color: Theme.line
@@ -80,8 +80,8 @@ SceneBase {
                 width: parent.width; height: 150
                 Item {
                     width: 96; height: 96; anchors.verticalCenter: parent.verticalCenter
-                    NImage { id: numIcon; objectName: "img_ok_per_num"; image: "LABEL_NUM"; anchors.fill: parent }
-                    NImage { objectName: "img_ok_per_se"; image: "LABEL_SE"; anchors.fill: parent; visible: false }
+                    NImage { id: numIcon; objectName: "numberRateIcon"; image: "LABEL_NUM"; anchors.fill: parent }
+                    NImage { objectName: "soundRateIcon"; image: "LABEL_SE"; anchors.fill: parent; visible: false }
                 }
                 NText {
                     x: 130; width: 400; height: parent.height
@@ -91,7 +91,7 @@ SceneBase {
                                           : (scene.japanese ? "音" : "Sound")
                 }
                 NText {
-                    objectName: "o_ok_per_num_se"
+                    objectName: "stimulusRateText"
                     x: parent.width - width; width: 320; height: parent.height
                     horizontalAlignment: Text.AlignRight
                     font.pixelSize: Theme.fontHeading
@@ -109,7 +109,7 @@ SceneBase {
                     text: scene.japanese ? "位置" : "Position"
                 }
                 NText {
-                    objectName: "o_ok_per_posi"
+                    objectName: "positionRateText"
                     x: parent.width - width; width: 320; height: parent.height
                     horizontalAlignment: Text.AlignRight
                     font.pixelSize: Theme.fontHeading
@@ -133,7 +133,7 @@ SceneBase {
                     text: scene.japanese ? "最大コンボ" : "Best combo"
                 }
                 NText {
-                    objectName: "o_combo_max"
+                    objectName: "bestComboText"
                     x: parent.width - width; width: 320; height: parent.height
                     horizontalAlignment: Text.AlignRight
                     font.pixelSize: Theme.fontHeading
@@ -141,11 +141,11 @@ SceneBase {
                     text: "0Combo"
                 }
             }
-            Rectangle { width: parent.width; height: 2; color: Theme.line; visible: okline.visible }
+            Rectangle { width: parent.width; height: 2; color: Theme.line; visible: okLine.visible }
             Item {
                 width: parent.width; height: 150
                 NImage {
-                    objectName: "img_ok_line"
+                    objectName: "okLineIcon"
                     image: "LABEL_OKLINE"; width: 96; height: 96
                     anchors.verticalCenter: parent.verticalCenter
                 }
@@ -153,12 +153,12 @@ SceneBase {
                     x: 130; width: 400; height: parent.height
                     horizontalAlignment: Text.AlignLeft
                     color: Theme.muted
-                    visible: okline.visible
+                    visible: okLine.visible
                     text: scene.japanese ? "クリアライン" : "OK line"
                 }
                 NText {
-                    id: okline
-                    objectName: "o_okline"
+                    id: okLine
+                    objectName: "okLineText"
                     x: parent.width - width; width: 320; height: parent.height
                     horizontalAlignment: Text.AlignRight
                     font.pixelSize: Theme.fontHeading
@@ -170,7 +170,7 @@ SceneBase {
     }
 
     NImage {
-        objectName: "img_clear"
+        objectName: "clearStamp"
         image: "STAMP_CLEAR"
         width: 380; height: 190
         x: 12; y: 690
@@ -178,7 +178,7 @@ SceneBase {
         z: 10
     }
     NImage {
-        objectName: "img_perfect"
+        objectName: "perfectStamp"
         image: "STAMP_PERFECT"
         width: 380; height: 190
         x: 688; y: 690
@@ -188,8 +188,8 @@ SceneBase {
     }
 
     NButton {
-        objectName: "NextBtn"
-        handler: "NextBtnDown"
+        objectName: "nextButton"
+        handler: "onNext"
         image: "NEXT_BTN"
         width: 640; height: Theme.buttonHeight
         x: (1080 - width) / 2; y: 1640
@@ -198,14 +198,14 @@ SceneBase {
         keyHint: ""
         text: scene.japanese ? "次へ" : "Next"
     }
-    Keys.onReturnPressed: scene.key("NextBtnDown")
-    Keys.onSpacePressed: scene.key("NextBtnDown")
+    Keys.onReturnPressed: scene.key("onNext")
+    Keys.onSpacePressed: scene.key("onNext")
 
     // The all-levels notice lies under the unlock notice; one tap on either closes both.
     // Both cards end above the next button, which stays on top of them.
     Rectangle {
         id: allClear
-        objectName: "BG_all_clear_panel"
+        objectName: "allClearPanel"
         anchors.fill: parent
         color: Theme.dim
         visible: false
@@ -223,8 +223,8 @@ SceneBase {
                 text: ""
             }
             NButton {
-                objectName: "AllClearOkBtn"
-                handler: "panel_tap"
+                objectName: "allClearOkButton"
+                handler: "onCloseNotices"
                 image: "BTN_PRIMARY"
                 textColor: Theme.bg
                 width: 560
@@ -232,10 +232,10 @@ SceneBase {
                 text: "OK"
             }
         }
-        MouseArea { anchors.fill: parent; z: -1; onClicked: scene.call("panel_tap") }
+        MouseArea { anchors.fill: parent; z: -1; onClicked: scene.call("onCloseNotices") }
     }
     Rectangle {
-        objectName: "BG_release_panel"
+        objectName: "unlockPanel"
         anchors.fill: parent
         color: allClear.visible ? "transparent" : Theme.dim
         visible: false
@@ -266,8 +266,8 @@ SceneBase {
                 text: scene.japanese ? "トレーニングに追加されました" : "Unlocked for training"
             }
             NButton {
-                objectName: "ReleaseOkBtn"
-                handler: "panel_tap"
+                objectName: "unlockOkButton"
+                handler: "onCloseNotices"
                 image: "BTN_PRIMARY"
                 textColor: Theme.bg
                 width: 480
@@ -275,6 +275,6 @@ SceneBase {
                 text: "OK"
             }
         }
-        MouseArea { anchors.fill: parent; z: -1; onClicked: scene.call("panel_tap") }
+        MouseArea { anchors.fill: parent; z: -1; onClicked: scene.call("onCloseNotices") }
     }
 }

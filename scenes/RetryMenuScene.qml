@@ -23,7 +23,7 @@ SceneBase {
             anchors.verticalCenter: parent.verticalCenter
         }
         NText {
-            objectName: "nowplaytime"
+            objectName: "todayPlayTimeText"
             x: 200; width: parent.width - 250; height: parent.height
             horizontalAlignment: Text.AlignLeft
             font.pixelSize: Theme.fontHeading
@@ -36,28 +36,28 @@ SceneBase {
         x: (1080 - 640) / 2; y: 860
         spacing: 70
         NButton {
-            objectName: "RetryBtn"
-            handler: "RetryBtnDown"
+            objectName: "retryButton"
+            handler: "onRetry"
             image: "START_BTN"
             width: 640
             textColor: Theme.bg
             text: scene.japanese ? "もう一度プレイ" : "Play again"
         }
         NButton {
-            objectName: "LevelSelBtn"
-            handler: "Level_Select_BtnDown"
+            objectName: "changeSettingsButton"
+            handler: "onChangeSettings"
             image: "BTN_SECONDARY"
             width: 640
             text: scene.japanese ? "設定を変えてプレイ" : "Change settings"
         }
         NButton {
-            objectName: "TopBtn"
-            handler: "TopBtnDown"
+            objectName: "titleButton"
+            handler: "onBackToTitle"
             image: "BTN_SECONDARY"
             width: 640
             text: scene.japanese ? "タイトルへ" : "Title"
         }
     }
-    Keys.onReturnPressed: scene.key("RetryBtnDown")
-    Keys.onEscapePressed: scene.key("TopBtnDown")
+    Keys.onReturnPressed: scene.key("onRetry")
+    Keys.onEscapePressed: scene.key("onBackToTitle")
 }

@@ -7,8 +7,8 @@ SceneBase {
     component SwitchRow: Item {
         property alias title: titleText.text
         property alias detail: detailText.text
-        property alias buttonName: sw.objectName
-        property alias handler: sw.handler
+        property alias buttonName: switchButton.objectName
+        property alias handler: switchButton.handler
         width: 1080 - 2 * Theme.margin - 80
         height: 190
         NText {
@@ -26,7 +26,7 @@ SceneBase {
             font.pixelSize: Theme.fontTiny
         }
         NButton {
-            id: sw
+            id: switchButton
             image: "on_btn"
             width: 260; height: 130
             x: parent.width - width
@@ -35,12 +35,12 @@ SceneBase {
     }
 
     NButton {
-        objectName: "BackBtn"
-        handler: "Back"
+        objectName: "backButton"
+        handler: "onBack"
         image: "BTN_BACK"
         x: Theme.margin - 20; y: 60; width: 130; height: 130
     }
-    Keys.onEscapePressed: scene.key("Back")
+    Keys.onEscapePressed: scene.key("onBack")
     NText {
         x: 200; y: 60; width: 680; height: 130
         text: scene.japanese ? "設定" : "Settings"
@@ -57,25 +57,25 @@ SceneBase {
         Column {
             x: 40; y: 40
             SwitchRow {
-                buttonName: "SeBgmBtn"; handler: "se_bgn_btn"
+                buttonName: "soundButton"; handler: "onToggleSound"
                 title: scene.japanese ? "サウンド" : "Sound"
                 detail: scene.japanese ? "効果音と音の出題（オフでは音モード不可）" : "Effects and sound questions (off: no sound mode)"
             }
             Rectangle { width: 1080 - 2 * Theme.margin - 80; height: 2; color: Theme.line }
             SwitchRow {
-                buttonName: "ComboDisBtn"; handler: "combo_dis_btn"
+                buttonName: "comboPopupButton"; handler: "onToggleComboPopup"
                 title: scene.japanese ? "コンボ表示" : "Combo popup"
                 detail: scene.japanese ? "プレイ中に連続正解数を表示" : "Show runs of correct answers while playing"
             }
             Rectangle { width: 1080 - 2 * Theme.margin - 80; height: 2; color: Theme.line }
             SwitchRow {
-                buttonName: "OkDispBtn"; handler: "ok_disp_btn"
+                buttonName: "okCounterButton"; handler: "onToggleOkCounter"
                 title: scene.japanese ? "正解数表示" : "OK counter"
                 detail: scene.japanese ? "プレイ中に正解数を表示" : "Show the correct answers while playing"
             }
             Rectangle { width: 1080 - 2 * Theme.margin - 80; height: 2; color: Theme.line }
             SwitchRow {
-                buttonName: "QuizDispBtn"; handler: "quiz_disp_btn"
+                buttonName: "questionCounterButton"; handler: "onToggleQuestionCounter"
                 title: scene.japanese ? "問題数表示" : "Question counter"
                 detail: scene.japanese ? "プレイ中に何問目かを表示" : "Show the question number while playing"
             }
@@ -89,8 +89,8 @@ SceneBase {
         text: scene.japanese ? "記録" : "Records"
     }
     NButton {
-        objectName: "DeleteAllBtn"
-        handler: "delete_all_btn"
+        objectName: "deleteAllButton"
+        handler: "onDeleteAll"
         image: "BTN_DANGER"
         width: 640
         x: (1080 - width) / 2; y: 1320
@@ -99,7 +99,7 @@ SceneBase {
     }
 
     Panel {
-        objectName: "BackGroundPanel"
+        objectName: "deleteConfirmPanel"
         visible: false
         cardHeight: 820
         NText {
@@ -116,16 +116,16 @@ SceneBase {
                   : "Your play history, cleared levels and unlocked N values go back to the start. This cannot be undone."
         }
         NButton {
-            objectName: "DeleteOkBtn"
-            handler: "delete_ok_btn"
+            objectName: "deleteOkButton"
+            handler: "onConfirmDelete"
             image: "BTN_DANGER"
             textColor: Theme.bg
             x: 140; y: 470; width: 640
             text: scene.japanese ? "削除する" : "Delete"
         }
         NButton {
-            objectName: "CancelBtn"
-            handler: "cancel_btn"
+            objectName: "cancelDeleteButton"
+            handler: "onCancelDelete"
             image: "BTN_SECONDARY"
             x: 140; y: 640; width: 640; height: 140
             text: scene.japanese ? "キャンセル" : "Cancel"
@@ -133,7 +133,7 @@ SceneBase {
     }
 
     Panel {
-        objectName: "BackGroundPanel2"
+        objectName: "deletedPanel"
         visible: false
         cardHeight: 520
         NText {
@@ -142,8 +142,8 @@ SceneBase {
             text: scene.japanese ? "全ての記録を削除しました" : "All records were deleted"
         }
         NButton {
-            objectName: "ContinueOkBtn"
-            handler: "continue_ok_btn"
+            objectName: "deletedOkButton"
+            handler: "onCloseDeletedNotice"
             image: "BTN_PRIMARY"
             textColor: Theme.bg
             x: 140; y: 320; width: 640

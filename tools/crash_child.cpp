@@ -55,7 +55,7 @@ bool challengePlay(nbtest::Harness& h, std::mt19937& rng) {
     session.okLine = 16;
     const int ok = 14 + static_cast<int>(rng() % 7);
     h.engine().onSceneLoaded([ok](nb::Scene& s) {
-        auto* d = s.find("ResultDirector").component<nb::ResultDirector>();
+        auto* d = s.find("resultDirector").component<nb::ResultDirector>();
         if (!d) return;
         d->counts = nb::PlayCounts{95.0f, ok, 20, {ok / 2, 10}, {ok - ok / 2, 10}, ok / 2};
     });
@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
         if (rng() % 3 == 0) {
             // The switches are preference writes of their own.
             h.load(nb::scenes::kSettings);
-            const char* switches[] = {"SeBgmBtn", "ComboDisBtn", "OkDispBtn", "QuizDispBtn"};
+            const char* switches[] = {"soundButton", "comboPopupButton", "okCounterButton", "questionCounterButton"};
             h.tap(switches[rng() % 4]);
         }
         if (rng() % 4 == 0) h.clock().addDays(1);

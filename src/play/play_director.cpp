@@ -125,7 +125,7 @@ void PlayDirector::stop_cancel_btn() {
 // Runs on the result screen once its objects exist and before its start(); the engine
 // withdraws the hook after this one scene change.
 void PlayDirector::handOverTo(Scene& result, const PlayCounts& counts) {
-    auto* r = result.find("ResultDirector").component<ResultDirector>();
+    auto* r = result.find("resultDirector").component<ResultDirector>();
     if (!r) {
         log::write("play: no ResultDirector on " + result.name() + " to receive the counts");
         return;

@@ -15,11 +15,11 @@ std::string Percent::stored() const {
     return shown();
 }
 
-Percent percentOf(int32_t k, int32_t n) {
-    if (n <= 0) return Percent{0};
+Percent percentOf(int32_t part, int32_t whole) {
+    if (whole <= 0) return Percent{0};
     // Single precision on purpose: the stored rates were always computed this way, and
     // nearbyint under the default rounding mode sends halves to the even neighbour.
-    const float permille = static_cast<float>(k) / static_cast<float>(n) * 1000.0f;
+    const float permille = static_cast<float>(part) / static_cast<float>(whole) * 1000.0f;
     return Percent{static_cast<int32_t>(std::nearbyint(permille))};
 }
 
@@ -27,19 +27,22 @@ int32_t roundedSeconds(float seconds) {
     return static_cast<int32_t>(std::nearbyint(seconds));
 }
 
-std::string scoreInsert(const ScoreRow& r) {
-    const auto n = [](int32_t v) { return std::to_string(v); };
+std::string scoreInsert(const ScoreRow& row) {
+    const auto decimal = [](int32_t v) { return std::to_string(v); };
     return "insert into score(pday,fc,mode,n,speed,ptime,new,quiz_num_all ,ok_cnt,ok_per,"
            "num_ok,num,sound_ok,sound,posi_ok,posi,combo) values (" +
-           n(r.pday) + "," + n(r.fc) + "," + n(r.mode) + "," + n(r.n) + "," + n(r.speed) + "," +
-           n(r.ptime) + "," + n(r.is_new) + "," + n(r.quiz_num_all) + "," + n(r.ok_cnt) + "," +
-           r.ok_per.stored() + "," + n(r.num_ok) + "," + n(r.num) + "," + n(r.sound_ok) + "," +
-           n(r.sound) + "," + n(r.posi_ok) + "," + n(r.posi) + "," + n(r.combo) + ")";
+           decimal(row.playDay) + "," + decimal(row.flow) + "," + decimal(row.format) + "," +
+           decimal(row.n) + "," + decimal(row.speed) + "," + decimal(row.playSeconds) + "," +
+           decimal(row.isNew) + "," + decimal(row.questions) + "," + decimal(row.correct) + "," +
+           row.correctRate.stored() + "," + decimal(row.numberCorrect) + "," +
+           decimal(row.numberJudged) + "," + decimal(row.soundCorrect) + "," +
+           decimal(row.soundJudged) + "," + decimal(row.positionCorrect) + "," +
+           decimal(row.positionJudged) + "," + decimal(row.bestCombo) + ")";
 }
 
-int32_t nextPlayCnt(const std::string& playDate, int32_t playCnt, const Date& today) {
-    if (playDate == today.toSlash()) return playCnt;
-    if (playDate == today.addDays(-1).toSlash()) return playCnt + 1;
+int32_t nextStreak(const std::string& lastPlayDate, int32_t streak, const Date& today) {
+    if (lastPlayDate == today.toSlash()) return streak;
+    if (lastPlayDate == today.addDays(-1).toSlash()) return streak + 1;
     return 1;
 }
 

@@ -19,39 +19,40 @@ struct Percent {
     std::string stored() const;  // no fraction when whole: "6.2", "100", "0"
 };
 
-// k of n, rounded in single precision with an exact half to the even tenth (1 of 16 is 6.2).
-// No judgements (n <= 0) count as 0 %, never as a division by zero.
-Percent percentOf(int32_t k, int32_t n);
+// part of whole, rounded in single precision with an exact half to the even tenth (1 of 16
+// is 6.2). No judgements (whole <= 0) count as 0 %, never as a division by zero.
+Percent percentOf(int32_t part, int32_t whole);
 
 // Play seconds to the stored whole seconds, an exact half to the even second (2.5 -> 2).
 int32_t roundedSeconds(float seconds);
 
+// One row of the score table; each field's comment names its column.
 struct ScoreRow {
-    int32_t pday = 0;
-    int32_t fc = 0;
-    int32_t mode = 0;
-    int32_t n = 0;
-    int32_t speed = 0;
-    int32_t ptime = 0;
-    int32_t is_new = 0;
-    int32_t quiz_num_all = 0;
-    int32_t ok_cnt = 0;
-    Percent ok_per;
-    int32_t num_ok = 0;
-    int32_t num = 0;
-    int32_t sound_ok = 0;
-    int32_t sound = 0;
-    int32_t posi_ok = 0;
-    int32_t posi = 0;
-    int32_t combo = 0;
+    int32_t playDay = 0;          // pday
+    int32_t flow = 0;             // fc
+    int32_t format = 0;           // mode
+    int32_t n = 0;                // n
+    int32_t speed = 0;            // speed
+    int32_t playSeconds = 0;      // ptime
+    int32_t isNew = 0;            // new
+    int32_t questions = 0;        // quiz_num_all
+    int32_t correct = 0;          // ok_cnt
+    Percent correctRate;          // ok_per
+    int32_t numberCorrect = 0;    // num_ok
+    int32_t numberJudged = 0;     // num
+    int32_t soundCorrect = 0;     // sound_ok
+    int32_t soundJudged = 0;      // sound
+    int32_t positionCorrect = 0;  // posi_ok
+    int32_t positionJudged = 0;   // posi
+    int32_t bestCombo = 0;        // combo
 };
 
 // The insert of one play, from plain decimals only.
 std::string scoreInsert(const ScoreRow& row);
 
 // The streak after a play today, from the stored day of the last play ("yyyy/MM/dd", empty
-// before the first play) and the stored count.
-int32_t nextPlayCnt(const std::string& playDate, int32_t playCnt, const Date& today);
+// before the first play) and the stored streak.
+int32_t nextStreak(const std::string& lastPlayDate, int32_t streak, const Date& today);
 
 // The congratulation for clearing the last level of a format.
 std::string allClearMessage(bool japanese, PlayFormat format);

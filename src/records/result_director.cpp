@@ -26,109 +26,108 @@ std::string settingLine(bool training) {
 }  // namespace
 
 void ResultDirector::start() {
-    find("o_playtime").setText(clockText(static_cast<int32_t>(counts.seconds)));
+    find("playTimeText").setText(clockText(static_cast<int32_t>(counts.seconds)));
 
     const bool number = session.format == PlayFormat::Number;
-    find("img_ok_per_num").setActive(number);
-    find("img_ok_per_se").setActive(!number);
+    find("numberRateIcon").setActive(number);
+    find("soundRateIcon").setActive(!number);
 
-    img_perfect_ = find("img_perfect");
-    img_perfect_.setActive(false);
-    bl_perdect_flag = false;
+    perfectStamp_ = find("perfectStamp");
+    perfectStamp_.setActive(false);
+    perfect = false;
 
-    find("o_result_num").setText(std::to_string(counts.correct) + " / " +
-                                 std::to_string(counts.questions));
+    find("correctCountText").setText(std::to_string(counts.correct) + " / " +
+                                     std::to_string(counts.questions));
 
     const Percent all = percentOf(counts.correct, counts.questions);
-    ok_per_tenths_ = all.tenths;
-    f_ok_per = all.value();
-    find("o_ok_per").setText("(" + all.shown() + "%)");
+    correctTenths_ = all.tenths;
+    correctRate = all.value();
+    find("correctRateText").setText("(" + all.shown() + "%)");
 
     if (counts.stimulus.judged > 0) {
         const Percent p = percentOf(counts.stimulus.correct, counts.stimulus.judged);
-        f_ok_per_num_se = p.value();
-        find("o_ok_per_num_se").setText(p.shown() + "%");
+        stimulusRate = p.value();
+        find("stimulusRateText").setText(p.shown() + "%");
     } else {
-        f_ok_per_num_se = -1;
-        find("o_ok_per_num_se").setText("- %");
+        stimulusRate = -1;
+        find("stimulusRateText").setText("- %");
     }
     if (counts.position.judged > 0) {
         const Percent p = percentOf(counts.position.correct, counts.position.judged);
-        f_ok_per_posi = p.value();
-        find("o_ok_per_posi").setText(p.shown() + "%");
+        positionRate = p.value();
+        find("positionRateText").setText(p.shown() + "%");
     } else {
-        f_ok_per_posi = -1;
-        find("o_ok_per_posi").setText("- %");
+        positionRate = -1;
+        find("positionRateText").setText("- %");
     }
 
-    find("o_combo_max").setText(std::to_string(counts.bestCombo) + "Combo");
+    find("bestComboText").setText(std::to_string(counts.bestCombo) + "Combo");
 
     const bool training = session.flow == Flow::Training;
-    find("o_setting").setText(settingLine(training));
-    find("img_ok_line").setActive(!training);
-    find("o_okline").setActive(!training);
+    find("settingText").setText(settingLine(training));
+    find("okLineIcon").setActive(!training);
+    find("okLineText").setActive(!training);
     if (training) {
-        perfect_span = 0;
+        perfectDelay = 0;
     } else {
-        find("o_okline").setText(std::to_string(session.okLine) + " OVER");
-        perfect_span = 1;
+        find("okLineText").setText(std::to_string(session.okLine) + " OVER");
+        perfectDelay = 1;
     }
 
-    img_clear_ = find("img_clear");
-    img_clear_.setActive(false);
-    audiostamp = find("Audio_Stamp");
-    flg_okstamp_se = false;
+    clearStamp_ = find("clearStamp");
+    clearStamp_.setActive(false);
+    stampAudio = find("stampSound");
+    stampSoundPlayed = false;
 
-    GO_BG_release_panel = find("BG_release_panel");
-    GO_BG_all_clear_panel = find("BG_all_clear_panel");
-    GO_BG_release_panel.setActive(false);
-    GO_BG_all_clear_panel.setActive(false);
-    GO_release_panel = GO_BG_release_panel.child(0);
-    go_txt_mode = GO_release_panel.child(0);
-    go_txt_n = GO_release_panel.child(1);
-    GO_all_clear_panel = GO_BG_all_clear_panel.child(0);
-    go_all_clear_msg = GO_all_clear_panel.child(0);
+    unlockPanel = find("unlockPanel");
+    allClearPanel = find("allClearPanel");
+    unlockPanel.setActive(false);
+    allClearPanel.setActive(false);
+    unlockCard = unlockPanel.child(0);
+    unlockFormatText = unlockCard.child(0);
+    unlockNText = unlockCard.child(1);
+    allClearCard = allClearPanel.child(0);
+    allClearText = allClearCard.child(0);
 
-    bl_perdect_flag = counts.correct == counts.questions;
+    perfect = counts.correct == counts.questions;
 
-    play_data_db_ins();
+    storePlay();
 }
 
 void ResultDirector::update(float dt) {
-    frame_dt_ = dt;
-    Node next = find("NextBtn");
-    next.setTint(GetAlphaColor(next.tint()));
+    frameSeconds_ = dt;
+    Node button = find("nextButton");
+    button.setTint(nextBlinkColor(button.tint()));
 
-    if (img_clear_.active()) {
-        if (vec_ok_zoom.x > 1) {
-            vec_ok_zoom.x -= zoom_speed;
-            vec_ok_zoom.y -= zoom_speed;
+    if (clearStamp_.active()) {
+        if (clearStampScale.x > 1) {
+            clearStampScale.x -= clearStampShrink;
+            clearStampScale.y -= clearStampShrink;
         } else {
-            vec_ok_zoom.x = 1;
-            vec_ok_zoom.y = 1;
-            if (!flg_okstamp_se) {
-                flg_okstamp_se = true;
-                audiostamp.playClip(stampsound);
+            clearStampScale.x = 1;
+            clearStampScale.y = 1;
+            if (!stampSoundPlayed) {
+                stampSoundPlayed = true;
+                stampAudio.playClip(stampClip);
             }
         }
-        img_clear_.setScale(vec_ok_zoom.x, vec_ok_zoom.y);
+        clearStamp_.setScale(clearStampScale.x, clearStampScale.y);
     }
 
-    delta += dt;
-    if (bl_perdect_flag && delta > perfect_span) img_perfect_.setActive(true);
+    elapsed += dt;
+    if (perfect && elapsed > perfectDelay) perfectStamp_.setActive(true);
 }
 
-void ResultDirector::NextBtnDown() {
-    loadSceneDirect(session.flow == Flow::Training ? scenes::kGraph
-                                                                    : scenes::kTitle);
+void ResultDirector::next() {
+    loadSceneDirect(session.flow == Flow::Training ? scenes::kGraph : scenes::kTitle);
 }
 
-void ResultDirector::panel_tap() {
-    GO_BG_release_panel.setActive(false);
-    GO_BG_all_clear_panel.setActive(false);
+void ResultDirector::closeNotices() {
+    unlockPanel.setActive(false);
+    allClearPanel.setActive(false);
 }
 
-void ResultDirector::play_data_db_ins() {
+void ResultDirector::storePlay() {
     if (stored_) return;
     stored_ = true;
     // A scene opened without a finished play (a reload, a stray switch) has nothing to store;
@@ -144,43 +143,43 @@ void ResultDirector::play_data_db_ins() {
 
     const bool number = session.format == PlayFormat::Number;
     ScoreRow row;
-    row.pday = session.playDate;
-    row.fc = storedValue(session.flow);
-    row.mode = storedValue(session.format);
+    row.playDay = session.playDate;
+    row.flow = storedValue(session.flow);
+    row.format = storedValue(session.format);
     row.n = session.n;
     row.speed = storedValue(session.speed);
-    row.ptime = roundedSeconds(counts.seconds);
-    row.is_new = session.flow == Flow::Training ? 1 : 0;
-    row.quiz_num_all = counts.questions;
-    row.ok_cnt = counts.correct;
-    row.ok_per = Percent{ok_per_tenths_};
-    row.num_ok = number ? counts.stimulus.correct : 0;
-    row.num = number ? counts.stimulus.judged : 0;
-    row.sound_ok = number ? 0 : counts.stimulus.correct;
-    row.sound = number ? 0 : counts.stimulus.judged;
-    row.posi_ok = counts.position.correct;
-    row.posi = counts.position.judged;
-    row.combo = counts.bestCombo;
+    row.playSeconds = roundedSeconds(counts.seconds);
+    row.isNew = session.flow == Flow::Training ? 1 : 0;
+    row.questions = counts.questions;
+    row.correct = counts.correct;
+    row.correctRate = Percent{correctTenths_};
+    row.numberCorrect = number ? counts.stimulus.correct : 0;
+    row.numberJudged = number ? counts.stimulus.judged : 0;
+    row.soundCorrect = number ? 0 : counts.stimulus.correct;
+    row.soundJudged = number ? 0 : counts.stimulus.judged;
+    row.positionCorrect = counts.position.correct;
+    row.positionJudged = counts.position.judged;
+    row.bestCombo = counts.bestCombo;
     // A failure raises and ends the scene start here: nothing below runs for a play that
     // was not stored.
     db.executeNonQuery(scoreInsert(row));
 
-    streak();
+    advanceStreak();
     rememberSettings();
     if (session.flow == Flow::Challenge) challengeProgress();
 }
 
-Color ResultDirector::GetAlphaColor(Color color) {
-    time = advanceBlink(time, frame_dt_, speed);
-    return blinkColor(color, time);
+Color ResultDirector::nextBlinkColor(Color color) {
+    blinkPhase = advanceBlink(blinkPhase, frameSeconds_, blinkSpeed);
+    return blinkColor(color, blinkPhase);
 }
 
-void ResultDirector::streak() {
+void ResultDirector::advanceStreak() {
     const std::string playDate = prefs::getString(keys::PlayDate);
-    const int32_t playCnt = prefs::getInt(keys::PlayCnt);
+    const int32_t streak = prefs::getInt(keys::PlayCnt);
     const Date today = clock::today();
-    const int32_t next = nextPlayCnt(playDate, playCnt, today);
-    if (next != playCnt) prefs::setInt(keys::PlayCnt, next);
+    const int32_t updated = nextStreak(playDate, streak, today);
+    if (updated != streak) prefs::setInt(keys::PlayCnt, updated);
     prefs::setString(keys::PlayDate, today.toSlash());
 }
 
@@ -196,7 +195,7 @@ void ResultDirector::challengeProgress() {
         prefs::setString(keys::dairy_reward_flg, kSwitchOff);
 
     if (counts.correct < session.okLine) return;
-    img_clear_.setActive(true);
+    clearStamp_.setActive(true);
 
     const std::string format = std::to_string(storedValue(session.format));
     const std::string level = std::to_string(session.challengeLevel);
@@ -218,26 +217,26 @@ void ResultDirector::challengeProgress() {
     if (found && release == 0) {
         master.executeQuery("UPDATE release_master set RELEASE = 1  where MODE = " + format +
                             " AND LEVEL = " + level);
-        GO_BG_release_panel.setActive(true);
-        go_txt_mode.setText(formatLabel(session.format));
-        go_txt_n.setText("N = " + std::to_string(value));
+        unlockPanel.setActive(true);
+        unlockFormatText.setText(formatLabel(session.format));
+        unlockNText.setText("N = " + std::to_string(value));
     }
 
     auto last = master.executeQuery("select MAX(LEVEL) LEVEL from challenge_master  where MODE = " +
                                     format);
     if (!last || last->rows.empty()) return;
     if (last->rows.front().toInt("LEVEL") == session.challengeLevel) {
-        GO_BG_all_clear_panel.setActive(true);
-        go_all_clear_msg.setText(allClearMessage(locale::isJapanese(), session.format));
+        allClearPanel.setActive(true);
+        allClearText.setText(allClearMessage(locale::isJapanese(), session.format));
     }
 }
 
 namespace {
 
 void setupResultScene(Scene& s) {
-    auto& d = s.find("ResultDirector").addComponent<ResultDirector>();
-    s.handle("NextBtnDown", [&d] { d.NextBtnDown(); });
-    s.handle("panel_tap", [&d] { d.panel_tap(); });
+    auto& d = s.find("resultDirector").addComponent<ResultDirector>();
+    s.handle("onNext", [&d] { d.next(); });
+    s.handle("onCloseNotices", [&d] { d.closeNotices(); });
 }
 NB_REGISTER_SCENE("ResultScene", setupResultScene);
 

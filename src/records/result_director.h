@@ -15,47 +15,48 @@ public:
     void start() override;
     void update(float dt) override;
 
-    void NextBtnDown();
-    void panel_tap();
+    void next();
+    void closeNotices();
     // Stores the play, advances the streak, remembers the settings and, after a challenge,
     // carries out its progression. Runs at most once per handed-over play.
-    void play_data_db_ins();
-    Color GetAlphaColor(Color color);
+    void storePlay();
+    // Advances the next button's blink by the frame and gives its color.
+    Color nextBlinkColor(Color color);
 
     PlayCounts counts;  // hand-over from the play screen
 
-    float f_ok_per = 0;
-    float f_ok_per_num_se = -1;
-    float f_ok_per_posi = -1;
-    bool bl_perdect_flag = false;
-    float perfect_span = 1;
-    float delta = 0;
+    float correctRate = 0;
+    float stimulusRate = -1;  // -1: no number or sound judgement in the play
+    float positionRate = -1;  // -1: no position judgement in the play
+    bool perfect = false;
+    float perfectDelay = 1;  // seconds before the perfect stamp shows
+    float elapsed = 0;
     struct Vec3 { float x, y, z; };
-    Vec3 vec_ok_zoom{10, 10, 1};
-    float zoom_speed = 0.1f;
-    bool flg_okstamp_se = false;
-    std::string stampsound = "Stamp";
-    float speed = 1;
-    float time = 0;
+    Vec3 clearStampScale{10, 10, 1};
+    float clearStampShrink = 0.1f;  // per frame, whatever its length
+    bool stampSoundPlayed = false;
+    std::string stampClip = "Stamp";
+    float blinkSpeed = 1;
+    float blinkPhase = 0;
 
-    Node audiostamp;
-    Node GO_BG_release_panel;
-    Node GO_release_panel;
-    Node go_txt_mode;
-    Node go_txt_n;
-    Node GO_BG_all_clear_panel;
-    Node GO_all_clear_panel;
-    Node go_all_clear_msg;
+    Node stampAudio;
+    Node unlockPanel;
+    Node unlockCard;
+    Node unlockFormatText;
+    Node unlockNText;
+    Node allClearPanel;
+    Node allClearCard;
+    Node allClearText;
 
 private:
-    void streak();
+    void advanceStreak();
     void rememberSettings();
     void challengeProgress();
 
-    Node img_clear_;
-    Node img_perfect_;
-    int32_t ok_per_tenths_ = 0;
-    float frame_dt_ = 0;
+    Node clearStamp_;
+    Node perfectStamp_;
+    int32_t correctTenths_ = 0;
+    float frameSeconds_ = 0;
     bool stored_ = false;  // one store per hand-over, whatever calls it again
 };
 

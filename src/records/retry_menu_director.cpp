@@ -13,36 +13,36 @@ void RetryMenuDirector::start() {
     // A retried play counts for the day it is played, even after midnight.
     session.playDate = today.toYmdInt();
 
-    go_nowplaytime = find("nowplaytime");
+    todayPlayTimeText = find("todayPlayTimeText");
     SqliteDatabase db("nback.db");
     auto table = db.executeQuery("select sum(ptime) as now_sum_ptime from score where pday = " +
                                  today.toYmd() + ";");
     std::optional<int32_t> sum;
     if (table && !table->rows.empty()) sum = table->rows.front().toInt("now_sum_ptime");
     if (sum) {
-        int_now_sum_ptime = *sum;
-        go_nowplaytime.setText(std::string(STR_NOW) + clockText(int_now_sum_ptime));
+        todaySeconds = *sum;
+        todayPlayTimeText.setText(std::string(kTodayLabel) + clockText(todaySeconds));
     } else {
-        int_now_sum_ptime = 0;
-        go_nowplaytime.setText(std::string(STR_NOW) + "0秒");
+        todaySeconds = 0;
+        todayPlayTimeText.setText(std::string(kTodayLabel) + "0秒");
     }
 }
 
-void RetryMenuDirector::RetryBtnDown() { FadeManager::fadeOut(scenes::kPlay); }
+void RetryMenuDirector::retry() { FadeManager::fadeOut(scenes::kPlay); }
 
-void RetryMenuDirector::Level_Select_BtnDown() { FadeManager::fadeOut(scenes::kTrainingSetup); }
+void RetryMenuDirector::changeSettings() { FadeManager::fadeOut(scenes::kTrainingSetup); }
 
-void RetryMenuDirector::TopBtnDown() { FadeManager::fadeOut(scenes::kTitle); }
+void RetryMenuDirector::backToTitle() { FadeManager::fadeOut(scenes::kTitle); }
 
 namespace {
 
-void setupSelectScenes(Scene& s) {
+void setupRetryMenuScene(Scene& s) {
     auto& d = s.root().addComponent<RetryMenuDirector>();
-    s.handle("RetryBtnDown", [&d] { d.RetryBtnDown(); });
-    s.handle("Level_Select_BtnDown", [&d] { d.Level_Select_BtnDown(); });
-    s.handle("TopBtnDown", [&d] { d.TopBtnDown(); });
+    s.handle("onRetry", [&d] { d.retry(); });
+    s.handle("onChangeSettings", [&d] { d.changeSettings(); });
+    s.handle("onBackToTitle", [&d] { d.backToTitle(); });
 }
-NB_REGISTER_SCENE("RetryMenuScene", setupSelectScenes);
+NB_REGISTER_SCENE("RetryMenuScene", setupRetryMenuScene);
 
 }  // namespace
 

@@ -13,13 +13,13 @@ class RetryMenuDirector : public Component {
 public:
     void start() override;
 
-    void RetryBtnDown();
-    void Level_Select_BtnDown();
-    void TopBtnDown();
+    void retry();
+    void changeSettings();
+    void backToTitle();
 
-    static constexpr const char* STR_NOW = "Today Play Time ";
-    Node go_nowplaytime;
-    int32_t int_now_sum_ptime = 0;
+    static constexpr const char* kTodayLabel = "Today Play Time ";
+    Node todayPlayTimeText;
+    int32_t todaySeconds = 0;
 };
 
 }  // namespace nb

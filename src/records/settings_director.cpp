@@ -10,41 +10,45 @@
 namespace nb {
 
 namespace {
-constexpr const char* kSeBgmBtn = "SeBgmBtn";
-constexpr const char* kComboDisBtn = "ComboDisBtn";
-constexpr const char* kOkDispBtn = "OkDispBtn";
-constexpr const char* kQuizDispBtn = "QuizDispBtn";
+constexpr const char* kSoundButton = "soundButton";
+constexpr const char* kComboPopupButton = "comboPopupButton";
+constexpr const char* kOkCounterButton = "okCounterButton";
+constexpr const char* kQuestionCounterButton = "questionCounterButton";
 }  // namespace
 
 void SettingsDirector::start() {
-    GO_BackGroundPanel = find("BackGroundPanel");
-    GO_BackGroundPanel2 = find("BackGroundPanel2");
-    GO_BackGroundPanel.setActive(false);
+    deleteConfirmPanel = find("deleteConfirmPanel");
+    deletedPanel = find("deletedPanel");
+    deleteConfirmPanel.setActive(false);
 
-    const auto face = [this](bool on) { return on ? T2D_on : T2D_off; };
-    chage_button_image(kSeBgmBtn, face(session.switches.sound));
-    chage_button_image(kComboDisBtn, face(session.switches.comboPopup));
-    chage_button_image(kOkDispBtn, face(session.switches.okCounter));
-    chage_button_image(kQuizDispBtn, face(session.switches.questionCounter));
+    const auto face = [](bool on) { return on ? kOnImage : kOffImage; };
+    setButtonImage(kSoundButton, face(session.switches.sound));
+    setButtonImage(kComboPopupButton, face(session.switches.comboPopup));
+    setButtonImage(kOkCounterButton, face(session.switches.okCounter));
+    setButtonImage(kQuestionCounterButton, face(session.switches.questionCounter));
 }
 
-void SettingsDirector::se_bgn_btn() {
-    const bool on = flip(session.switches.sound, kSeBgmBtn, keys::sebgm_flg);
+void SettingsDirector::toggleSound() {
+    const bool on = flip(session.switches.sound, kSoundButton, keys::sebgm_flg);
     audio::setMasterVolume(on ? 1.0f : 0.0f);
 }
 
-void SettingsDirector::combo_dis_btn() { flip(session.switches.comboPopup, kComboDisBtn, keys::combo_flg); }
-
-void SettingsDirector::ok_disp_btn() { flip(session.switches.okCounter, kOkDispBtn, keys::ok_disp_flg); }
-
-void SettingsDirector::quiz_disp_btn() {
-    flip(session.switches.questionCounter, kQuizDispBtn, keys::quiz_disp_flg);
+void SettingsDirector::toggleComboPopup() {
+    flip(session.switches.comboPopup, kComboPopupButton, keys::combo_flg);
 }
 
-void SettingsDirector::delete_all_btn() { GO_BackGroundPanel.setActive(true); }
+void SettingsDirector::toggleOkCounter() {
+    flip(session.switches.okCounter, kOkCounterButton, keys::ok_disp_flg);
+}
 
-void SettingsDirector::delete_ok_btn() {
-    GO_BackGroundPanel.setActive(false);
+void SettingsDirector::toggleQuestionCounter() {
+    flip(session.switches.questionCounter, kQuestionCounterButton, keys::quiz_disp_flg);
+}
+
+void SettingsDirector::showDeleteConfirm() { deleteConfirmPanel.setActive(true); }
+
+void SettingsDirector::deleteAll() {
+    deleteConfirmPanel.setActive(false);
     SqliteDatabase db("nback.db");
     SqliteDatabase master("nBackMaster.db");
     // In this order and without a transaction: a failure stops the rest and hides the
@@ -53,41 +57,41 @@ void SettingsDirector::delete_ok_btn() {
     prefs::setInt(keys::PlayCnt, 0);
     master.executeQuery("update challenge_master set CLEAR = 0");
     master.executeQuery("update release_master set RELEASE = 0 where LEVEL <> 0");
-    GO_BackGroundPanel2.setActive(true);
+    deletedPanel.setActive(true);
 }
 
-void SettingsDirector::cancel_btn() { GO_BackGroundPanel.setActive(false); }
+void SettingsDirector::cancelDelete() { deleteConfirmPanel.setActive(false); }
 
-void SettingsDirector::continue_ok_btn() { GO_BackGroundPanel2.setActive(false); }
+void SettingsDirector::closeDeletedNotice() { deletedPanel.setActive(false); }
 
-void SettingsDirector::Back() { loadSceneDirect(scenes::kTitle); }
+void SettingsDirector::back() { loadSceneDirect(scenes::kTitle); }
 
-void SettingsDirector::chage_button_image(const std::string& btn_obj, const std::string& T2D_image) {
-    find(btn_obj).setImage(T2D_image);
+void SettingsDirector::setButtonImage(const std::string& button, const std::string& image) {
+    find(button).setImage(image);
 }
 
 bool SettingsDirector::flip(bool& on, const char* button, const char* key) {
     on = !on;
-    chage_button_image(button, on ? T2D_on : T2D_off);
+    setButtonImage(button, on ? kOnImage : kOffImage);
     prefs::setString(key, switchText(on));
     return on;
 }
 
 namespace {
 
-void setupSettingScene(Scene& s) {
+void setupSettingsScene(Scene& s) {
     auto& d = s.root().addComponent<SettingsDirector>();
-    s.handle("se_bgn_btn", [&d] { d.se_bgn_btn(); });
-    s.handle("combo_dis_btn", [&d] { d.combo_dis_btn(); });
-    s.handle("ok_disp_btn", [&d] { d.ok_disp_btn(); });
-    s.handle("quiz_disp_btn", [&d] { d.quiz_disp_btn(); });
-    s.handle("delete_all_btn", [&d] { d.delete_all_btn(); });
-    s.handle("delete_ok_btn", [&d] { d.delete_ok_btn(); });
-    s.handle("cancel_btn", [&d] { d.cancel_btn(); });
-    s.handle("continue_ok_btn", [&d] { d.continue_ok_btn(); });
-    s.handle("Back", [&d] { d.Back(); });
+    s.handle("onToggleSound", [&d] { d.toggleSound(); });
+    s.handle("onToggleComboPopup", [&d] { d.toggleComboPopup(); });
+    s.handle("onToggleOkCounter", [&d] { d.toggleOkCounter(); });
+    s.handle("onToggleQuestionCounter", [&d] { d.toggleQuestionCounter(); });
+    s.handle("onDeleteAll", [&d] { d.showDeleteConfirm(); });
+    s.handle("onConfirmDelete", [&d] { d.deleteAll(); });
+    s.handle("onCancelDelete", [&d] { d.cancelDelete(); });
+    s.handle("onCloseDeletedNotice", [&d] { d.closeDeletedNotice(); });
+    s.handle("onBack", [&d] { d.back(); });
 }
-NB_REGISTER_SCENE("SettingsScene", setupSettingScene);
+NB_REGISTER_SCENE("SettingsScene", setupSettingsScene);
 
 }  // namespace
 

@@ -12,22 +12,22 @@ class SettingsDirector : public Component {
 public:
     void start() override;
 
-    void se_bgn_btn();
-    void combo_dis_btn();
-    void ok_disp_btn();
-    void quiz_disp_btn();
-    void delete_all_btn();
-    void delete_ok_btn();
-    void cancel_btn();
-    void continue_ok_btn();
-    void Back();
+    void toggleSound();
+    void toggleComboPopup();
+    void toggleOkCounter();
+    void toggleQuestionCounter();
+    void showDeleteConfirm();
+    void deleteAll();
+    void cancelDelete();
+    void closeDeletedNotice();
+    void back();
 
-    void chage_button_image(const std::string& btn_obj, const std::string& T2D_image);
+    void setButtonImage(const std::string& button, const std::string& image);
 
-    std::string T2D_on = "on_btn";
-    std::string T2D_off = "off_btn";
-    Node GO_BackGroundPanel;
-    Node GO_BackGroundPanel2;
+    static constexpr const char* kOnImage = "on_btn";
+    static constexpr const char* kOffImage = "off_btn";
+    Node deleteConfirmPanel;
+    Node deletedPanel;
 
 private:
     // Flips one switch and returns whether it is now on.

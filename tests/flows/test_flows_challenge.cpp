@@ -32,14 +32,14 @@ TEST(ChallengeFlow, ClearsALevelUnlocksNAndClosesTheGate) {
     EXPECT_EQ(nb::session.challengeLevel, 1);
     EXPECT_EQ(nb::session.okLine, 16);
     ASSERT_TRUE(w.playToResult());
-    EXPECT_EQ(h.text("o_result_num"), "20 / 20");
-    EXPECT_TRUE(h.shown("o_okline"));
-    EXPECT_TRUE(h.find("img_clear").active());
-    EXPECT_FALSE(h.shown("BG_release_panel"));  // level 1 unlocks nothing
+    EXPECT_EQ(h.text("correctCountText"), "20 / 20");
+    EXPECT_TRUE(h.shown("okLineText"));
+    EXPECT_TRUE(h.find("clearStamp").active());
+    EXPECT_FALSE(h.shown("unlockPanel"));  // level 1 unlocks nothing
     EXPECT_EQ(cleared(0), 1);
     EXPECT_EQ(flows::scoreRows("fc = 2 and n = 1 and speed = 1 and quiz_num_all = 20 and new = 0"), 1);
     EXPECT_EQ(nb::prefs::getString(nb::keys::dairy_reward_flg), "0");
-    ASSERT_TRUE(w.press("NextBtn", "NextBtnDown", "TitleScene"));
+    ASSERT_TRUE(w.press("nextButton", "onNext", "TitleScene"));
 
     // The day's entry is used: the gate asks for an advertisement, none loads, ok lets in.
     ASSERT_TRUE(h.tap("ChallengeModeBtn"));
@@ -56,13 +56,13 @@ TEST(ChallengeFlow, ClearsALevelUnlocksNAndClosesTheGate) {
     EXPECT_EQ(nb::session.speed, nb::Speed::High);
     ASSERT_TRUE(w.playToResult());
     EXPECT_EQ(cleared(0), 2);
-    ASSERT_TRUE(h.shown("BG_release_panel"));
-    EXPECT_EQ(h.find("BG_release_panel").child(0).child(1).text(), "N = 2");
+    ASSERT_TRUE(h.shown("unlockPanel"));
+    EXPECT_EQ(h.find("unlockPanel").child(0).child(1).text(), "N = 2");
     // A tap on the notice closes it; the next button would lead on even while it shows.
-    ASSERT_TRUE(h.tap("ReleaseOkBtn"));
+    ASSERT_TRUE(h.tap("unlockOkButton"));
     EXPECT_EQ(h.scene(), "ResultScene");
-    EXPECT_FALSE(h.shown("BG_release_panel"));
-    ASSERT_TRUE(w.press("NextBtn", "NextBtnDown", "TitleScene"));
+    EXPECT_FALSE(h.shown("unlockPanel"));
+    ASSERT_TRUE(w.press("nextButton", "onNext", "TitleScene"));
 
     // Training now offers N = 2 for numbers, and the setup proposes the challenge's settings.
     ASSERT_TRUE(w.press("FreeModeBtn", "FreeModeBtnDown", "TrainingSetupScene"));

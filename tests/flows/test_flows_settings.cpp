@@ -29,14 +29,14 @@ TEST(SettingsFlow, SwitchesOffThenDeleteAll) {
     w.open();
 
     ASSERT_TRUE(w.press("SettingBtn", "SettingBtnDown", "SettingsScene"));
-    for (const char* sw : {"SeBgmBtn", "ComboDisBtn", "OkDispBtn", "QuizDispBtn"}) {
+    for (const char* sw : {"soundButton", "comboPopupButton", "okCounterButton", "questionCounterButton"}) {
         ASSERT_TRUE(h.tap(sw)) << sw;
         EXPECT_EQ(h.find(sw).image(), "off_btn") << sw;
     }
     for (const char* key : {nb::keys::sebgm_flg, nb::keys::combo_flg, nb::keys::ok_disp_flg,
                             nb::keys::quiz_disp_flg})
         EXPECT_EQ(nb::prefs::getString(key), "0") << key;
-    ASSERT_TRUE(w.press("BackBtn", "Back", "TitleScene"));
+    ASSERT_TRUE(w.press("backButton", "onBack", "TitleScene"));
 
     // Sound off: challenge mode refuses the sound format, and so does the training setup.
     ASSERT_TRUE(w.press("ChallengeModeBtn", "ChallengeModeBtnDown", "ChallengeFormatScene"));
@@ -66,24 +66,24 @@ TEST(SettingsFlow, SwitchesOffThenDeleteAll) {
     }));
     EXPECT_GE(bestRun, 2);
     EXPECT_FALSE(anyShown);
-    EXPECT_EQ(h.text("o_result_num"), "5 / 5");
-    ASSERT_TRUE(w.press("NextBtn", "NextBtnDown", "GraphScene"));
+    EXPECT_EQ(h.text("correctCountText"), "5 / 5");
+    ASSERT_TRUE(w.press("nextButton", "onNext", "GraphScene"));
     ASSERT_TRUE(w.press("NextBtn", "NextBtnDown", "RankingScene"));
     ASSERT_TRUE(w.press("NextBtn", "NextBtnDown", "CalendarScene"));
     EXPECT_EQ(markedDays(h), 1);
     ASSERT_TRUE(w.press("NextBtn", "NextBtnDown", "RetryMenuScene"));
-    ASSERT_TRUE(w.press("TopBtn", "TopBtnDown", "TitleScene"));
+    ASSERT_TRUE(w.press("titleButton", "onBackToTitle", "TitleScene"));
     ASSERT_EQ(flows::scoreRows(), 1);
 
     // Delete all, confirmed.
     ASSERT_TRUE(w.press("SettingBtn", "SettingBtnDown", "SettingsScene"));
-    EXPECT_EQ(h.find("SeBgmBtn").image(), "off_btn");  // the switches came back as stored
-    ASSERT_TRUE(h.tap("DeleteAllBtn"));
-    ASSERT_TRUE(h.tap("DeleteOkBtn"));
-    ASSERT_TRUE(h.shown("BackGroundPanel2"));
-    ASSERT_TRUE(h.tap("ContinueOkBtn"));
+    EXPECT_EQ(h.find("soundButton").image(), "off_btn");  // the switches came back as stored
+    ASSERT_TRUE(h.tap("deleteAllButton"));
+    ASSERT_TRUE(h.tap("deleteOkButton"));
+    ASSERT_TRUE(h.shown("deletedPanel"));
+    ASSERT_TRUE(h.tap("deletedOkButton"));
     EXPECT_EQ(flows::scoreRows(), 0);
-    ASSERT_TRUE(w.press("BackBtn", "Back", "TitleScene"));
+    ASSERT_TRUE(w.press("backButton", "onBack", "TitleScene"));
     EXPECT_EQ(h.text("ruikeiplaytime"), "Total Play Time       00:00:00");
     EXPECT_EQ(h.text("keizoku"), "");
 

@@ -11,19 +11,19 @@ namespace {
 
 void seed(int pday, int quiz, int ptime, int ok, bool isNew = false) {
     nb::ScoreRow r;
-    r.pday = pday;
-    r.fc = 1;
-    r.mode = 0;
+    r.playDay = pday;
+    r.flow = 1;
+    r.format = 0;
     r.n = 1;
     r.speed = 1;
-    r.ptime = ptime;
-    r.is_new = isNew ? 1 : 0;
-    r.quiz_num_all = quiz;
-    r.ok_cnt = ok;
-    r.ok_per = nb::percentOf(ok, quiz);
-    r.num_ok = r.posi_ok = ok;
-    r.num = r.posi = quiz;
-    r.combo = ok;
+    r.playSeconds = ptime;
+    r.isNew = isNew ? 1 : 0;
+    r.questions = quiz;
+    r.correct = ok;
+    r.correctRate = nb::percentOf(ok, quiz);
+    r.numberCorrect = r.positionCorrect = ok;
+    r.numberJudged = r.positionJudged = quiz;
+    r.bestCombo = ok;
     nb::SqliteDatabase("nback.db").executeNonQuery(nb::scoreInsert(r));
 }
 

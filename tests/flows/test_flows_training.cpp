@@ -48,15 +48,15 @@ TEST(TrainingFlow, SetupPlayStatisticsRetryAndBack) {
     EXPECT_TRUE(countersShown);
     EXPECT_TRUE(comboShown);
 
-    EXPECT_EQ(h.text("o_result_num"), "5 / 5");
-    EXPECT_EQ(h.text("o_ok_per"), "(100.0%)");
-    EXPECT_TRUE(h.shown("img_perfect"));
-    EXPECT_FALSE(h.shown("o_okline"));
+    EXPECT_EQ(h.text("correctCountText"), "5 / 5");
+    EXPECT_EQ(h.text("correctRateText"), "(100.0%)");
+    EXPECT_TRUE(h.shown("perfectStamp"));
+    EXPECT_FALSE(h.shown("okLineText"));
     EXPECT_EQ(flows::scoreRows("pday = 20260315 and fc = 1 and mode = 0 and n = 1 and speed = 0 and "
                                "quiz_num_all = 5 and ok_cnt = 5 and new = 1"),
               1);
 
-    ASSERT_TRUE(w.press("NextBtn", "NextBtnDown", "GraphScene"));
+    ASSERT_TRUE(w.press("nextButton", "onNext", "GraphScene"));
     EXPECT_FALSE(h.shown("RetrunBtn"));
     EXPECT_FLOAT_EQ(lastGraphPoint(h), 100.0f);
     ASSERT_TRUE(w.press("NextBtn", "NextBtnDown", "RankingScene"));
@@ -72,7 +72,7 @@ TEST(TrainingFlow, SetupPlayStatisticsRetryAndBack) {
     h.clock().set(2026, 3, 16, 0, 1);
     ASSERT_TRUE(w.press("NextBtn", "NextBtnDown", "RetryMenuScene"));
     EXPECT_EQ(nb::session.playDate, 20260316);
-    ASSERT_TRUE(w.press("RetryBtn", "RetryBtnDown", "PlayScene"));
+    ASSERT_TRUE(w.press("retryButton", "onRetry", "PlayScene"));
     EXPECT_EQ(nb::session.flow, nb::Flow::Training);
 
     // Trial 2 answered wrongly, trial 4 left unanswered.
@@ -81,14 +81,14 @@ TEST(TrainingFlow, SetupPlayStatisticsRetryAndBack) {
         if (k == 4) return std::string();
         return right;
     }));
-    EXPECT_EQ(h.text("o_result_num"), "3 / 5");
-    EXPECT_FALSE(h.shown("img_perfect"));
+    EXPECT_EQ(h.text("correctCountText"), "3 / 5");
+    EXPECT_FALSE(h.shown("perfectStamp"));
     EXPECT_EQ(flows::scoreRows(), 2);
     EXPECT_EQ(flows::scoreRows("pday = 20260316 and fc = 1 and mode = 0 and n = 1 and speed = 0 and "
                                "quiz_num_all = 5 and ok_cnt = 3 and new = 1"),
               1);
 
-    ASSERT_TRUE(w.press("NextBtn", "NextBtnDown", "GraphScene"));
+    ASSERT_TRUE(w.press("nextButton", "onNext", "GraphScene"));
     EXPECT_FLOAT_EQ(lastGraphPoint(h), 60.0f);
     ASSERT_TRUE(w.press("NextBtn", "NextBtnDown", "RankingScene"));
     EXPECT_EQ(h.text("Score_Text1"), "100%");
@@ -98,7 +98,7 @@ TEST(TrainingFlow, SetupPlayStatisticsRetryAndBack) {
     EXPECT_TRUE(h.find("ImageNew2").imageEnabled());
     ASSERT_TRUE(w.press("NextBtn", "NextBtnDown", "CalendarScene"));
     ASSERT_TRUE(w.press("NextBtn", "NextBtnDown", "RetryMenuScene"));
-    ASSERT_TRUE(w.press("LevelSelBtn", "Level_Select_BtnDown", "TrainingSetupScene"));
+    ASSERT_TRUE(w.press("changeSettingsButton", "onChangeSettings", "TrainingSetupScene"));
     // The setup proposes the last play again.
     EXPECT_EQ(h.find("DPD_format").selectedIndex(), 0);
     EXPECT_EQ(h.find("DPD_N").selectedIndex(), 0);

@@ -144,7 +144,7 @@ private:
     void tapNode(const nb::Node& n) {
         const std::string handler = n.object()->property("handler").toString().toStdString();
         note("tap " + n.name() + " -> " + handler);
-        if (handler == "delete_ok_btn") deleteTapped_ = true;
+        if (handler == "onConfirmDelete") deleteTapped_ = true;
         ++taps;
         click(n, handler);
     }
@@ -217,7 +217,7 @@ private:
             if (all.empty()) return frame();
             const nb::Node& n = all[static_cast<size_t>(pick(static_cast<int>(all.size())))];
             // The delete-all is confirmed now and then, so progress can build up between.
-            if (n.name() == "DeleteOkBtn" && pick(4) != 0) return tapByHandler("cancel_btn");
+            if (n.name() == "deleteOkButton" && pick(4) != 0) return tapByHandler("onCancelDelete");
             return tapNode(n);
         }
         // An expert answers only what it knows; the others press answers at random. Leaving

@@ -151,7 +151,7 @@ TEST_F(PlayScreen, FivePlaysAtNormalSpeedEndAfterTrialSixAndHandTheCountsOver) {
     EXPECT_FLOAT_EQ(gen().f_game_time, gameTime);  // the clock of the play has stopped
     runTo(end + 2.5 + 2 * dt, dt);
     ASSERT_EQ(h->scene(), "ResultScene");
-    auto* r = h->find("ResultDirector").component<nb::ResultDirector>();
+    auto* r = h->find("resultDirector").component<nb::ResultDirector>();
     ASSERT_NE(r, nullptr);
     EXPECT_FLOAT_EQ(r->counts.seconds, gameTime);
     EXPECT_EQ(r->counts.correct, 3);

@@ -70,9 +70,9 @@ TEST(RecordsProgression, OkLineClearsExactlyAndEveryChallengeUsesTheDailyEntry) 
         EXPECT_EQ(nb::prefs::getString(nb::keys::dairy_reward_flg), "0");
         EXPECT_EQ(cleared(0, 3), c.clears ? 1 : 0);
         EXPECT_EQ(cleared(1, 3), 0) << "the other format is untouched";
-        EXPECT_EQ(h.shown("img_clear"), c.clears);
-        EXPECT_TRUE(h.shown("o_okline"));
-        EXPECT_FALSE(h.shown("BG_release_panel")) << "level 3 unlocks nothing";
+        EXPECT_EQ(h.shown("clearStamp"), c.clears);
+        EXPECT_TRUE(h.shown("okLineText"));
+        EXPECT_FALSE(h.shown("unlockPanel")) << "level 3 unlocks nothing";
     }
 }
 
@@ -83,10 +83,10 @@ TEST(RecordsProgression, ClearingLevelTwoUnlocksNTwoOnce) {
         Harness h;
         ASSERT_EQ(released(c.format, 2), 0);
         finishPlay(h, challenge(c.format, 2, 17));
-        EXPECT_TRUE(h.shown("BG_release_panel"));
+        EXPECT_TRUE(h.shown("unlockPanel"));
         auto* d = resultDirector(h);
-        EXPECT_EQ(d->go_txt_mode.text(), c.word);
-        EXPECT_EQ(d->go_txt_n.text(), "N = 2");
+        EXPECT_EQ(d->unlockFormatText.text(), c.word);
+        EXPECT_EQ(d->unlockNText.text(), "N = 2");
         EXPECT_EQ(released(c.format, 2), 1);
         EXPECT_EQ(released(c.format, 3), 0);
         EXPECT_EQ(released(1 - c.format, 2), 0);
@@ -97,12 +97,12 @@ TEST(RecordsProgression, ClearingLevelTwoUnlocksNTwoOnce) {
         ASSERT_EQ(offered.size(), 2u);
         EXPECT_EQ(offered[1].text("RELEASE_VALUE"), "2");
 
-        ASSERT_TRUE(h.tap("ReleaseOkBtn"));
-        EXPECT_FALSE(h.shown("BG_release_panel"));
+        ASSERT_TRUE(h.tap("unlockOkButton"));
+        EXPECT_FALSE(h.shown("unlockPanel"));
 
         finishPlay(h, challenge(c.format, 2, 20));
-        EXPECT_TRUE(h.shown("img_clear"));
-        EXPECT_FALSE(h.shown("BG_release_panel")) << "already unlocked";
+        EXPECT_TRUE(h.shown("clearStamp"));
+        EXPECT_FALSE(h.shown("unlockPanel")) << "already unlocked";
         EXPECT_EQ(released(c.format, 2), 1);
     }
 }
@@ -120,15 +120,15 @@ TEST(RecordsProgression, LastLevelShowsTheAllLevelsNoticeOnEveryClear) {
         Harness h(o);
         for (int round = 0; round < 2; ++round) {
             finishPlay(h, challenge(c.format, 20, 16));
-            EXPECT_TRUE(h.shown("BG_all_clear_panel")) << round;
-            EXPECT_FALSE(h.shown("BG_release_panel")) << "level 20 unlocks nothing";
-            EXPECT_EQ(resultDirector(h)->go_all_clear_msg.text().rfind(c.start, 0), 0u)
-                << resultDirector(h)->go_all_clear_msg.text();
+            EXPECT_TRUE(h.shown("allClearPanel")) << round;
+            EXPECT_FALSE(h.shown("unlockPanel")) << "level 20 unlocks nothing";
+            EXPECT_EQ(resultDirector(h)->allClearText.text().rfind(c.start, 0), 0u)
+                << resultDirector(h)->allClearText.text();
         }
         finishPlay(h, challenge(c.format, 19, 16));
-        EXPECT_FALSE(h.shown("BG_all_clear_panel")) << "not the last level";
+        EXPECT_FALSE(h.shown("allClearPanel")) << "not the last level";
         finishPlay(h, challenge(c.format, 20, 15));
-        EXPECT_FALSE(h.shown("BG_all_clear_panel")) << "not cleared";
+        EXPECT_FALSE(h.shown("allClearPanel")) << "not cleared";
     }
 }
 
@@ -139,12 +139,12 @@ TEST(RecordsProgression, BothNoticesTogetherCloseWithOneTap) {
         master.executeQuery("delete from challenge_master where MODE = 0 AND LEVEL > 18");
     }
     finishPlay(h, challenge(0, 18, 16));
-    EXPECT_TRUE(h.shown("BG_release_panel"));
-    EXPECT_TRUE(h.shown("BG_all_clear_panel"));
-    EXPECT_EQ(resultDirector(h)->go_txt_n.text(), "N = 10");
-    ASSERT_TRUE(h.tap("ReleaseOkBtn"));
-    EXPECT_FALSE(h.shown("BG_release_panel"));
-    EXPECT_FALSE(h.shown("BG_all_clear_panel"));
+    EXPECT_TRUE(h.shown("unlockPanel"));
+    EXPECT_TRUE(h.shown("allClearPanel"));
+    EXPECT_EQ(resultDirector(h)->unlockNText.text(), "N = 10");
+    ASSERT_TRUE(h.tap("unlockOkButton"));
+    EXPECT_FALSE(h.shown("unlockPanel"));
+    EXPECT_FALSE(h.shown("allClearPanel"));
 }
 
 // The notices congratulate; they do not hold the player: Next leaves while they show.
@@ -156,10 +156,10 @@ TEST(RecordsProgression, NextButtonWorksWhileTheNoticesShow) {
         master.executeQuery("delete from challenge_master where MODE = 0 AND LEVEL > 18");
     }
     finishPlay(h, challenge(0, 18, 16));
-    ASSERT_TRUE(h.shown("BG_release_panel"));
-    ASSERT_TRUE(h.shown("BG_all_clear_panel"));
+    ASSERT_TRUE(h.shown("unlockPanel"));
+    ASSERT_TRUE(h.shown("allClearPanel"));
     h.step(0.1f);
-    ASSERT_TRUE(h.tap("NextBtn"));
+    ASSERT_TRUE(h.tap("nextButton"));
     h.step(0.0f);
     EXPECT_EQ(h.scene(), "TitleScene");
 }
@@ -175,7 +175,7 @@ TEST(RecordsProgression, TrainingPlayTouchesNoMasterRowAndNoDailyFlag) {
     EXPECT_EQ(scoreCount(), 1);
     EXPECT_EQ(masterState(), before);
     EXPECT_EQ(nb::prefs::getString(nb::keys::dairy_reward_flg), "1");
-    EXPECT_FALSE(h.shown("img_clear"));
+    EXPECT_FALSE(h.shown("clearStamp"));
     EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayCnt), 1);
 }
 
@@ -189,9 +189,9 @@ TEST(RecordsProgression, FailedClearStopsTheUnlockButKeepsTheStoredPlay) {
     finishPlay(h, challenge(0, 2, 18));
     EXPECT_EQ(scoreCount(), 1);
     EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayCnt), 1);
-    EXPECT_TRUE(h.shown("img_clear")) << "the stamp shows before the update";
+    EXPECT_TRUE(h.shown("clearStamp")) << "the stamp shows before the update";
     EXPECT_EQ(released(0, 2), 0);
-    EXPECT_FALSE(h.shown("BG_release_panel"));
+    EXPECT_FALSE(h.shown("unlockPanel"));
 }
 
 // Without a usable master file the clear only logs, and with no unlock row to read the rest of
@@ -217,8 +217,8 @@ TEST(RecordsProgression, UnusableMasterFileEndsTheProgressionAfterTheClearStamp)
         << "the clear and the unlock read; nothing after";
     EXPECT_EQ(scoreCount(), 1);
     EXPECT_EQ(nb::prefs::getString(nb::keys::dairy_reward_flg), "0");
-    EXPECT_TRUE(h.shown("img_clear"));
-    EXPECT_FALSE(h.shown("BG_release_panel"));
-    EXPECT_FALSE(h.shown("BG_all_clear_panel"));
+    EXPECT_TRUE(h.shown("clearStamp"));
+    EXPECT_FALSE(h.shown("unlockPanel"));
+    EXPECT_FALSE(h.shown("allClearPanel"));
     fs::remove_all(packaged);
 }

@@ -25,20 +25,20 @@ TEST(RecordsResult, SceneStartTexts) {
     p.counts.stimulus = {1, 16};  // no position judgement at all
     p.counts.bestCombo = 7;
     finishPlay(h, p);
-    EXPECT_EQ(h.text("o_playtime"), "00:00:59");
-    EXPECT_EQ(h.text("o_result_num"), "12 / 20");
-    EXPECT_EQ(h.text("o_ok_per"), "(60.0%)");
-    EXPECT_EQ(h.text("o_ok_per_num_se"), "6.2%");
-    EXPECT_EQ(h.text("o_ok_per_posi"), "- %");
-    EXPECT_EQ(h.text("o_combo_max"), "7Combo");
-    EXPECT_TRUE(h.shown("img_ok_per_num"));
-    EXPECT_FALSE(h.shown("img_ok_per_se"));
-    EXPECT_FALSE(h.shown("img_ok_line"));
-    EXPECT_FALSE(h.shown("o_okline"));
-    EXPECT_FALSE(h.shown("img_clear"));
+    EXPECT_EQ(h.text("playTimeText"), "00:00:59");
+    EXPECT_EQ(h.text("correctCountText"), "12 / 20");
+    EXPECT_EQ(h.text("correctRateText"), "(60.0%)");
+    EXPECT_EQ(h.text("stimulusRateText"), "6.2%");
+    EXPECT_EQ(h.text("positionRateText"), "- %");
+    EXPECT_EQ(h.text("bestComboText"), "7Combo");
+    EXPECT_TRUE(h.shown("numberRateIcon"));
+    EXPECT_FALSE(h.shown("soundRateIcon"));
+    EXPECT_FALSE(h.shown("okLineIcon"));
+    EXPECT_FALSE(h.shown("okLineText"));
+    EXPECT_FALSE(h.shown("clearStamp"));
     auto* d = resultDirector(h);
-    EXPECT_FLOAT_EQ(d->f_ok_per, 60.0f);
-    EXPECT_FLOAT_EQ(d->f_ok_per_posi, -1.0f);
+    EXPECT_FLOAT_EQ(d->correctRate, 60.0f);
+    EXPECT_FLOAT_EQ(d->positionRate, -1.0f);
   }
     Harness h2;
     Play c = challenge(1, 5, 15);
@@ -46,12 +46,12 @@ TEST(RecordsResult, SceneStartTexts) {
     c.counts.position = {3, 16};
     c.counts.stimulus = {0, 0};
     finishPlay(h2, c);
-    EXPECT_EQ(h2.text("o_okline"), "15 OVER");
-    EXPECT_TRUE(h2.shown("img_ok_line"));
-    EXPECT_TRUE(h2.shown("img_ok_per_se"));
-    EXPECT_FALSE(h2.shown("img_ok_per_num"));
-    EXPECT_EQ(h2.text("o_ok_per_posi"), "18.8%");
-    EXPECT_EQ(h2.text("o_ok_per_num_se"), "- %");
+    EXPECT_EQ(h2.text("okLineText"), "15 OVER");
+    EXPECT_TRUE(h2.shown("okLineIcon"));
+    EXPECT_TRUE(h2.shown("soundRateIcon"));
+    EXPECT_FALSE(h2.shown("numberRateIcon"));
+    EXPECT_EQ(h2.text("positionRateText"), "18.8%");
+    EXPECT_EQ(h2.text("stimulusRateText"), "- %");
 }
 
 TEST(RecordsResult, StoredRowHoldsAllSeventeenValues) {
@@ -106,7 +106,7 @@ TEST(RecordsResult, RateWithAFractionIsStoredWithItsDecimal) {
     p.counts.correct = 3;
     p.counts.questions = 16;
     finishPlay(h, p);
-    EXPECT_EQ(h.text("o_ok_per"), "(18.8%)");
+    EXPECT_EQ(h.text("correctRateText"), "(18.8%)");
     const auto stored = rows("nback.db", "select ok_per from score");
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].text("ok_per"), "18.8");
@@ -129,7 +129,7 @@ TEST(RecordsResult, PlayIsStoredOncePerHandOver) {
     finishPlay(h, Play{});
     ASSERT_EQ(scoreCount(), 1);
     h.run(2.0f);
-    resultDirector(h)->play_data_db_ins();  // a second call on the same screen
+    resultDirector(h)->storePlay();  // a second call on the same screen
     EXPECT_EQ(scoreCount(), 1);
     EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayCnt), 1);
 
@@ -153,30 +153,30 @@ TEST(RecordsResult, PerfectStampAfterItsDelay) {
         SCOPED_TRACE(c.what);
         Harness h;
         finishPlay(h, c.play);
-        EXPECT_FALSE(h.shown("img_perfect"));
+        EXPECT_FALSE(h.shown("perfectStamp"));
         if (c.framesBeforeStamp > 0) {
             h.step(0.25f, c.framesBeforeStamp);
-            EXPECT_FALSE(h.shown("img_perfect"));
+            EXPECT_FALSE(h.shown("perfectStamp"));
         }
         h.step(0.25f);
-        EXPECT_TRUE(h.shown("img_perfect"));
+        EXPECT_TRUE(h.shown("perfectStamp"));
         h.step(0.1f, 30);
-        EXPECT_TRUE(h.shown("img_perfect")) << "it stays";
+        EXPECT_TRUE(h.shown("perfectStamp")) << "it stays";
     }
     Harness h;
     Play p;
     p.counts.correct = 19;
     finishPlay(h, p);
     h.step(0.1f, 30);
-    EXPECT_FALSE(h.shown("img_perfect"));
+    EXPECT_FALSE(h.shown("perfectStamp"));
 }
 
 TEST(RecordsResult, ClearStampShrinksPerFrameAndSoundsOnce) {
     Harness h;
     finishPlay(h, challenge(0, 1, 16));
-    nb::Node stamp = h.find("img_clear");
-    nb::Node audio = h.find("Audio_Stamp");
-    ASSERT_TRUE(h.shown("img_clear"));
+    nb::Node stamp = h.find("clearStamp");
+    nb::Node audio = h.find("stampSound");
+    ASSERT_TRUE(h.shown("clearStamp"));
     h.step(0.5f);  // the step does not depend on the frame time
     EXPECT_NEAR(stamp.scale().first, 9.9f, 1e-4);
     h.step(1.0f / 60, 88);
@@ -209,10 +209,10 @@ TEST(RecordsResult, NextButtonBlinksAndLeadsByThePlayKind) {
         addStubLayouts(h);
         finishPlay(h, c.play);
         h.step(0.1f);  // phase 0.5
-        EXPECT_NEAR(h.find("NextBtn").tint().a, 0.5f + 0.5f * std::sin(0.5f), 1e-3);
+        EXPECT_NEAR(h.find("nextButton").tint().a, 0.5f + 0.5f * std::sin(0.5f), 1e-3);
         h.step(0.2f);  // phase 1.5
-        EXPECT_NEAR(h.find("NextBtn").tint().a, 0.5f + 0.5f * std::sin(1.5f), 1e-3);
-        ASSERT_TRUE(h.tap("NextBtn"));
+        EXPECT_NEAR(h.find("nextButton").tint().a, 0.5f + 0.5f * std::sin(1.5f), 1e-3);
+        ASSERT_TRUE(h.tap("nextButton"));
         h.step(0.0f);
         EXPECT_EQ(h.scene(), c.next);
         EXPECT_EQ(scoreCount(), 1);
@@ -256,13 +256,13 @@ TEST(RecordsResult, FailedInsertLeavesStreakSettingsAndProgressUntouched) {
         EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayCnt), 4);
         EXPECT_FALSE(nb::prefs::hasKey(nb::keys::PlayFormat));
         EXPECT_EQ(nb::prefs::getString(nb::keys::dairy_reward_flg), "1");
-        EXPECT_FALSE(h.shown("img_clear"));
-        EXPECT_FALSE(h.shown("BG_release_panel"));
+        EXPECT_FALSE(h.shown("clearStamp"));
+        EXPECT_FALSE(h.shown("unlockPanel"));
         EXPECT_EQ(intOf("nBackMaster.db", "select sum(CLEAR) as s from challenge_master", "s"), 0);
-        EXPECT_EQ(h.text("o_result_num"), "20 / 20");
-        EXPECT_EQ(h.text("o_ok_per"), "(100.0%)");
+        EXPECT_EQ(h.text("correctCountText"), "20 / 20");
+        EXPECT_EQ(h.text("correctRateText"), "(100.0%)");
         h.step(0.1f, 15);
-        EXPECT_TRUE(h.shown("img_perfect")) << "frames go on";
+        EXPECT_TRUE(h.shown("perfectStamp")) << "frames go on";
         fs::permissions(file, fs::perms::owner_all, fs::perm_options::add);
     }
 }
@@ -289,7 +289,7 @@ TEST(RecordsResult, UnusableRecordFileOnlyLogsAndTheRestRuns) {
     EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayN), 0);
     EXPECT_TRUE(nb::prefs::hasKey(nb::keys::PlayN));
     EXPECT_EQ(nb::prefs::getString(nb::keys::dairy_reward_flg), "0");
-    EXPECT_TRUE(h.shown("img_clear"));
-    EXPECT_TRUE(h.shown("BG_release_panel"));
+    EXPECT_TRUE(h.shown("clearStamp"));
+    EXPECT_TRUE(h.shown("unlockPanel"));
     fs::remove_all(packaged);
 }

@@ -18,7 +18,7 @@ void storePlay(int pday, int ptime) {
 }
 }  // namespace
 
-TEST(RecordsSelect, TodaysPlayTimeAndThePlayDate) {
+TEST(RecordsRetryMenu, TodaysPlayTimeAndThePlayDate) {
     struct Case { const char* what; std::vector<std::pair<int, int>> plays; const char* text; };
     const Case cases[] = {
         {"95 seconds today", {{20260315, 60}, {20260315, 35}, {20260314, 100}},
@@ -33,12 +33,12 @@ TEST(RecordsSelect, TodaysPlayTimeAndThePlayDate) {
         nb::session.playDate = 20260314;  // set by the title screen before midnight
         for (const auto& [pday, ptime] : c.plays) storePlay(pday, ptime);
         h.load("RetryMenuScene");
-        EXPECT_EQ(h.text("nowplaytime"), c.text);
+        EXPECT_EQ(h.text("todayPlayTimeText"), c.text);
         EXPECT_EQ(nb::session.playDate, 20260315);
     }
 }
 
-TEST(RecordsSelect, RetriedPlayIsStoredUnderTheCurrentDay) {
+TEST(RecordsRetryMenu, RetriedPlayIsStoredUnderTheCurrentDay) {
     Harness h;
     h.clock().set(2026, 3, 16, 0, 10);
     nb::session.playDate = 20260315;
@@ -51,11 +51,11 @@ TEST(RecordsSelect, RetriedPlayIsStoredUnderTheCurrentDay) {
     EXPECT_EQ(stored[0].text("pday"), "20260316");
 }
 
-TEST(RecordsSelect, ButtonsFadeToTheirScenes) {
+TEST(RecordsRetryMenu, ButtonsFadeToTheirScenes) {
     struct Case { const char* button; const char* next; };
-    const Case cases[] = {{"RetryBtn", "PlayScene"},
-                          {"LevelSelBtn", "TrainingSetupScene"},
-                          {"TopBtn", "TitleScene"}};
+    const Case cases[] = {{"retryButton", "PlayScene"},
+                          {"changeSettingsButton", "TrainingSetupScene"},
+                          {"titleButton", "TitleScene"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
         Harness h;

@@ -71,10 +71,10 @@ void playedForAWhile() {
 TEST(RecordsSettings, EachSwitchShowsItsStateAndIsStoredAtOnce) {
     struct Case { const char* button; bool* on; const char* key; };
     const Case cases[] = {
-        {"SeBgmBtn", &nb::session.switches.sound, nb::keys::sebgm_flg},
-        {"ComboDisBtn", &nb::session.switches.comboPopup, nb::keys::combo_flg},
-        {"OkDispBtn", &nb::session.switches.okCounter, nb::keys::ok_disp_flg},
-        {"QuizDispBtn", &nb::session.switches.questionCounter, nb::keys::quiz_disp_flg},
+        {"soundButton", &nb::session.switches.sound, nb::keys::sebgm_flg},
+        {"comboPopupButton", &nb::session.switches.comboPopup, nb::keys::combo_flg},
+        {"okCounterButton", &nb::session.switches.okCounter, nb::keys::ok_disp_flg},
+        {"questionCounterButton", &nb::session.switches.questionCounter, nb::keys::quiz_disp_flg},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
@@ -102,11 +102,11 @@ TEST(RecordsSettings, SwitchFacesFollowTheSwitches) {
     Harness h;
     nb::session.switches = {.sound = false, .comboPopup = true, .okCounter = false, .questionCounter = false};
     h.load("SettingsScene");
-    EXPECT_EQ(h.find("SeBgmBtn").image(), "off_btn");
-    EXPECT_EQ(h.find("ComboDisBtn").image(), "on_btn");
-    EXPECT_EQ(h.find("OkDispBtn").image(), "off_btn");
-    EXPECT_EQ(h.find("QuizDispBtn").image(), "off_btn");
-    ASSERT_TRUE(h.tap("QuizDispBtn"));
+    EXPECT_EQ(h.find("soundButton").image(), "off_btn");
+    EXPECT_EQ(h.find("comboPopupButton").image(), "on_btn");
+    EXPECT_EQ(h.find("okCounterButton").image(), "off_btn");
+    EXPECT_EQ(h.find("questionCounterButton").image(), "off_btn");
+    ASSERT_TRUE(h.tap("questionCounterButton"));
     EXPECT_EQ(nb::prefs::getString(nb::keys::quiz_disp_flg), "1");
 }
 
@@ -115,11 +115,11 @@ TEST(RecordsSettings, SoundSwitchSetsTheMasterVolumeAtOnce) {
     titleLoadedSwitches();
     nb::audio::setMasterVolume(1.0f);
     h.load("SettingsScene");
-    ASSERT_TRUE(h.tap("SeBgmBtn"));
+    ASSERT_TRUE(h.tap("soundButton"));
     EXPECT_FLOAT_EQ(nb::audio::masterVolume(), 0.0f);
-    ASSERT_TRUE(h.tap("SeBgmBtn"));
+    ASSERT_TRUE(h.tap("soundButton"));
     EXPECT_FLOAT_EQ(nb::audio::masterVolume(), 1.0f);
-    ASSERT_TRUE(h.tap("ComboDisBtn"));
+    ASSERT_TRUE(h.tap("comboPopupButton"));
     EXPECT_FLOAT_EQ(nb::audio::masterVolume(), 1.0f);
 }
 
@@ -130,13 +130,13 @@ TEST(RecordsSettings, DeleteAllResetsRecordsAndProgressAndKeepsEveryOtherKey) {
     const Snapshot before = snapshot();
     ASSERT_EQ(before.plays, 2);
     h.load("SettingsScene");
-    EXPECT_FALSE(h.shown("BackGroundPanel"));
-    EXPECT_FALSE(h.shown("BackGroundPanel2"));
-    ASSERT_TRUE(h.tap("DeleteAllBtn"));
-    EXPECT_TRUE(h.shown("BackGroundPanel"));
-    ASSERT_TRUE(h.tap("DeleteOkBtn"));
-    EXPECT_FALSE(h.shown("BackGroundPanel"));
-    EXPECT_TRUE(h.shown("BackGroundPanel2"));
+    EXPECT_FALSE(h.shown("deleteConfirmPanel"));
+    EXPECT_FALSE(h.shown("deletedPanel"));
+    ASSERT_TRUE(h.tap("deleteAllButton"));
+    EXPECT_TRUE(h.shown("deleteConfirmPanel"));
+    ASSERT_TRUE(h.tap("deleteOkButton"));
+    EXPECT_FALSE(h.shown("deleteConfirmPanel"));
+    EXPECT_TRUE(h.shown("deletedPanel"));
 
     Snapshot expected = before;
     expected.plays = 0;
@@ -146,8 +146,8 @@ TEST(RecordsSettings, DeleteAllResetsRecordsAndProgressAndKeepsEveryOtherKey) {
     EXPECT_EQ(snapshot(), expected);
     EXPECT_EQ(snapshot().startUnlocked, 2) << "N = 1 stays unlocked in both formats";
 
-    ASSERT_TRUE(h.tap("ContinueOkBtn"));
-    EXPECT_FALSE(h.shown("BackGroundPanel2"));
+    ASSERT_TRUE(h.tap("deletedOkButton"));
+    EXPECT_FALSE(h.shown("deletedPanel"));
 }
 
 TEST(RecordsSettings, CancelChangesNothing) {
@@ -156,10 +156,10 @@ TEST(RecordsSettings, CancelChangesNothing) {
     playedForAWhile();
     const Snapshot before = snapshot();
     h.load("SettingsScene");
-    ASSERT_TRUE(h.tap("DeleteAllBtn"));
-    ASSERT_TRUE(h.tap("CancelBtn"));
-    EXPECT_FALSE(h.shown("BackGroundPanel"));
-    EXPECT_FALSE(h.shown("BackGroundPanel2"));
+    ASSERT_TRUE(h.tap("deleteAllButton"));
+    ASSERT_TRUE(h.tap("cancelDeleteButton"));
+    EXPECT_FALSE(h.shown("deleteConfirmPanel"));
+    EXPECT_FALSE(h.shown("deletedPanel"));
     EXPECT_EQ(snapshot(), before);
 }
 
@@ -185,9 +185,9 @@ TEST(RecordsSettings, FailedDeleteShowsNoNoticeAndStopsTheRest) {
         }
         const Snapshot before = snapshot();
         h.load("SettingsScene");
-        ASSERT_TRUE(h.tap("DeleteAllBtn"));
-        ASSERT_TRUE(h.tap("DeleteOkBtn"));
-        EXPECT_FALSE(h.shown("BackGroundPanel2"));
+        ASSERT_TRUE(h.tap("deleteAllButton"));
+        ASSERT_TRUE(h.tap("deleteOkButton"));
+        EXPECT_FALSE(h.shown("deletedPanel"));
         Snapshot expected = before;
         if (c.playsGone) {  // the steps before the failure stay done, the progress stays
             expected.plays = 0;
@@ -202,7 +202,7 @@ TEST(RecordsSettings, BackLeadsToTheTitleDirectly) {
     addStubLayouts(h);
     titleLoadedSwitches();
     h.load("SettingsScene");
-    ASSERT_TRUE(h.tap("BackBtn"));
+    ASSERT_TRUE(h.tap("backButton"));
     h.step(0.0f);
     EXPECT_EQ(h.scene(), "TitleScene");
 }
@@ -217,10 +217,10 @@ TEST(RecordsSettings, UnusableRecordFilesOnlyLogAndTheNoticeStillShows) {
     titleLoadedSwitches();
     nb::prefs::setInt(nb::keys::PlayCnt, 5);
     h.load("SettingsScene");
-    ASSERT_TRUE(h.tap("DeleteAllBtn"));
-    ASSERT_TRUE(h.tap("DeleteOkBtn"));
+    ASSERT_TRUE(h.tap("deleteAllButton"));
+    ASSERT_TRUE(h.tap("deleteOkButton"));
     EXPECT_EQ(h.log().count("ERROR: Can't execute the query, verify DB origin file"), 3u);
     EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayCnt), 0);
-    EXPECT_TRUE(h.shown("BackGroundPanel2"));
+    EXPECT_TRUE(h.shown("deletedPanel"));
     fs::remove_all(pattern);
 }

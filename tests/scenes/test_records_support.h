@@ -31,7 +31,7 @@ inline Play challenge(int format, int level, int correct) {
 }
 
 inline nb::ResultDirector* resultDirector(nbtest::Harness& h) {
-    return h.find("ResultDirector").component<nb::ResultDirector>();
+    return h.find("resultDirector").component<nb::ResultDirector>();
 }
 
 inline std::vector<nb::DataRow> rows(const std::string& file, const std::string& query) {

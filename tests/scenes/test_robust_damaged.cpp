@@ -168,7 +168,7 @@ TEST_F(RobustDamaged, DamagedPlayHistoryEndsEachStatementAndIsNeverReplaced) {
 
             // The play is shown but not stored, so neither streak nor settings move.
             recordstest::finishPlay(*h, training());
-            EXPECT_EQ(h->text("o_result_num"), "12 / 20");
+            EXPECT_EQ(h->text("correctCountText"), "12 / 20");
             EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayCnt), 4);
             EXPECT_EQ(nb::prefs::getString(nb::keys::PlayDate), "2026/03/14");
             EXPECT_FALSE(nb::prefs::hasKey(nb::keys::PlayFormat));
@@ -178,11 +178,11 @@ TEST_F(RobustDamaged, DamagedPlayHistoryEndsEachStatementAndIsNeverReplaced) {
             h->run(0.3f);
             h->load(nb::scenes::kSettings);
             h->run(0.3f);
-            ASSERT_TRUE(h->tap("DeleteAllBtn"));
-            ASSERT_TRUE(h->tap("DeleteOkBtn"));
-            EXPECT_FALSE(h->shown("BackGroundPanel2")) << "a failed delete reported done";
+            ASSERT_TRUE(h->tap("deleteAllButton"));
+            ASSERT_TRUE(h->tap("deleteOkButton"));
+            EXPECT_FALSE(h->shown("deletedPanel")) << "a failed delete reported done";
             EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayCnt), 4);
-            ASSERT_TRUE(h->tap("BackBtn"));
+            ASSERT_TRUE(h->tap("backButton"));
             h->run(0.5f);
             EXPECT_EQ(h->scene(), nb::scenes::kTitle);
         }
@@ -221,8 +221,8 @@ TEST_F(RobustDamaged, DamagedMasterFileLeavesSetupAndProgressAsFarAsTheyGot) {
             recordstest::finishPlay(*h, recordstest::challenge(0, 2, 18));
             EXPECT_EQ(nbtest::rowCount((data_ / "nback.db").string(), "score"), 1);
             EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayCnt), 1);
-            EXPECT_FALSE(h->shown("BG_release_panel"));
-            EXPECT_TRUE(h->shown("img_clear"));
+            EXPECT_FALSE(h->shown("unlockPanel"));
+            EXPECT_TRUE(h->shown("clearStamp"));
         }
         EXPECT_EQ(readAll(data_ / "nBackMaster.db"), bad) << "the damaged working copy was changed";
     }
@@ -266,9 +266,9 @@ TEST_F(RobustDamaged, ReadOnlyWorkingCopiesAreReadButNeverWritten) {
     EXPECT_EQ(h->log().count("Could not finalize SQL statement."), before + 1);
 
     h->load(nb::scenes::kSettings);
-    ASSERT_TRUE(h->tap("DeleteAllBtn"));
-    ASSERT_TRUE(h->tap("DeleteOkBtn"));
-    EXPECT_FALSE(h->shown("BackGroundPanel2"));
+    ASSERT_TRUE(h->tap("deleteAllButton"));
+    ASSERT_TRUE(h->tap("deleteOkButton"));
+    EXPECT_FALSE(h->shown("deletedPanel"));
     EXPECT_EQ(h->log().count("Could not finalize SQL statement."), before + 2);
     h.reset();
     EXPECT_EQ(readAll(data_ / "nback.db"), scoreBefore);
@@ -376,7 +376,7 @@ TEST_F(RobustFullDisk, FullDiskKeepsTheRecordsWholeAndTheScreensGoing) {
     }
     ASSERT_GT(failed, 0u) << "the disk never filled up";
     EXPECT_EQ(h->scene(), nb::scenes::kResult);
-    EXPECT_EQ(h->text("o_result_num"), "12 / 20");
+    EXPECT_EQ(h->text("correctCountText"), "12 / 20");
     EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayCnt), cntBefore);
     EXPECT_EQ(nb::prefs::getString(nb::keys::PlayDate), dateBefore);
     EXPECT_EQ(nbtest::rowCount(score, "score"), rowsBefore);

@@ -99,7 +99,7 @@ TEST_F(RobustInputs, GarbagePreferencesReadAsDefaultsOrClampedValues) {
 
     // The settings show the unknown switch as off; one tap turns it on and stores "1".
     visit(*h, nb::scenes::kSettings);
-    ASSERT_TRUE(h->tap("SeBgmBtn"));
+    ASSERT_TRUE(h->tap("soundButton"));
     EXPECT_EQ(nb::prefs::getString(nb::keys::sebgm_flg), "1");
 
     // The gate: an entry flag that is neither "1" nor "0" asks for the advertisement, and

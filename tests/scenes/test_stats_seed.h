@@ -24,20 +24,20 @@ struct Play {
 inline std::string insertText(const Play& p) {
     const int half = p.quiz / 2;
     nb::ScoreRow r;
-    r.pday = p.pday;
-    r.mode = p.mode;
+    r.playDay = p.pday;
+    r.format = p.mode;
     r.n = p.n;
     r.speed = p.speed;
-    r.ptime = p.ptime;
-    r.is_new = p.isNew;
-    r.quiz_num_all = p.quiz;
-    r.ok_cnt = p.ok_cnt;
-    r.ok_per.tenths = static_cast<int32_t>(std::lround(p.ok_per * 10));
-    r.num_ok = p.ok_cnt / 2;
-    r.num = half;
-    r.posi_ok = p.ok_cnt - p.ok_cnt / 2;
-    r.posi = half;
-    r.combo = p.combo;
+    r.playSeconds = p.ptime;
+    r.isNew = p.isNew;
+    r.questions = p.quiz;
+    r.correct = p.ok_cnt;
+    r.correctRate.tenths = static_cast<int32_t>(std::lround(p.ok_per * 10));
+    r.numberCorrect = p.ok_cnt / 2;
+    r.numberJudged = half;
+    r.positionCorrect = p.ok_cnt - p.ok_cnt / 2;
+    r.positionJudged = half;
+    r.bestCombo = p.combo;
     return nb::scoreInsert(r);
 }
 

@@ -33,7 +33,7 @@ inline void handOverPlay(Harness& h, const FinishedPlay& p) {
     nb::session.okLine = p.okLine;
     nb::session.playDate = p.playDate;
     h.engine().onSceneLoaded([p](nb::Scene& s) {
-        auto* d = s.find("ResultDirector").component<nb::ResultDirector>();
+        auto* d = s.find("resultDirector").component<nb::ResultDirector>();
         if (!d) throw std::logic_error("the result screen has no ResultDirector");
         d->counts = p.counts;
     });

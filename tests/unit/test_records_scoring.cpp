@@ -36,7 +36,7 @@ TEST(RecordsScoring, InsertCarriesTheSeventeenValuesInColumnOrder) {
 
 TEST(RecordsScoring, StreakContinuesFromYesterdayOnlyOnTheFirstPlayOfADay) {
     const nb::Date today{2026, 3, 1};
-    struct Case { const char* playDate; int cnt; int next; };
+    struct Case { const char* lastPlayDate; int streak; int next; };
     const Case cases[] = {
         {"", 0, 1},            // first play ever
         {"2026/02/28", 4, 5},  // yesterday, across the month end
@@ -46,7 +46,7 @@ TEST(RecordsScoring, StreakContinuesFromYesterdayOnlyOnTheFirstPlayOfADay) {
         {"2026/03/01", 0, 0},  // today after a delete of all records
     };
     for (const auto& c : cases)
-        EXPECT_EQ(nb::nextPlayCnt(c.playDate, c.cnt, today), c.next) << c.playDate;
+        EXPECT_EQ(nb::nextStreak(c.lastPlayDate, c.streak, today), c.next) << c.lastPlayDate;
 }
 
 TEST(RecordsScoring, AllClearMessagePerLanguageAndFormat) {

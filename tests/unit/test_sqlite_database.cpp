@@ -68,10 +68,10 @@ std::string num(int v) {
 
 struct Play {
     int pday = 20260101;
-    int mode = 0, n = 2, speed = 1, quiz = 20;
+    int mode = 0, n = 2, speed = 1, questions = 20;
     int ptime = 60;
-    int okCnt = 10;
-    std::string okPer = "50";
+    int correct = 10;
+    std::string rate = "50";
     int combo = 3;
     int isNew = 1;
 };
@@ -79,7 +79,7 @@ struct Play {
 std::string insertPlay(const Play& p) {
     const std::vector<std::string> values = {
         num(p.pday),  "0",         num(p.mode),  num(p.n), num(p.speed), num(p.ptime),
-        num(p.isNew), num(p.quiz), num(p.okCnt), p.okPer,  "8",          "10",
+        num(p.isNew), num(p.questions), num(p.correct), p.rate,  "8",          "10",
         "4",          "5",         "4",          "5",      num(p.combo)};
     std::string text =
         "insert into score(pday,fc,mode,n,speed,ptime,new,quiz_num_all ,ok_cnt,ok_per,num_ok,num,"
@@ -98,15 +98,15 @@ std::string dailyTime(int start, int end) {
 std::string dailyPoint(const std::string& head, int start, int end, const Play& s) {
     return head + num(start) + " and pday <= " + num(end) + " and mode = " + num(s.mode) +
            " and n = " + num(s.n) + " and speed = " + num(s.speed) +
-           " and quiz_num_all = " + num(s.quiz) + " GROUP by pday ORDER by pday; ";
+           " and quiz_num_all = " + num(s.questions) + " GROUP by pday ORDER by pday; ";
 }
 std::string ranking(const std::string& rankBy, const Play& s) {
     return "SELECT new, " + rankBy + " pday FROM score where  mode = " + num(s.mode) +
            " and n = " + num(s.n) + " and speed = " + num(s.speed) +
-           " and quiz_num_all = " + num(s.quiz) + " LIMIT 10; ";
+           " and quiz_num_all = " + num(s.questions) + " LIMIT 10; ";
 }
 const std::string kRankByOkPer = "RANK() OVER(ORDER BY ok_per  DESC) Rank, ok_per as Score,";
-const std::string kAvgOkCnt = "SELECT pday ,avg(ok_cnt) as point from score where pday >= ";
+const std::string kAverageCorrect = "SELECT pday ,avg(ok_cnt) as point from score where pday >= ";
 const std::string kMaxOkPer = "SELECT pday ,max(ok_per) as point from score where pday >= ";
 
 std::string levelList(int mode) {
@@ -357,7 +357,7 @@ TEST_F(SqliteDatabaseTest, RecordedRatesReadBackInTheirShortForm) {
     for (const auto& [stored, read] : rates) {
         Play p;
         p.pday = day++;
-        p.okPer = stored;
+        p.rate = stored;
         db.executeNonQuery(insertPlay(p));
         const auto row =
             query(db, "select ok_per from score where pday = " + num(p.pday)).rows.at(0);
@@ -395,8 +395,8 @@ TEST_F(SqliteDatabaseTest, ScoreStatementsOverRecordedPlays) {
     Play other = setting;
     other.n = 3;
     struct Row {
-        int pday, ptime, okCnt;
-        const char* okPer;
+        int pday, ptime, correct;
+        const char* rate;
         const Play* as;
     };
     const Row plays[] = {
@@ -408,8 +408,8 @@ TEST_F(SqliteDatabaseTest, ScoreStatementsOverRecordedPlays) {
         Play p = *r.as;
         p.pday = r.pday;
         p.ptime = r.ptime;
-        p.okCnt = r.okCnt;
-        p.okPer = r.okPer;
+        p.correct = r.correct;
+        p.rate = r.rate;
         db.executeNonQuery(insertPlay(p));
     }
 
@@ -422,7 +422,7 @@ TEST_F(SqliteDatabaseTest, ScoreStatementsOverRecordedPlays) {
     EXPECT_EQ(column(daily, "pday"), numbers({20260101, 20260103}));
     EXPECT_EQ(column(daily, "sum(ptime)"), numbers({190, 50}));
 
-    const auto average = query(db, dailyPoint(kAvgOkCnt, 20260101, 20260107, setting));
+    const auto average = query(db, dailyPoint(kAverageCorrect, 20260101, 20260107, setting));
     EXPECT_EQ(column(average, "pday"), numbers({20260101, 20260103}));
     EXPECT_EQ(column(average, "point"), (std::vector<std::string>{"12.5", "8"}));
     const auto best = query(db, dailyPoint(kMaxOkPer, 20260101, 20260107, setting));
@@ -434,7 +434,7 @@ TEST_F(SqliteDatabaseTest, ScoreStatementsOverRecordedPlays) {
     EXPECT_TRUE(update.rows.empty());
     Play latest = setting;
     latest.pday = 20260104;
-    latest.okPer = "66.7";
+    latest.rate = "66.7";
     db.executeNonQuery(insertPlay(latest));
 
     const auto rank = query(db, ranking(kRankByOkPer, setting));
@@ -463,7 +463,7 @@ TEST_F(SqliteDatabaseTest, ScoreReadsUseAnIndexAndNeverSort) {
                    20261231, s),
         dailyPoint("SELECT pday ,avg(ok_per) as point from score where pday >= ", 20260101,
                    20261231, s),
-        dailyPoint(kAvgOkCnt, 20260101, 20261231, s),
+        dailyPoint(kAverageCorrect, 20260101, 20261231, s),
         ranking(kRankByOkPer, s),
         ranking("RANK() OVER(ORDER BY ok_cnt  DESC) Rank, ok_cnt as Score,", s),
         ranking("RANK() OVER(ORDER BY combo  DESC) Rank, combo as Score,", s),

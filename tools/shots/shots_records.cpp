@@ -59,7 +59,7 @@ NB_SHOT("ResultScene-clear-unlock", ([](nbtest::Harness& h) {
 NB_SHOT("ResultScene-clear-under-notice", ([](nbtest::Harness& h) {
     finishPlay(h, challenge(2, 17));
     h.run(2.0f);
-    h.tap("ReleaseOkBtn");
+    h.tap("unlockOkButton");
     h.run(0.2f);
 }));
 
@@ -105,15 +105,15 @@ NB_SHOT("SettingsScene", ([](nbtest::Harness& h) {
 NB_SHOT("SettingsScene-confirm", ([](nbtest::Harness& h) {
     switchesOn();
     h.load("SettingsScene");
-    h.tap("DeleteAllBtn");
+    h.tap("deleteAllButton");
     h.run(0.3f);
 }));
 
 NB_SHOT("SettingsScene-deleted", ([](nbtest::Harness& h) {
     switchesOn();
     h.load("SettingsScene");
-    h.tap("DeleteAllBtn");
-    h.tap("DeleteOkBtn");
+    h.tap("deleteAllButton");
+    h.tap("deleteOkButton");
     h.run(0.3f);
 }));
 
