@@ -10,32 +10,33 @@
 
 namespace statsseed {
 
+// One stored play; format and speed hold their stored integers.
 struct Play {
-    int pday = 20260315;
-    int mode = 0, n = 2, speed = 1;
-    int ptime = 60;
+    int day = 20260315;
+    int format = 0, n = 2, speed = 1;
+    int playSeconds = 60;
     int isNew = 0;
-    int quiz = 20;
-    int ok_cnt = 15;
-    double ok_per = 75;
+    int questionCount = 20;
+    int correctCount = 15;
+    double correctPercent = 75;
     int combo = 5;
 };
 
 inline std::string insertText(const Play& p) {
-    const int half = p.quiz / 2;
+    const int half = p.questionCount / 2;
     nb::ScoreRow r;
-    r.pday = p.pday;
-    r.mode = p.mode;
+    r.pday = p.day;
+    r.mode = p.format;
     r.n = p.n;
     r.speed = p.speed;
-    r.ptime = p.ptime;
+    r.ptime = p.playSeconds;
     r.is_new = p.isNew;
-    r.quiz_num_all = p.quiz;
-    r.ok_cnt = p.ok_cnt;
-    r.ok_per.tenths = static_cast<int32_t>(std::lround(p.ok_per * 10));
-    r.num_ok = p.ok_cnt / 2;
+    r.quiz_num_all = p.questionCount;
+    r.ok_cnt = p.correctCount;
+    r.ok_per.tenths = static_cast<int32_t>(std::lround(p.correctPercent * 10));
+    r.num_ok = p.correctCount / 2;
     r.num = half;
-    r.posi_ok = p.ok_cnt - p.ok_cnt / 2;
+    r.posi_ok = p.correctCount - p.correctCount / 2;
     r.posi = half;
     r.combo = p.combo;
     return nb::scoreInsert(r);
