@@ -45,10 +45,12 @@ TEST_F(GraphTest, WeekOfOneSettingAveragesOrTakesTheBestPerDay) {
     statsseed::insert(Play{.day = 20260315, .correctCount = 12, .correctPercent = 60});
     statsseed::insert(Play{.day = 20260315, .correctCount = 17, .correctPercent = 85.5});
     statsseed::insert(Play{.day = 20260310, .correctCount = 10, .correctPercent = 50});
-    statsseed::insert(Play{.day = 20260316, .correctCount = 20, .correctPercent = 100});  // after the play date
-    statsseed::insert(Play{.day = 20260312, .n = 3, .correctPercent = 90});         // another setting
-    statsseed::insert(Play{.day = 20260308, .correctPercent = 95});                 // before the week
-    statsseed::insert(Play{.day = 20260313, .format = 0, .n = 2, .speed = 1, .questionCount = 30, .correctPercent = 40});
+    // After the play date, another setting, before the week, another question count.
+    statsseed::insert(Play{.day = 20260316, .correctCount = 20, .correctPercent = 100});
+    statsseed::insert(Play{.day = 20260312, .n = 3, .correctPercent = 90});
+    statsseed::insert(Play{.day = 20260308, .correctPercent = 95});
+    statsseed::insert(Play{.day = 20260313, .format = 0, .n = 2, .speed = 1, .questionCount = 30,
+                           .correctPercent = 40});
 
     GraphDirector& d = open();
     const nb::ChartState& c = d.graph.handed();

@@ -42,12 +42,16 @@ TEST_F(TotalsTest, FiguresOverTheStoredPlays) {
     };
     const std::vector<Case> cases = {
         {"empty", {}, {"00:00:00", "0 Quiz", "0 Play", "00:00:00"}},
-        {"one play", {Play{.playSeconds = 65, .questionCount = 20}}, {"00:01:05", "20 Quiz", "1 Play", "00:01:05"}},
+        {"one play",
+         {Play{.playSeconds = 65, .questionCount = 20}},
+         {"00:01:05", "20 Quiz", "1 Play", "00:01:05"}},
         {"two plays one day",
-         {Play{.day = 20260310, .playSeconds = 65, .questionCount = 20}, Play{.day = 20260310, .playSeconds = 100, .questionCount = 30}},
+         {Play{.day = 20260310, .playSeconds = 65, .questionCount = 20},
+          Play{.day = 20260310, .playSeconds = 100, .questionCount = 30}},
          {"00:02:45", "50 Quiz", "2 Play", "00:02:45"}},
         {"two plays two days",  // 165 s over 2 days: the odd second is dropped
-         {Play{.day = 20260310, .playSeconds = 65, .questionCount = 20}, Play{.day = 20260311, .playSeconds = 100, .questionCount = 30}},
+         {Play{.day = 20260310, .playSeconds = 65, .questionCount = 20},
+          Play{.day = 20260311, .playSeconds = 100, .questionCount = 30}},
          {"00:02:45", "50 Quiz", "2 Play", "00:01:22"}},
         {"3 h 10 s over 4 days",
          {Play{.day = 20260301, .playSeconds = 10800}, Play{.day = 20260302, .playSeconds = 10},

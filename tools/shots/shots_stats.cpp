@@ -35,7 +35,8 @@ void seedHistory() {
             p.questionCount = 20;
             // Players improve: older days score lower.
             const int base = 16 - age / 12;
-            p.correctCount = std::clamp(base + std::uniform_int_distribution<int>(-4, 3)(rnd), 2, 20);
+            p.correctCount =
+                std::clamp(base + std::uniform_int_distribution<int>(-4, 3)(rnd), 2, 20);
             p.correctPercent = std::round(p.correctCount * 1000.0 / p.questionCount) / 10.0;
             p.combo = std::uniform_int_distribution<int>(1, p.correctCount)(rnd);
             p.playSeconds = std::uniform_int_distribution<int>(70, 420)(rnd);
