@@ -110,8 +110,8 @@ void screenStart(benchmark::State& state, std::string scene, bool threeMonths) {
         harness->load(scene);
         if (threeMonths) {
             auto* d = harness->engine().currentScene()->root().component<nb::GraphDirector>();
-            d->RangeBtnDown();  // month
-            d->RangeBtnDown();  // three months
+            d->changeRange();  // month
+            d->changeRange();  // three months
         }
         state.PauseTiming();
         harness->load("TitleScene");
@@ -124,8 +124,10 @@ void graphThreeMonths(benchmark::State& state) {
     harness->load("GraphScene");
     auto* d = harness->engine().currentScene()->root().component<nb::GraphDirector>();
     for (auto _ : state)
-        d->display_graph(0, 0, nb::GraphDirector::CNS_GRAPH_3_MON, 0, 2, 1, 20);
-    state.counters["points"] = double(d->series1Data.size());
+        d->drawGraph(nb::GraphDirector::Measure::Average, nb::GraphDirector::Unit::Percent,
+                     nb::GraphDirector::Range::ThreeMonths, nb::PlayFormat::Number, 2,
+                     nb::Speed::Normal, 20);
+    state.counters["points"] = double(d->points.size());
 }
 
 void bare(benchmark::State& state, sqlite3* db, std::vector<std::string> texts) {

@@ -48,12 +48,12 @@ SceneBase {
             DayMark { source: "qrc:/images/CAL_MARK_SHORT.svg" }
             DayMark { source: "qrc:/images/CAL_MARK_LONG.svg" }
             MouseArea {
-                objectName: "DayBtn"
+                objectName: "dayButton"
                 anchors.fill: parent
                 onClicked: {
                     const list = cell.parent.children
                     for (let i = 0; i < list.length; ++i)
-                        if (list[i] === cell) scene.call("DayBtnDown" + i)
+                        if (list[i] === cell) scene.call("onShowDay" + i)
                 }
             }
         }
@@ -68,22 +68,22 @@ SceneBase {
     }
 
     NButton {
-        objectName: "LeftBtn"
-        handler: "LeftBtnDown"
+        objectName: "previousMonthButton"
+        handler: "onPreviousMonth"
         image: "ARROW_LEFT"
         width: 130; height: 130
         x: 50; y: 200
     }
     NText {
-        objectName: "TXT_YM"
+        objectName: "monthText"
         x: 200; y: 200
         width: parent.width - 400; height: 130
         font.pixelSize: Theme.fontHeading
         font.bold: true
     }
     NButton {
-        objectName: "RightBtn"
-        handler: "RightBtnDown"
+        objectName: "nextMonthButton"
+        handler: "onNextMonth"
         image: "ARROW_RIGHT"
         width: 130; height: 130
         x: parent.width - 180; y: 200
@@ -111,7 +111,7 @@ SceneBase {
             }
         }
         Grid {
-            objectName: "canvas"
+            objectName: "dayGrid"
             x: 20; y: 80
             columns: 7
         }
@@ -136,7 +136,7 @@ SceneBase {
         }
     }
     NText {
-        objectName: "Day_Info"
+        objectName: "dayPlayTimeText"
         x: Theme.margin; y: 1580
         width: parent.width - 2 * Theme.margin; height: 80
         font.pixelSize: Theme.fontBody
@@ -144,8 +144,8 @@ SceneBase {
     }
 
     NButton {
-        objectName: "NextBtn"
-        handler: "NextBtnDown"
+        objectName: "nextButton"
+        handler: "onNext"
         image: "NEXT_BTN"
         width: 640; height: 150
         anchors.horizontalCenter: parent.horizontalCenter
@@ -154,8 +154,8 @@ SceneBase {
         text: scene.japanese ? "次へ" : "Next"
     }
     NButton {
-        objectName: "RetrunBtn"
-        handler: "NextBtnDown"
+        objectName: "backButton"
+        handler: "onBack"
         image: "RETURN_BTN"
         width: 640; height: 150
         anchors.horizontalCenter: parent.horizontalCenter

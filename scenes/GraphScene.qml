@@ -30,7 +30,7 @@ SceneBase {
         font.bold: true
     }
     NText {
-        objectName: "Level_Text"
+        objectName: "settingText"
         x: Theme.margin; y: 170
         width: parent.width - 2 * Theme.margin; height: 70
         font.pixelSize: Theme.fontSmall
@@ -42,9 +42,9 @@ SceneBase {
         anchors.horizontalCenter: parent.horizontalCenter
         spacing: 30
         Repeater {
-            model: [["Score_Btn", "ScoreBtnDown", "AVG"],
-                    ["PerCnt_Btn", "PerCntBtnDown", "PER"],
-                    ["Range_Btn", "RangeBtnDown", "WEEK"]]
+            model: [["measureButton", "onChangeMeasure", "AVG"],
+                    ["unitButton", "onChangeUnit", "PER"],
+                    ["rangeButton", "onChangeRange", "WEEK"]]
             NButton {
                 objectName: modelData[0]
                 handler: modelData[1]
@@ -68,7 +68,7 @@ SceneBase {
         border.width: 3
 
         NText {
-            objectName: "Y_Titile"
+            objectName: "yAxisTitleText"
             x: 30; y: 16
             width: 200; height: 60
             horizontalAlignment: Text.AlignLeft
@@ -90,7 +90,7 @@ SceneBase {
 
             CategoryAxis {
                 id: axisX
-                objectName: "chartX"
+                objectName: "chartXAxis"
                 labelsPosition: CategoryAxis.AxisLabelsPositionOnValue
                 min: 0; max: 7
                 labelsColor: Theme.text
@@ -104,7 +104,7 @@ SceneBase {
             }
             ValueAxis {
                 id: axisY
-                objectName: "chartY"
+                objectName: "chartYAxis"
                 min: 0; max: 100; tickCount: 5
                 labelFormat: "%.0f"
                 truncateLabels: false
@@ -131,7 +131,7 @@ SceneBase {
             }
         }
         NText {
-            objectName: "X_Titile"
+            objectName: "xAxisTitleText"
             anchors.bottom: parent.bottom
             anchors.bottomMargin: 20
             x: 30
@@ -142,8 +142,8 @@ SceneBase {
     }
 
     NButton {
-        objectName: "NextBtn"
-        handler: "NextBtnDown"
+        objectName: "nextButton"
+        handler: "onNext"
         image: "NEXT_BTN"
         width: 640; height: 150
         anchors.horizontalCenter: parent.horizontalCenter
@@ -152,8 +152,8 @@ SceneBase {
         text: scene.japanese ? "次へ" : "Next"
     }
     NButton {
-        objectName: "RetrunBtn"
-        handler: "NextBtnDown"
+        objectName: "backButton"
+        handler: "onBack"
         image: "RETURN_BTN"
         width: 640; height: 150
         anchors.horizontalCenter: parent.horizontalCenter

@@ -23,15 +23,15 @@ SceneBase {
         font.bold: true
     }
     NText {
-        objectName: "Level_Text"
+        objectName: "settingText"
         x: Theme.margin; y: 170
         width: parent.width - 2 * Theme.margin; height: 70
         font.pixelSize: Theme.fontSmall
         color: Theme.accent
     }
     NButton {
-        objectName: "Score_Btn"
-        handler: "ScoreBtnDown"
+        objectName: "orderButton"
+        handler: "onChangeOrder"
         image: "PER"
         width: 360; height: 140
         anchors.horizontalCenter: parent.horizontalCenter
@@ -71,26 +71,26 @@ SceneBase {
                     radius: 20
                     color: index % 2 === 0 ? Theme.surface2 : "transparent"
                     NText {
-                        objectName: "Rank_Text" + row.nr
+                        objectName: "rankText" + row.nr
                         x: 20; width: 150; height: parent.height
                         font.pixelSize: Theme.fontHeading
                         font.bold: true
                         color: row.nr <= 3 ? Theme.warn : Theme.text
                     }
                     NText {
-                        objectName: "Score_Text" + row.nr
+                        objectName: "scoreText" + row.nr
                         x: 190; width: 330; height: parent.height
                         font.pixelSize: Theme.fontBody
                         font.bold: true
                     }
                     NText {
-                        objectName: "Date_Text" + row.nr
+                        objectName: "dateText" + row.nr
                         x: 530; width: 280; height: parent.height
                         font.pixelSize: Theme.fontSmall
                         color: Theme.muted
                     }
                     NImage {
-                        objectName: "ImageNew" + row.nr
+                        objectName: "newMarkImage" + row.nr
                         image: "NEW"
                         imageEnabled: false
                         x: parent.width - width - 24
@@ -104,8 +104,8 @@ SceneBase {
     }
 
     NButton {
-        objectName: "NextBtn"
-        handler: "NextBtnDown"
+        objectName: "nextButton"
+        handler: "onNext"
         image: "NEXT_BTN"
         width: 640; height: 150
         anchors.horizontalCenter: parent.horizontalCenter
@@ -114,8 +114,8 @@ SceneBase {
         text: scene.japanese ? "次へ" : "Next"
     }
     NButton {
-        objectName: "RetrunBtn"
-        handler: "NextBtnDown"
+        objectName: "backButton"
+        handler: "onBack"
         image: "RETURN_BTN"
         width: 640; height: 150
         anchors.horizontalCenter: parent.horizontalCenter

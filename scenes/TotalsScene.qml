@@ -43,8 +43,8 @@ SceneBase {
     }
 
     NButton {
-        objectName: "BackBtn"
-        handler: "Back"
+        objectName: "backButton"
+        handler: "onBack"
         image: "BTN_BACK"
         width: 130; height: 130
         x: 40; y: 50
@@ -62,19 +62,19 @@ SceneBase {
         spacing: 26
         Figure {
             caption: scene.japanese ? "累計プレイ時間" : "Total play time"
-            figureName: "txt_ruikeiplaytime"
+            figureName: "totalPlayTimeText"
         }
         Figure {
             caption: scene.japanese ? "累計問題数" : "Questions answered"
-            figureName: "txt_quiznum"
+            figureName: "totalQuestionsText"
         }
         Figure {
             caption: scene.japanese ? "プレイ回数" : "Plays"
-            figureName: "txt_playnum"
+            figureName: "playCountText"
         }
         Figure {
             caption: scene.japanese ? "プレイした日の1日平均" : "Average per day played"
-            figureName: "txt_avgoneday"
+            figureName: "averagePerDayText"
         }
     }
 
@@ -82,20 +82,20 @@ SceneBase {
         x: 60; y: 1210
         spacing: 30
         MenuButton {
-            objectName: "RankingBtn"
-            handler: "move_self_ranking"
+            objectName: "rankingButton"
+            handler: "onOpenRanking"
             icon: "ICON_RANKING"
             text: scene.japanese ? "ランキング" : "Ranking"
         }
         MenuButton {
-            objectName: "GraphBtn"
-            handler: "move_graph"
+            objectName: "graphButton"
+            handler: "onOpenGraph"
             icon: "ICON_GRAPH"
             text: scene.japanese ? "スコアグラフ" : "Score graph"
         }
         MenuButton {
-            objectName: "CalendarBtn"
-            handler: "move_habits_clalendar"
+            objectName: "calendarButton"
+            handler: "onOpenCalendar"
             icon: "ICON_CALENDAR"
             text: scene.japanese ? "プレイカレンダー" : "Play calendar"
         }

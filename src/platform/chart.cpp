@@ -12,7 +12,7 @@ namespace nb {
 
 namespace {
 
-struct Parts {
+struct ChartObjects {
     QLineSeries* line = nullptr;
     QScatterSeries* points = nullptr;
     QCategoryAxis* x = nullptr;
@@ -22,8 +22,8 @@ struct Parts {
 
 // Series declared in a ChartView belong to its chart, not to the view's object tree, so they
 // are reached through the view's own series list, and the axes through the series.
-Parts partsOf(const Node& view) {
-    Parts p;
+ChartObjects objectsOf(const Node& view) {
+    ChartObjects p;
     QObject* v = view.object();
     if (!v) return p;
     const int count = v->property("count").toInt();
@@ -34,25 +34,25 @@ Parts partsOf(const Node& view) {
         if (s->objectName() == "chartLine") p.line = qobject_cast<QLineSeries*>(s);
         if (s->objectName() == "chartPoints") p.points = qobject_cast<QScatterSeries*>(s);
         for (QAbstractAxis* a : s->attachedAxes()) {
-            if (a->objectName() == "chartX") p.x = qobject_cast<QCategoryAxis*>(a);
-            if (a->objectName() == "chartY") p.y = qobject_cast<QValueAxis*>(a);
+            if (a->objectName() == "chartXAxis") p.x = qobject_cast<QCategoryAxis*>(a);
+            if (a->objectName() == "chartYAxis") p.y = qobject_cast<QValueAxis*>(a);
         }
     }
     return p;
 }
 
-QColor toQ(Color c) { return QColor::fromRgbF(c.r, c.g, c.b, c.a); }
-Color fromQ(const QColor& c) {
+QColor toQt(Color c) { return QColor::fromRgbF(c.r, c.g, c.b, c.a); }
+Color fromQt(const QColor& c) {
     return Color{float(c.redF()), float(c.greenF()), float(c.blueF()), float(c.alphaF())};
 }
 
-QList<QPointF> toQ(const std::vector<ChartPoint>& pts) {
+QList<QPointF> toQt(const std::vector<ChartPoint>& pts) {
     QList<QPointF> out;
     out.reserve(qsizetype(pts.size()));
     for (const ChartPoint& p : pts) out.append(QPointF(p.x, p.y));
     return out;
 }
-std::vector<ChartPoint> fromQ(const QList<QPointF>& pts) {
+std::vector<ChartPoint> fromQt(const QList<QPointF>& pts) {
     std::vector<ChartPoint> out;
     out.reserve(size_t(pts.size()));
     for (const QPointF& p : pts) out.push_back({float(p.x()), float(p.y())});
@@ -64,7 +64,7 @@ std::vector<ChartPoint> fromQ(const QList<QPointF>& pts) {
 void Chart::initialise() {
     // Axis settings are the same for every drawing; setting them again would relayout the chart.
     if (state_.initialised++ > 0) return;
-    if (Parts p = partsOf(view_)) {
+    if (ChartObjects p = objectsOf(view_)) {
         p.x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
         p.y->setLabelFormat("%.0f");
     }
@@ -75,7 +75,7 @@ void Chart::removeLastSeries() {
     state_.hasSeries = false;
     state_.points.clear();
     ++state_.seriesRemoved;
-    if (Parts p = partsOf(view_)) {
+    if (ChartObjects p = objectsOf(view_)) {
         // Hidden is removed for the eye; the next series replaces the points in one go.
         p.line->setVisible(false);
         p.points->setVisible(false);
@@ -89,7 +89,7 @@ void Chart::useGroupLabels(bool on) { state_.useGroupLabels = on; }
 void Chart::setXAxisFromGroupLabels(float max, float min) {
     state_.xMax = max;
     state_.xMin = min;
-    Parts p = partsOf(view_);
+    ChartObjects p = objectsOf(view_);
     if (!p) return;
     for (const QString& label : p.x->categoriesLabels()) p.x->remove(label);
     p.x->setStartValue(min);
@@ -109,7 +109,7 @@ void Chart::setYAxis(float max, float min, int ticks) {
     state_.yMax = max;
     state_.yMin = min;
     state_.yTicks = ticks;
-    if (Parts p = partsOf(view_)) {
+    if (ChartObjects p = objectsOf(view_)) {
         p.y->setRange(min, max);
         p.y->setTickCount(ticks);
     }
@@ -121,29 +121,29 @@ void Chart::addSeries(const std::vector<ChartPoint>& points, Color pointColor, C
     state_.lineColor = lineColor;
     state_.hasSeries = true;
     ++state_.seriesAdded;
-    Parts p = partsOf(view_);
+    ChartObjects p = objectsOf(view_);
     if (!p) return;
-    const QList<QPointF> q = toQ(points);
+    const QList<QPointF> q = toQt(points);
     p.line->replace(q);
-    p.line->setColor(toQ(lineColor));
+    p.line->setColor(toQt(lineColor));
     p.points->replace(q);
-    p.points->setColor(toQ(pointColor));
-    p.points->setBorderColor(toQ(pointColor));
+    p.points->setColor(toQt(pointColor));
+    p.points->setBorderColor(toQt(pointColor));
     p.line->setVisible(true);
     p.points->setVisible(true);
 }
 
 ChartDrawing Chart::drawing() const {
     ChartDrawing d;
-    Parts p = partsOf(view_);
+    ChartObjects p = objectsOf(view_);
     if (!p) return d;
     d.found = true;
     d.lineVisible = p.line->isVisible();
     d.pointsVisible = p.points->isVisible();
-    d.line = fromQ(p.line->points());
-    d.points = fromQ(p.points->points());
-    d.lineColor = fromQ(p.line->color());
-    d.pointColor = fromQ(p.points->color());
+    d.line = fromQt(p.line->points());
+    d.points = fromQt(p.points->points());
+    d.lineColor = fromQt(p.line->color());
+    d.pointColor = fromQt(p.points->color());
     for (const QString& label : p.x->categoriesLabels()) {
         d.xLabels.push_back(label.toStdString());
         d.xLabelValues.push_back(float(p.x->endValue(label)));

@@ -4,7 +4,7 @@
 // handed so that tests can read it back, and draws it with the Qt Charts objects the layout
 // declares inside the ChartView:
 //   LineSeries "chartLine" (the line), ScatterSeries "chartPoints" (the points on it),
-//   CategoryAxis "chartX" (group labels) and ValueAxis "chartY".
+//   CategoryAxis "chartXAxis" (group labels) and ValueAxis "chartYAxis".
 
 #include <string>
 #include <vector>

@@ -15,69 +15,70 @@ constexpr Color kOpaque{1, 1, 1, 1};
 int32_t ymdNumber(int y, int m, int d) { return y * 10000 + m * 100 + d; }
 
 // A day outside the month shown loses the press action of its cell for good.
-void removePressActions(Node cell) { cell.find("DayBtn").setEnabled(false); }
+void removePressActions(Node cell) { cell.find("dayButton").setEnabled(false); }
 }  // namespace
 
 void CalendarDirector::start() {
-    for (int k = 0; k < kCells; ++k) scene().instantiate(cellTemplate, canvas);
+    for (int k = 0; k < kCells; ++k) scene().instantiate(cellTemplate, dayGrid);
 
-    SelectDate = clock::now();
-    NowDate = SelectDate;
+    shownDate = clock::now();
+    openedAt = shownDate;
 
-    CalendarController();
+    fillMonth();
 
-    Next_Btn = find("NextBtn");
-    Return_To_Record_Btn = find("RetrunBtn");
+    nextButton_ = find("nextButton");
+    backButton_ = find("backButton");
     const CalendarFrom from = session.calendarFrom;
     if (from == CalendarFrom::Training || from == CalendarFrom::Challenge) {
-        Next_Btn.setActive(true);
-        Return_To_Record_Btn.setActive(false);
-        Next_Img = Next_Btn;
+        nextButton_.setActive(true);
+        backButton_.setActive(false);
+        blinkingButton_ = nextButton_;
     } else if (from == CalendarFrom::Totals) {
-        Next_Btn.setActive(false);
-        Return_To_Record_Btn.setActive(true);
-        Next_Img = Return_To_Record_Btn;
+        nextButton_.setActive(false);
+        backButton_.setActive(true);
+        blinkingButton_ = backButton_;
     }
 }
 
 void CalendarDirector::update(float dt) {
-    if (SelectDate.date.y == NowDate.date.y && SelectDate.date.m == NowDate.date.m) {
-        Node today = canvas.child(int_nowdate_i);
-        Img_ten = today.child(2);
-        Img_ten2 = today.child(3);
-        auto [t1, c1] = GetAlphaColor(today_time, Img_ten.tint(), dt);
-        today_time = t1;
-        Img_ten.setTint(c1);
-        auto [t2, c2] = GetAlphaColor(today_time2, Img_ten2.tint(), dt);
-        today_time2 = t2;
-        Img_ten2.setTint(c2);
+    if (shownDate.date.y == openedAt.date.y && shownDate.date.m == openedAt.date.m) {
+        Node cell = dayGrid.child(todayCell_);
+        todayShortMark_ = cell.child(2);
+        todayLongMark_ = cell.child(3);
+        auto [shortPhase, shortColor] = blinkFrame(shortMarkPhase_, todayShortMark_.tint(), dt);
+        shortMarkPhase_ = shortPhase;
+        todayShortMark_.setTint(shortColor);
+        auto [longPhase, longColor] = blinkFrame(longMarkPhase_, todayLongMark_.tint(), dt);
+        longMarkPhase_ = longPhase;
+        todayLongMark_.setTint(longColor);
     }
-    if (Next_Img) {
-        auto [t, c] = GetAlphaColor(next_time, Next_Img.tint(), dt);
-        next_time = t;
-        Next_Img.setTint(c);
+    if (blinkingButton_) {
+        auto [phase, color] = blinkFrame(buttonPhase_, blinkingButton_.tint(), dt);
+        buttonPhase_ = phase;
+        blinkingButton_.setTint(color);
     }
 }
 
-void CalendarDirector::CalendarController() {
-    const Date sel = SelectDate.date;
-    find("TXT_YM").setText(numberText(sel.y) + " / " + numberText(sel.m));
-    find("Day_Info").setText("");
+void CalendarDirector::fillMonth() {
+    const Date shown = shownDate.date;
+    find("monthText").setText(numberText(shown.y) + " / " + numberText(shown.m));
+    find("dayPlayTimeText").setText("");
 
-    D_Date = Date{sel.y, sel.m, 1};
-    startday = D_Date.weekday();
-    const int M = Date::daysInMonth(sel.y, sel.m);
-    const Date before = D_Date.addMonths(-1);
-    const int V = Date::daysInMonth(before.y, before.m);
+    cursorDate_ = Date{shown.y, shown.m, 1};
+    firstWeekday_ = cursorDate_.weekday();
+    const int daysInMonth = Date::daysInMonth(shown.y, shown.m);
+    const Date before = cursorDate_.addMonths(-1);
+    const int daysInMonthBefore = Date::daysInMonth(before.y, before.m);
 
-    const Date F = D_Date.addDays(-7);
-    const Date T = getLastDayOfMonth(D_Date).addDays(7);
+    // The grid shows at most a week of each neighbouring month.
+    const Date readFrom = cursorDate_.addDays(-7);
+    const Date readTo = lastDayOfMonth(cursorDate_).addDays(7);
 
     days_.clear();
     SqliteDatabase db("nback.db");
     const std::string query = "SELECT pday,sum(ptime) from score WHERE pday >= " +
-                              numberText(F.toYmdInt()) + " and pday <= " +
-                              numberText(T.toYmdInt()) + " GROUP by pday ORDER by pday; ";
+                              numberText(readFrom.toYmdInt()) + " and pday <= " +
+                              numberText(readTo.toYmdInt()) + " GROUP by pday ORDER by pday; ";
     if (auto t = db.executeQuery(query)) {
         for (const DataRow& row : t->rows) {
             const auto pday = row.toInt("pday");
@@ -89,55 +90,55 @@ void CalendarDirector::CalendarController() {
 
     int trailing = 0;
     for (int k = 0; k < kCells; ++k) {
-        Node cell = canvas.child(k);
+        Node cell = dayGrid.child(k);
         Node number = cell.child(0);
         int32_t date;
-        if (k < startday) {
-            const int n = V - startday + 1 + k;
-            number.setText(numberText(n));
+        if (k < firstWeekday_) {
+            const int day = daysInMonthBefore - firstWeekday_ + 1 + k;
+            number.setText(numberText(day));
             number.setColor(kGray);
             removePressActions(cell);
-            date = ymdNumber(F.y, F.m, n);
-        } else if (k < startday + M) {
-            number.setText(numberText(D_Date.d));
-            const int wd = D_Date.weekday();
-            number.setColor(wd == 0 ? kRed : wd == 6 ? kBlue : kBlack);
-            if (D_Date == NowDate.date) int_nowdate_i = k;
-            date = D_Date.toYmdInt();
-            D_Date = D_Date.addDays(1);
+            date = ymdNumber(readFrom.y, readFrom.m, day);
+        } else if (k < firstWeekday_ + daysInMonth) {
+            number.setText(numberText(cursorDate_.d));
+            const int weekday = cursorDate_.weekday();
+            number.setColor(weekday == 0 ? kRed : weekday == 6 ? kBlue : kBlack);
+            if (cursorDate_ == openedAt.date) todayCell_ = k;
+            date = cursorDate_.toYmdInt();
+            cursorDate_ = cursorDate_.addDays(1);
         } else {
             ++trailing;
             number.setText(numberText(trailing));
             number.setColor(kGray);
             removePressActions(cell);
-            date = ymdNumber(T.y, T.m, trailing);
+            date = ymdNumber(readTo.y, readTo.m, trailing);
         }
         cellDates_[size_t(k)] = date;
-        play_judge(cell, date, days_);
+        markPlayedDay(cell, date, days_);
     }
 }
 
-Date CalendarDirector::getLastDayOfMonth(const Date& dt) {
-    const Date next = dt.addMonths(1);
+Date CalendarDirector::lastDayOfMonth(const Date& date) {
+    const Date next = date.addMonths(1);
     return Date{next.y, next.m, 1}.addDays(-1);
 }
 
-void CalendarDirector::play_judge(Node DAY, int32_t int_pday_where, const MemTable& datatable_c) {
-    Node mark = DAY.child(2);
-    Node markLong = DAY.child(3);
+void CalendarDirector::markPlayedDay(Node cell, int32_t date, const MemTable& days) {
+    Node mark = cell.child(2);
+    Node markLong = cell.child(3);
     // The marks are set again with each fill, so a blink left over from today's cell never
     // carries into another month.
     mark.setTint(kOpaque);
     markLong.setTint(kOpaque);
 
-    const auto rows = datatable_c.select("pday = '" + numberText(int_pday_where) + "'");
+    const auto rows = days.select("pday = '" + numberText(date) + "'");
     if (rows.empty()) {
-        DAY.child(1).setColor(kGray);
+        cell.child(1).setColor(kGray);
         mark.setActive(false);
         markLong.setActive(false);
         return;
     }
-    DAY.child(1).setColor(kBlue);
+    cell.child(1).setColor(kBlue);
     int32_t total = 0;
     for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
         const std::string text = it->get("sum(ptime)");
@@ -149,22 +150,22 @@ void CalendarDirector::play_judge(Node DAY, int32_t int_pday_where, const MemTab
     markLong.setActive(total >= kLongPlaySeconds);
 }
 
-std::pair<float, Color> CalendarDirector::GetAlphaColor(float time, Color color, float dt) const {
-    const float phase = advanceBlink(time, dt, speed);
-    return {phase, blinkColor(color, phase)};
+std::pair<float, Color> CalendarDirector::blinkFrame(float phase, Color color, float dt) const {
+    const float next = advanceBlink(phase, dt, blinkRate_);
+    return {next, blinkColor(color, next)};
 }
 
-void CalendarDirector::LeftBtnDown() {
-    SelectDate.date = SelectDate.date.addMonths(-1);
-    CalendarController();
+void CalendarDirector::showPreviousMonth() {
+    shownDate.date = shownDate.date.addMonths(-1);
+    fillMonth();
 }
 
-void CalendarDirector::RightBtnDown() {
-    SelectDate.date = SelectDate.date.addMonths(1);
-    CalendarController();
+void CalendarDirector::showNextMonth() {
+    shownDate.date = shownDate.date.addMonths(1);
+    fillMonth();
 }
 
-void CalendarDirector::NextBtnDown() {
+void CalendarDirector::leave() {
     const CalendarFrom from = session.calendarFrom;
     if (from == CalendarFrom::Training || from == CalendarFrom::Challenge)
         FadeManager::fadeOut(scenes::kRetryMenu);
@@ -172,24 +173,25 @@ void CalendarDirector::NextBtnDown() {
         FadeManager::fadeOut(scenes::kTotals);
 }
 
-void CalendarDirector::DayBtnDown(int cell) {
+void CalendarDirector::showDay(int cell) {
     if (cell < 0 || cell >= kCells) return;
     const int32_t date = cellDates_[size_t(cell)];
     const auto rows = days_.select("pday = '" + numberText(date) + "'");
     const int32_t total = rows.empty() ? 0 : rows.back().getInt("sum(ptime)");
-    find("Day_Info").setText(Date::fromYmdInt(date).toSlash() + "   " +
-                             clockText(total));
+    find("dayPlayTimeText").setText(Date::fromYmdInt(date).toSlash() + "   " +
+                                    clockText(total));
 }
 
 namespace {
 void setupCalendar(Scene& s) {
     auto& d = s.root().addComponent<CalendarDirector>();
-    d.canvas = s.find("canvas");
-    s.handle("LeftBtnDown", [&d] { d.LeftBtnDown(); });
-    s.handle("RightBtnDown", [&d] { d.RightBtnDown(); });
-    s.handle("NextBtnDown", [&d] { d.NextBtnDown(); });
+    d.dayGrid = s.find("dayGrid");
+    s.handle("onPreviousMonth", [&d] { d.showPreviousMonth(); });
+    s.handle("onNextMonth", [&d] { d.showNextMonth(); });
+    s.handle("onNext", [&d] { d.leave(); });
+    s.handle("onBack", [&d] { d.leave(); });
     for (int k = 0; k < CalendarDirector::kCells; ++k)
-        s.handle("DayBtnDown" + std::to_string(k), [&d, k] { d.DayBtnDown(k); });
+        s.handle("onShowDay" + std::to_string(k), [&d, k] { d.showDay(k); });
 }
 NB_REGISTER_SCENE("CalendarScene", setupCalendar);
 }  // namespace

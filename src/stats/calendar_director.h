@@ -25,31 +25,34 @@ public:
     void start() override;
     void update(float dt) override;
 
-    void CalendarController();
-    static Date getLastDayOfMonth(const Date& dt);
-    void play_judge(Node DAY, int32_t int_pday_where, const MemTable& datatable_c);
-    std::pair<float, Color> GetAlphaColor(float time, Color color, float dt) const;
+    // Fills the grid with the month of shownDate and the plays stored around it.
+    void fillMonth();
+    static Date lastDayOfMonth(const Date& date);
+    void markPlayedDay(Node cell, int32_t date, const MemTable& days);
+    std::pair<float, Color> blinkFrame(float phase, Color color, float dt) const;
 
-    void LeftBtnDown();
-    void RightBtnDown();
-    void NextBtnDown();
+    void showPreviousMonth();
+    void showNextMonth();
+    // Next and Back are one way out; where it leads depends on where the calendar was opened.
+    void leave();
     // The press action a day cell of the shown month carries: that day's play time below the grid.
-    void DayBtnDown(int cell);
+    void showDay(int cell);
 
-    Node canvas;
+    Node dayGrid;
     std::string cellTemplate = "dayCell";
-    static inline DateTime SelectDate;
-    static inline DateTime NowDate;
-    Date D_Date;
-    int startday = 0;
-    int int_nowdate_i = 0;
-    Node Img_ten, Img_ten2;
-    float today_time = 0, today_time2 = 0, next_time = 0;
-    float speed = 1;
-    Node Next_Btn, Return_To_Record_Btn;
-    Node Next_Img;
+    static inline DateTime shownDate;
+    // Today is the day the calendar was opened, also past midnight.
+    static inline DateTime openedAt;
 
 private:
+    Date cursorDate_;
+    int firstWeekday_ = 0;
+    int todayCell_ = 0;
+    Node todayShortMark_, todayLongMark_;
+    float shortMarkPhase_ = 0, longMarkPhase_ = 0, buttonPhase_ = 0;
+    float blinkRate_ = 1;
+    Node nextButton_, backButton_;
+    Node blinkingButton_;
     MemTable days_{"score", {"pday", "sum(ptime)"}};
     std::array<int32_t, kCells> cellDates_{};
 };

@@ -6,7 +6,6 @@
 #include "records/sqlite_database.h"
 #include "state/blink.h"
 #include "state/fade_manager.h"
-#include "state/session.h"
 #include "state/scene_names.h"
 
 namespace nb {
@@ -15,11 +14,11 @@ namespace {
 const Color kPointRed{1, 0, 0, 1};
 const Color kLineGreen{0, 1, 0, 1};
 
-std::string xTitle(int32_t range) {
+std::string xAxisTitle(GraphDirector::Range range) {
     const bool ja = locale::isJapanese();
-    if (range == GraphDirector::CNS_GRAPH_WEEK)
+    if (range == GraphDirector::Range::Week)
         return ja ? "トレーニング期間(日前)" : "Training period(day ago)";
-    if (range == GraphDirector::CNS_GRAPH_1_MON)
+    if (range == GraphDirector::Range::Month)
         return ja ? "トレーニング期間(週前)" : "Training period(week ago)";
     return ja ? "トレーニング期間(か月前)" : "Training period(month ago)";
 }
@@ -28,71 +27,71 @@ std::string todayLabel() { return locale::isJapanese() ? "今日" : "Today"; }
 }  // namespace
 
 void GraphDirector::start() {
-    int_mode = storedValue(session.format);
-    int_n = session.n;
-    int_speed = storedValue(session.speed);
-    int_quiz_num_all = session.questionCount;
+    format = session.format;
+    n = session.n;
+    speed = session.speed;
+    questionCount = session.questionCount;
 
-    GO_Level_Text = find("Level_Text");
-    GO_Level_Text.setText("N = " + numberText(int_n) + "\u3000Q:" + numberText(int_quiz_num_all) +
-                          "\u3000Speed:" + speedLabel(speedFrom(int_speed)) + "\u3000Mode:" +
-                          formatLabel(playFormatFrom(int_mode)));
+    settingText_ = find("settingText");
+    settingText_.setText("N = " + numberText(n) + "\u3000Q:" + numberText(questionCount) +
+                         "\u3000Speed:" + speedLabel(speed) + "\u3000Mode:" +
+                         formatLabel(format));
 
-    GO_X_TITLE = find("X_Titile");
-    GO_Y_TITLE = find("Y_Titile");
+    xAxisTitle_ = find("xAxisTitleText");
+    yAxisTitle_ = find("yAxisTitleText");
 
-    Next_Btn = find("NextBtn");
-    Return_To_Record_Btn = find("RetrunBtn");
+    nextButton_ = find("nextButton");
+    backButton_ = find("backButton");
     if (session.flow == Flow::TotalsGraph) {
-        Next_Btn.setActive(false);
-        Return_To_Record_Btn.setActive(true);
-        Next_Img = Return_To_Record_Btn;
+        nextButton_.setActive(false);
+        backButton_.setActive(true);
+        blinkingButton_ = backButton_;
     } else if (session.flow == Flow::Training) {
-        Next_Btn.setActive(true);
-        Return_To_Record_Btn.setActive(false);
-        Next_Img = Next_Btn;
+        nextButton_.setActive(true);
+        backButton_.setActive(false);
+        blinkingButton_ = nextButton_;
     }
 
-    display_graph(CNS_GRAPH_AVG, CNS_GRAPH_PER, CNS_GRAPH_WEEK, int_mode, int_n, int_speed,
-                  int_quiz_num_all);
+    drawGraph(Measure::Average, Unit::Percent, Range::Week, format, n, speed, questionCount);
 }
 
 void GraphDirector::update(float dt) {
-    if (Next_Img) Next_Img.setTint(GetAlphaColor(Next_Img.tint(), dt));
+    if (blinkingButton_) blinkingButton_.setTint(blinkFrame(blinkingButton_.tint(), dt));
 }
 
-void GraphDirector::display_graph(int32_t int_avg_max, int32_t int_per_cnt, int32_t int_range,
-                                  int32_t mode, int32_t n, int32_t spd, int32_t quiz) {
+void GraphDirector::drawGraph(Measure measure, Unit unit, Range range, PlayFormat format,
+                              int32_t n, Speed speed, int32_t questionCount) {
     graph.initialise();
     graph.removeLastSeries();
-    series1Data.clear();
-    groupData.clear();
+    points.clear();
+    groupLabels.clear();
 
-    const Date P = Date::fromYmdInt(session.playDate);
-    Date S;
-    if (int_range == CNS_GRAPH_WEEK) S = P.addDays(1 - CNS_WEEK_DAY);
-    else if (int_range == CNS_GRAPH_1_MON) S = P.addMonths(-1);
-    else S = P.addMonths(-3);
-    GO_X_TITLE.setText(xTitle(int_range));
+    const Date playDay = Date::fromYmdInt(session.playDate);
+    Date firstDay;
+    if (range == Range::Week) firstDay = playDay.addDays(1 - kDaysInWeek);
+    else if (range == Range::Month) firstDay = playDay.addMonths(-1);
+    else firstDay = playDay.addMonths(-3);
+    xAxisTitle_.setText(xAxisTitle(range));
 
-    const int C = Date::daysBetween(S, P);
+    const int lastIndex = Date::daysBetween(firstDay, playDay);
 
     std::string head;
-    if (int_avg_max == CNS_GRAPH_MAX)
-        head = int_per_cnt == CNS_GRAPH_PER
+    if (measure == Measure::Best)
+        head = unit == Unit::Percent
                    ? "SELECT pday ,max(ok_per) as point from score where pday >= "
                    : "SELECT pday ,max(ok_cnt) as point from score where pday >= ";
     else
-        head = int_per_cnt == CNS_GRAPH_PER
+        head = unit == Unit::Percent
                    ? "SELECT pday ,avg(ok_per) as point from score where pday >= "
                    : "SELECT pday ,avg(ok_cnt) as point from score where pday >= ";
-    GO_Y_TITLE.setText(int_per_cnt == CNS_GRAPH_PER ? "%" : "OK");
+    yAxisTitle_.setText(unit == Unit::Percent ? "%" : "OK");
 
-    const std::string query = head + numberText(S.toYmdInt()) + " and pday <= " +
+    const std::string query = head + numberText(firstDay.toYmdInt()) + " and pday <= " +
                               numberText(session.playDate) + " and mode = " +
-                              numberText(mode) + " and n = " + numberText(n) +
-                              " and speed = " + numberText(spd) + " and quiz_num_all = " +
-                              numberText(quiz) + " GROUP by pday ORDER by pday; ";
+                              numberText(storedValue(format)) + " and n = " + numberText(n) +
+                              " and speed = " + numberText(storedValue(speed)) +
+                              " and quiz_num_all = " + numberText(questionCount) +
+                              " GROUP by pday ORDER by pday; ";
 
     SqliteDatabase db("nback.db");
     MemTable days("score", {"pday", "point"});
@@ -104,119 +103,118 @@ void GraphDirector::display_graph(int32_t int_avg_max, int32_t int_per_cnt, int3
         }
     }
 
-    int k = 0;
-    Date L;
-    for (int i = 0; i <= C; ++i) {
-        const Date D = S.addDays(i);
-        const int32_t d = D.toYmdInt();
-        const auto found = days.select("pday = " + numberText(d));
+    // Month and three months name only the day each week or month back begins.
+    int labelNumber = 0;
+    Date labelDay;
+    for (int i = 0; i <= lastIndex; ++i) {
+        const Date day = firstDay.addDays(i);
+        const int32_t ymd = day.toYmdInt();
+        const auto found = days.select("pday = " + numberText(ymd));
         const float y = found.empty() ? 0.0f : found.front().getFloat("point");
-        series1Data.push_back({float(i + 1), y});
+        points.push_back({float(i + 1), y});
 
         std::string label;
-        if (int_range == CNS_GRAPH_1_MON) {
+        if (range == Range::Month) {
             if (i == 0) {
                 label = "4";
-                k = 3;
-                L = P.addDays(-k * CNS_WEEK_DAY);
-            } else if (d == L.toYmdInt()) {
-                label = numberText(k);
-                k = k - 1;
-                L = P.addDays(-k * CNS_WEEK_DAY);
+                labelNumber = 3;
+                labelDay = playDay.addDays(-labelNumber * kDaysInWeek);
+            } else if (ymd == labelDay.toYmdInt()) {
+                label = numberText(labelNumber);
+                labelNumber = labelNumber - 1;
+                labelDay = playDay.addDays(-labelNumber * kDaysInWeek);
             }
-        } else if (int_range != CNS_GRAPH_WEEK) {
+        } else if (range != Range::Week) {
             if (i == 0) {
                 label = "3";
-                k = 2;
-                L = P.addMonths(-2);
-            } else if (d == L.toYmdInt()) {
-                label = numberText(k);
-                L = P.addMonths(-(k - 1));
-                k = k - 1;
+                labelNumber = 2;
+                labelDay = playDay.addMonths(-2);
+            } else if (ymd == labelDay.toYmdInt()) {
+                label = numberText(labelNumber);
+                labelDay = playDay.addMonths(-(labelNumber - 1));
+                labelNumber = labelNumber - 1;
             }
         } else {
-            label = numberText(C - i);
+            label = numberText(lastIndex - i);
         }
-        if (i == C) label = todayLabel();
-        groupData.push_back(label);
+        if (i == lastIndex) label = todayLabel();
+        groupLabels.push_back(label);
     }
 
-    graph.setGroupLabels(groupData);
+    graph.setGroupLabels(groupLabels);
     graph.useGroupLabels(true);
-    graph.setXAxisFromGroupLabels(float(C + 1), 0.0f);
-    if (int_per_cnt == CNS_GRAPH_PER) graph.setYAxis(100.0f, 0.0f, 5);
-    else graph.setYAxis(float(quiz), 0.0f, countTicks(quiz));
-    graph.addSeries(series1Data, kPointRed, kLineGreen);
+    graph.setXAxisFromGroupLabels(float(lastIndex + 1), 0.0f);
+    if (unit == Unit::Percent) graph.setYAxis(100.0f, 0.0f, 5);
+    else graph.setYAxis(float(questionCount), 0.0f, countTicks(questionCount));
+    graph.addSeries(points, kPointRed, kLineGreen);
 }
 
-int32_t GraphDirector::countTicks(int32_t q) {
-    if (q <= 30) return q + 1;
-    return q % 10 == 0 ? q / 10 + 1 : 2;
+int32_t GraphDirector::countTicks(int32_t questionCount) {
+    if (questionCount <= 30) return questionCount + 1;
+    return questionCount % 10 == 0 ? questionCount / 10 + 1 : 2;
 }
 
-Color GraphDirector::GetAlphaColor(Color color, float dt) {
-    time = advanceBlink(time, dt, speed);
-    return blinkColor(color, time);
+Color GraphDirector::blinkFrame(Color color, float dt) {
+    blinkPhase_ = advanceBlink(blinkPhase_, dt, blinkRate_);
+    return blinkColor(color, blinkPhase_);
 }
 
-void GraphDirector::ScoreBtnDown() {
-    if (int_score_flg == CNS_GRAPH_AVG) {
-        int_score_flg = CNS_GRAPH_MAX;
-        chage_button_image("Score_Btn", T2D_HISCORE);
+void GraphDirector::changeMeasure() {
+    if (measure == Measure::Average) {
+        measure = Measure::Best;
+        setButtonImage("measureButton", kBestImage);
     } else {
-        int_score_flg = CNS_GRAPH_AVG;
-        chage_button_image("Score_Btn", T2D_AVG);
+        measure = Measure::Average;
+        setButtonImage("measureButton", kAverageImage);
     }
     redraw();
 }
 
-void GraphDirector::PerCntBtnDown() {
-    if (int_percnt_flg == CNS_GRAPH_PER) {
-        int_percnt_flg = CNS_GRAPH_CNT;
-        chage_button_image("PerCnt_Btn", T2D_CNT);
+void GraphDirector::changeUnit() {
+    if (unit == Unit::Percent) {
+        unit = Unit::Count;
+        setButtonImage("unitButton", kCountImage);
     } else {
-        int_percnt_flg = CNS_GRAPH_PER;
-        chage_button_image("PerCnt_Btn", T2D_PER);
+        unit = Unit::Percent;
+        setButtonImage("unitButton", kPercentImage);
     }
     redraw();
 }
 
-void GraphDirector::RangeBtnDown() {
-    if (int_range_flg == CNS_GRAPH_WEEK) {
-        int_range_flg = CNS_GRAPH_1_MON;
-        chage_button_image("Range_Btn", T2D_MONTH);
-    } else if (int_range_flg == CNS_GRAPH_1_MON) {
-        int_range_flg = CNS_GRAPH_3_MON;
-        chage_button_image("Range_Btn", T2D_3MONTH);
+void GraphDirector::changeRange() {
+    if (range == Range::Week) {
+        range = Range::Month;
+        setButtonImage("rangeButton", kMonthImage);
+    } else if (range == Range::Month) {
+        range = Range::ThreeMonths;
+        setButtonImage("rangeButton", kThreeMonthsImage);
     } else {
-        int_range_flg = CNS_GRAPH_WEEK;
-        chage_button_image("Range_Btn", T2D_WEEK);
+        range = Range::Week;
+        setButtonImage("rangeButton", kWeekImage);
     }
     redraw();
 }
 
-void GraphDirector::NextBtnDown() {
+void GraphDirector::leave() {
     if (session.flow == Flow::TotalsGraph) FadeManager::fadeOut(scenes::kTotals);
     else if (session.flow == Flow::Training) FadeManager::fadeOut(scenes::kRanking);
 }
 
-void GraphDirector::chage_button_image(const std::string& btn_obj, const std::string& T2D_image) {
-    find(btn_obj).setImage(T2D_image);
+void GraphDirector::setButtonImage(const std::string& button, const std::string& image) {
+    find(button).setImage(image);
 }
 
-void GraphDirector::redraw() {
-    display_graph(int_score_flg, int_percnt_flg, int_range_flg, int_mode, int_n, int_speed,
-                  int_quiz_num_all);
-}
+void GraphDirector::redraw() { drawGraph(measure, unit, range, format, n, speed, questionCount); }
 
 namespace {
 void setupGraph(Scene& s) {
     auto& d = s.root().addComponent<GraphDirector>();
     d.graph = Chart(s.find("graph"));
-    s.handle("ScoreBtnDown", [&d] { d.ScoreBtnDown(); });
-    s.handle("PerCntBtnDown", [&d] { d.PerCntBtnDown(); });
-    s.handle("RangeBtnDown", [&d] { d.RangeBtnDown(); });
-    s.handle("NextBtnDown", [&d] { d.NextBtnDown(); });
+    s.handle("onChangeMeasure", [&d] { d.changeMeasure(); });
+    s.handle("onChangeUnit", [&d] { d.changeUnit(); });
+    s.handle("onChangeRange", [&d] { d.changeRange(); });
+    s.handle("onNext", [&d] { d.leave(); });
+    s.handle("onBack", [&d] { d.leave(); });
 }
 NB_REGISTER_SCENE("GraphScene", setupGraph);
 }  // namespace

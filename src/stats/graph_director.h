@@ -8,64 +8,63 @@
 
 #include "platform/chart.h"
 #include "platform/engine.h"
+#include "state/session.h"
 
 namespace nb {
 
 class GraphDirector : public Component {
 public:
-    static constexpr int32_t CNS_WEEK_DAY = 7;
-    static constexpr int32_t CNS_GRAPH_AVG = 0;
-    static constexpr int32_t CNS_GRAPH_MAX = 1;
-    static constexpr int32_t CNS_GRAPH_PER = 0;
-    static constexpr int32_t CNS_GRAPH_CNT = 1;
-    static constexpr int32_t CNS_GRAPH_WEEK = 0;
-    static constexpr int32_t CNS_GRAPH_1_MON = 1;
-    static constexpr int32_t CNS_GRAPH_3_MON = 2;
+    enum class Measure { Average, Best };
+    enum class Unit { Percent, Count };
+    enum class Range { Week, Month, ThreeMonths };
+
+    static constexpr int32_t kDaysInWeek = 7;
 
     void start() override;
     void update(float dt) override;
 
-    void display_graph(int32_t int_avg_max, int32_t int_per_cnt, int32_t int_range, int32_t int_mode,
-                       int32_t int_n, int32_t int_speed, int32_t int_quiz_num_all);
-    Color GetAlphaColor(Color color, float dt);
+    void drawGraph(Measure measure, Unit unit, Range range, PlayFormat format, int32_t n,
+                   Speed speed, int32_t questionCount);
+    Color blinkFrame(Color color, float dt);
 
-    void ScoreBtnDown();
-    void PerCntBtnDown();
-    void RangeBtnDown();
-    void NextBtnDown();
-    void chage_button_image(const std::string& btn_obj, const std::string& T2D_image);
+    void changeMeasure();
+    void changeUnit();
+    void changeRange();
+    // Next and Back are one way out; the flow decides where it leads.
+    void leave();
+    void setButtonImage(const std::string& button, const std::string& image);
 
     // The y axis of the count measure: ticks counted with both ends.
-    static int32_t countTicks(int32_t quiz_num);
+    static int32_t countTicks(int32_t questionCount);
 
     Chart graph;
-    std::vector<ChartPoint> series1Data;
-    std::vector<std::string> groupData;
+    std::vector<ChartPoint> points;
+    std::vector<std::string> groupLabels;
 
-    int32_t int_mode = 0;
-    int32_t int_n = 1;
-    int32_t int_speed = 0;
-    int32_t int_quiz_num_all = 1;
-    int32_t int_score_flg = CNS_GRAPH_AVG;
-    int32_t int_percnt_flg = CNS_GRAPH_PER;
-    int32_t int_range_flg = CNS_GRAPH_WEEK;
+    PlayFormat format = PlayFormat::Number;
+    int32_t n = 1;
+    Speed speed = Speed::High;
+    int32_t questionCount = 1;
+    Measure measure = Measure::Average;
+    Unit unit = Unit::Percent;
+    Range range = Range::Week;
 
-    static constexpr const char* T2D_AVG = "AVG";
-    static constexpr const char* T2D_HISCORE = "HISCORE";
-    static constexpr const char* T2D_PER = "PER";
-    static constexpr const char* T2D_CNT = "CNT";
-    static constexpr const char* T2D_WEEK = "WEEK";
-    static constexpr const char* T2D_MONTH = "MONTH";
-    static constexpr const char* T2D_3MONTH = "3MONTH";
-
-    Node Next_Btn, Return_To_Record_Btn;
-    Node GO_X_TITLE, GO_Y_TITLE, GO_Level_Text;
-    Node Next_Img;
-    float time = 0;
-    float speed = 1;
+    static constexpr const char* kAverageImage = "AVG";
+    static constexpr const char* kBestImage = "HISCORE";
+    static constexpr const char* kPercentImage = "PER";
+    static constexpr const char* kCountImage = "CNT";
+    static constexpr const char* kWeekImage = "WEEK";
+    static constexpr const char* kMonthImage = "MONTH";
+    static constexpr const char* kThreeMonthsImage = "3MONTH";
 
 private:
     void redraw();
+
+    Node nextButton_, backButton_;
+    Node xAxisTitle_, yAxisTitle_, settingText_;
+    Node blinkingButton_;
+    float blinkPhase_ = 0;
+    float blinkRate_ = 1;
 };
 
 }  // namespace nb

@@ -3,7 +3,6 @@
 #include "platform/memtable.h"
 #include "state/blink.h"
 #include "state/fade_manager.h"
-#include "state/session.h"
 #include "state/scene_names.h"
 
 namespace nb {
@@ -16,70 +15,71 @@ std::string slashDate(const std::string& ymd) {
 }  // namespace
 
 void RankingDirector::start() {
-    sqlDB = std::make_unique<SqliteDatabase>("nback.db");
+    database_ = std::make_unique<SqliteDatabase>("nback.db");
 
-    int_mode = storedValue(session.format);
-    int_n = session.n;
-    int_speed = storedValue(session.speed);
-    int_quiz_num_all = session.questionCount;
-    new_time = 0;
-    next_time = 0;
+    format = session.format;
+    n = session.n;
+    speed = session.speed;
+    questionCount = session.questionCount;
+    newMarkPhase_ = 0;
+    buttonPhase_ = 0;
 
-    Node next = find("NextBtn");
-    Node back = find("RetrunBtn");
+    Node next = find("nextButton");
+    Node back = find("backButton");
     if (session.flow == Flow::TotalsRanking) {
         next.setActive(false);
         back.setActive(true);
-        Next_Img = back;
+        blinkingButton_ = back;
     } else if (session.flow == Flow::Training) {
         next.setActive(true);
         back.setActive(false);
-        Next_Img = next;
+        blinkingButton_ = next;
     }
 
-    find("Level_Text").setText("N = " + numberText(int_n) + "\u3000Q:" +
-                               numberText(int_quiz_num_all) + "\u3000SPEED:" +
-                               speedLabel(speedFrom(int_speed)) + "\u3000MODE:" + formatLabel(playFormatFrom(int_mode)));
+    find("settingText").setText("N = " + numberText(n) + "\u3000Q:" +
+                                numberText(questionCount) + "\u3000SPEED:" +
+                                speedLabel(speed) + "\u3000MODE:" + formatLabel(format));
 
     for (int i = 0; i < kRows; ++i) {
         const std::string k = numberText(i + 1);
-        rows_[i] = RowNodes{find("Rank_Text" + k), find("Score_Text" + k), find("Date_Text" + k),
-                            find("ImageNew" + k)};
+        rows_[i] = RowNodes{find("rankText" + k), find("scoreText" + k), find("dateText" + k),
+                            find("newMarkImage" + k)};
     }
 
-    int_rankbtn_flg = CNS_RANK_PER;
-    display_rank(int_rankbtn_flg, int_mode, int_n, int_speed, int_quiz_num_all);
+    order = Order::Percent;
+    showRanking(order, format, n, speed, questionCount);
 }
 
 void RankingDirector::update(float dt) {
+    // The lowest marked row blinks.
     for (const RowNodes& r : rows_)
-        if (r.isNew.imageEnabled()) image_new = r.isNew;
-    if (image_new) {
-        auto [t, c] = GetAlphaColor(new_time, image_new.tint(), dt);
-        new_time = t;
-        image_new.setTint(c);
+        if (r.newMark.imageEnabled()) blinkingNewMark_ = r.newMark;
+    if (blinkingNewMark_) {
+        auto [phase, color] = blinkFrame(newMarkPhase_, blinkingNewMark_.tint(), dt);
+        newMarkPhase_ = phase;
+        blinkingNewMark_.setTint(color);
     }
-    if (Next_Img) {
-        auto [t, c] = GetAlphaColor(next_time, Next_Img.tint(), dt);
-        next_time = t;
-        Next_Img.setTint(c);
+    if (blinkingButton_) {
+        auto [phase, color] = blinkFrame(buttonPhase_, blinkingButton_.tint(), dt);
+        buttonPhase_ = phase;
+        blinkingButton_.setTint(color);
     }
 }
 
-void RankingDirector::display_rank(int32_t kind, int32_t mode, int32_t n, int32_t spd,
-                                   int32_t quiz) {
+void RankingDirector::showRanking(Order order, PlayFormat format, int32_t n, Speed speed,
+                                  int32_t questionCount) {
     for (RowNodes& r : rows_) {
-        r.isNew.setImageEnabled(false);
+        r.newMark.setImageEnabled(false);
         r.rank.setText("");
         r.score.setText("");
         r.date.setText("");
     }
 
     std::string fragment, unit;
-    if (kind == CNS_RANK_PER) {
+    if (order == Order::Percent) {
         fragment = "RANK() OVER(ORDER BY ok_per  DESC) Rank, ok_per as Score,";
         unit = "%";
-    } else if (kind == CNS_RANK_CNT) {
+    } else if (order == Order::Count) {
         fragment = "RANK() OVER(ORDER BY ok_cnt  DESC) Rank, ok_cnt as Score,";
         unit = "OK";
     } else {
@@ -87,62 +87,63 @@ void RankingDirector::display_rank(int32_t kind, int32_t mode, int32_t n, int32_
         unit = "Combo";
     }
     const std::string query = "SELECT new, " + fragment + " pday FROM score where  mode = " +
-                              numberText(mode) + " and n = " + numberText(n) +
-                              " and speed = " + numberText(spd) + " and quiz_num_all = " +
-                              numberText(quiz) + " LIMIT 10; ";
+                              numberText(storedValue(format)) + " and n = " + numberText(n) +
+                              " and speed = " + numberText(storedValue(speed)) +
+                              " and quiz_num_all = " + numberText(questionCount) + " LIMIT 10; ";
 
-    auto table = sqlDB->executeQuery(query);
+    auto table = database_->executeQuery(query);
     if (!table) return;
     size_t k = 0;
     for (const DataRow& row : table->rows) {
         if (k >= rows_.size()) break;
         RowNodes& r = rows_[k++];
-        r.isNew.setImageEnabled(row.text("new").value_or("") != "0");
+        r.newMark.setImageEnabled(row.text("new").value_or("") != "0");
         r.rank.setText(row.text("Rank").value_or(""));
         r.score.setText(row.text("Score").value_or("") + unit);
         r.date.setText(slashDate(row.text("pday").value_or("")));
     }
 }
 
-std::pair<float, Color> RankingDirector::GetAlphaColor(float time, Color color, float dt) const {
-    const float phase = advanceBlink(time, dt, speed);
-    return {phase, blinkColor(color, phase)};
+std::pair<float, Color> RankingDirector::blinkFrame(float phase, Color color, float dt) const {
+    const float next = advanceBlink(phase, dt, blinkRate_);
+    return {next, blinkColor(color, next)};
 }
 
-void RankingDirector::ScoreBtnDown() {
-    const char* face;
-    if (int_rankbtn_flg == CNS_RANK_PER) {
-        int_rankbtn_flg = CNS_RANK_CNT;
-        face = T2D_CNT;
-    } else if (int_rankbtn_flg == CNS_RANK_CNT) {
-        int_rankbtn_flg = CNS_RANK_COMBO;
-        face = T2D_COMBO;
+void RankingDirector::changeOrder() {
+    const char* image;
+    if (order == Order::Percent) {
+        order = Order::Count;
+        image = kCountImage;
+    } else if (order == Order::Count) {
+        order = Order::Combo;
+        image = kComboImage;
     } else {
-        int_rankbtn_flg = CNS_RANK_PER;
-        face = T2D_PER;
+        order = Order::Percent;
+        image = kPercentImage;
     }
-    chage_button_image("Score_Btn", face);
-    display_rank(int_rankbtn_flg, int_mode, int_n, int_speed, int_quiz_num_all);
+    setButtonImage("orderButton", image);
+    showRanking(order, format, n, speed, questionCount);
 }
 
-void RankingDirector::NextBtnDown() {
+void RankingDirector::leave() {
     if (session.flow == Flow::TotalsRanking) {
         FadeManager::fadeOut(scenes::kTotals);
     } else if (session.flow == Flow::Training) {
-        sqlDB->executeQuery("update score set new = 0;");
+        database_->executeQuery("update score set new = 0;");
         FadeManager::fadeOut(scenes::kCalendar);
     }
 }
 
-void RankingDirector::chage_button_image(const std::string& btn_obj, const std::string& T2D_image) {
-    find(btn_obj).setImage(T2D_image);
+void RankingDirector::setButtonImage(const std::string& button, const std::string& image) {
+    find(button).setImage(image);
 }
 
 namespace {
 void setupRanking(Scene& s) {
     auto& d = s.root().addComponent<RankingDirector>();
-    s.handle("ScoreBtnDown", [&d] { d.ScoreBtnDown(); });
-    s.handle("NextBtnDown", [&d] { d.NextBtnDown(); });
+    s.handle("onChangeOrder", [&d] { d.changeOrder(); });
+    s.handle("onNext", [&d] { d.leave(); });
+    s.handle("onBack", [&d] { d.leave(); });
 }
 NB_REGISTER_SCENE("RankingScene", setupRanking);
 }  // namespace

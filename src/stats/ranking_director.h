@@ -10,48 +10,46 @@
 
 #include "platform/engine.h"
 #include "records/sqlite_database.h"
+#include "state/session.h"
 
 namespace nb {
 
 class RankingDirector : public Component {
 public:
-    static constexpr int32_t CNS_RANK_PER = 0;
-    static constexpr int32_t CNS_RANK_CNT = 1;
-    static constexpr int32_t CNS_RANK_COMBO = 2;
+    enum class Order { Percent, Count, Combo };
     static constexpr int kRows = 10;
 
     void start() override;
     void update(float dt) override;
 
-    void display_rank(int32_t int_rankbtn_flg, int32_t int_mode, int32_t int_n, int32_t int_speed,
-                      int32_t int_quiz_num_all);
-    std::pair<float, Color> GetAlphaColor(float time, Color color, float dt) const;
-    void ScoreBtnDown();
-    void NextBtnDown();
-    void chage_button_image(const std::string& btn_obj, const std::string& T2D_image);
+    void showRanking(Order order, PlayFormat format, int32_t n, Speed speed, int32_t questionCount);
+    std::pair<float, Color> blinkFrame(float phase, Color color, float dt) const;
+    void changeOrder();
+    // Next and Back are one way out; the flow decides where it leads.
+    void leave();
+    void setButtonImage(const std::string& button, const std::string& image);
 
-    int32_t int_rankbtn_flg = CNS_RANK_PER;
-    int32_t int_mode = 0;
-    int32_t int_n = 1;
-    int32_t int_speed = 0;
-    int32_t int_quiz_num_all = 1;
-    std::unique_ptr<SqliteDatabase> sqlDB;
+    Order order = Order::Percent;
+    PlayFormat format = PlayFormat::Number;
+    int32_t n = 1;
+    Speed speed = Speed::High;
+    int32_t questionCount = 1;
 
-    static constexpr const char* T2D_PER = "PER";
-    static constexpr const char* T2D_CNT = "CNT";
-    static constexpr const char* T2D_COMBO = "COMBO";
-
-    Node Next_Img;
-    Node image_new;
-    float new_time = 0;
-    float next_time = 0;
-    float speed = 1;
+    static constexpr const char* kPercentImage = "PER";
+    static constexpr const char* kCountImage = "CNT";
+    static constexpr const char* kComboImage = "COMBO";
 
 private:
     struct RowNodes {
-        Node rank, score, date, isNew;
+        Node rank, score, date, newMark;
     };
     std::array<RowNodes, kRows> rows_;
+    std::unique_ptr<SqliteDatabase> database_;
+    Node blinkingButton_;
+    Node blinkingNewMark_;
+    float newMarkPhase_ = 0;
+    float buttonPhase_ = 0;
+    float blinkRate_ = 1;
 };
 
 }  // namespace nb

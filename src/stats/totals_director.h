@@ -12,18 +12,20 @@ class TotalsDirector : public Component {
 public:
     void start() override;
 
-    void Back();
-    void move_self_ranking();
-    void move_graph();
-    void move_habits_clalendar();
+    void back();
+    void openRanking();
+    void openGraph();
+    void openCalendar();
 
-    Node go_txt_ruikeiplaytime;
-    Node go_txt_quiznum;
-    Node go_txt_playnum;
-    Node go_txt_avgoneday;
-    int32_t int_sum_ptime = 0;
-    int32_t int_quiz_num = 0;
-    int32_t int_play_num = 0;
+    int32_t totalPlaySeconds = 0;
+    int32_t totalQuestions = 0;
+    int32_t playCount = 0;
+
+private:
+    Node totalPlayTimeText_;
+    Node totalQuestionsText_;
+    Node playCountText_;
+    Node averagePerDayText_;
 };
 
 }  // namespace nb

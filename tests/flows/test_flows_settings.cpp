@@ -12,7 +12,7 @@ using flows::Walker;
 namespace {
 
 int markedDays(nbtest::Harness& h) {
-    nb::Node canvas = h.find("canvas");
+    nb::Node canvas = h.find("dayGrid");
     int marked = 0;
     for (int k = 0; k < canvas.childCount(); ++k) {
         nb::Node cell = canvas.child(k);
@@ -68,10 +68,10 @@ TEST(SettingsFlow, SwitchesOffThenDeleteAll) {
     EXPECT_FALSE(anyShown);
     EXPECT_EQ(h.text("correctCountText"), "5 / 5");
     ASSERT_TRUE(w.press("nextButton", "onNext", "GraphScene"));
-    ASSERT_TRUE(w.press("NextBtn", "NextBtnDown", "RankingScene"));
-    ASSERT_TRUE(w.press("NextBtn", "NextBtnDown", "CalendarScene"));
+    ASSERT_TRUE(w.press("nextButton", "onNext", "RankingScene"));
+    ASSERT_TRUE(w.press("nextButton", "onNext", "CalendarScene"));
     EXPECT_EQ(markedDays(h), 1);
-    ASSERT_TRUE(w.press("NextBtn", "NextBtnDown", "RetryMenuScene"));
+    ASSERT_TRUE(w.press("nextButton", "onNext", "RetryMenuScene"));
     ASSERT_TRUE(w.press("titleButton", "onBackToTitle", "TitleScene"));
     ASSERT_EQ(flows::scoreRows(), 1);
 
@@ -88,28 +88,28 @@ TEST(SettingsFlow, SwitchesOffThenDeleteAll) {
     EXPECT_EQ(h.text("keizoku"), "");
 
     ASSERT_TRUE(w.press("TsumiageBtn", "TsumiageBtnDown", "TotalsScene"));
-    EXPECT_EQ(h.text("txt_ruikeiplaytime"), "00:00:00");
-    EXPECT_EQ(h.text("txt_quiznum"), "0 Quiz");
-    EXPECT_EQ(h.text("txt_playnum"), "0 Play");
-    EXPECT_EQ(h.text("txt_avgoneday"), "00:00:00");
+    EXPECT_EQ(h.text("totalPlayTimeText"), "00:00:00");
+    EXPECT_EQ(h.text("totalQuestionsText"), "0 Quiz");
+    EXPECT_EQ(h.text("playCountText"), "0 Play");
+    EXPECT_EQ(h.text("averagePerDayText"), "00:00:00");
 
-    ASSERT_TRUE(w.press("GraphBtn", "move_graph", "TrainingSetupScene"));
+    ASSERT_TRUE(w.press("graphButton", "onOpenGraph", "TrainingSetupScene"));
     ASSERT_TRUE(w.press("StartBtn", "StartBtnDown", "GraphScene"));
     auto* graph = h.engine().currentScene()->root().component<nb::GraphDirector>();
     ASSERT_NE(graph, nullptr);
-    ASSERT_FALSE(graph->series1Data.empty());
-    for (const nb::ChartPoint& p : graph->series1Data) EXPECT_EQ(p.y, 0.0f);
-    ASSERT_TRUE(w.press("RetrunBtn", "NextBtnDown", "TotalsScene"));
+    ASSERT_FALSE(graph->points.empty());
+    for (const nb::ChartPoint& p : graph->points) EXPECT_EQ(p.y, 0.0f);
+    ASSERT_TRUE(w.press("backButton", "onBack", "TotalsScene"));
 
-    ASSERT_TRUE(w.press("RankingBtn", "move_self_ranking", "TrainingSetupScene"));
+    ASSERT_TRUE(w.press("rankingButton", "onOpenRanking", "TrainingSetupScene"));
     ASSERT_TRUE(w.press("StartBtn", "StartBtnDown", "RankingScene"));
-    for (int k = 1; k <= 10; ++k) EXPECT_EQ(h.text("Score_Text" + std::to_string(k)), "") << k;
-    ASSERT_TRUE(w.press("RetrunBtn", "NextBtnDown", "TotalsScene"));
+    for (int k = 1; k <= 10; ++k) EXPECT_EQ(h.text("scoreText" + std::to_string(k)), "") << k;
+    ASSERT_TRUE(w.press("backButton", "onBack", "TotalsScene"));
 
-    ASSERT_TRUE(w.press("CalendarBtn", "move_habits_clalendar", "CalendarScene"));
+    ASSERT_TRUE(w.press("calendarButton", "onOpenCalendar", "CalendarScene"));
     EXPECT_EQ(markedDays(h), 0);
-    ASSERT_TRUE(w.press("RetrunBtn", "NextBtnDown", "TotalsScene"));
-    ASSERT_TRUE(w.press("BackBtn", "Back", "TitleScene"));
+    ASSERT_TRUE(w.press("backButton", "onBack", "TotalsScene"));
+    ASSERT_TRUE(w.press("backButton", "onBack", "TitleScene"));
     EXPECT_EQ(h.engine().failedOperations(), 0u);
     w.expectMyRowsWalked();
 }

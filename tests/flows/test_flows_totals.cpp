@@ -29,15 +29,15 @@ void seed(int pday, int quiz, int ptime, int ok, bool isNew = false) {
 
 nb::Node dayCell(nbtest::Harness& h, int y, int m, int d) {
     const int first = nb::Date{y, m, 1}.weekday();
-    return h.find("canvas").child(first + d - 1);
+    return h.find("dayGrid").child(first + d - 1);
 }
 bool marked(nb::Node cell) { return cell.child(2).active() || cell.child(3).active(); }
 
-// Walks: Title TsumiageBtnDown -> Tsumiage; Tsumiage move_self_ranking / move_graph -> LevelSel;
+// Walks: Title TsumiageBtnDown -> Totals; Totals onOpenRanking / onOpenGraph -> LevelSel;
 // LevelSel StartBtnDown (ranking) -> Ranking and (graph) -> Graph; LevelSel Back (ranking or
-// graph) -> Tsumiage; Ranking and Graph NextBtnDown (from the totals) -> Tsumiage; Tsumiage
-// move_habits_clalendar -> Calendar; Calendar NextBtnDown (from the totals) -> Tsumiage;
-// Tsumiage Back -> Title.
+// graph) -> Totals; Ranking and Graph onBack (from the totals) -> Totals; Totals
+// onOpenCalendar -> Calendar; Calendar onBack (from the totals) -> Totals;
+// Totals onBack -> Title.
 TEST(TotalsFlow, FiltersRankingGraphAndCalendar) {
     nbtest::Harness h;
     h.clock().set(2026, 3, 15, 18, 0);
@@ -49,47 +49,47 @@ TEST(TotalsFlow, FiltersRankingGraphAndCalendar) {
     w.open();
 
     ASSERT_TRUE(w.press("TsumiageBtn", "TsumiageBtnDown", "TotalsScene"));
-    EXPECT_EQ(h.text("txt_ruikeiplaytime"), "00:03:45");
-    EXPECT_EQ(h.text("txt_quiznum"), "25 Quiz");
-    EXPECT_EQ(h.text("txt_playnum"), "4 Play");
-    EXPECT_EQ(h.text("txt_avgoneday"), "00:01:15");
+    EXPECT_EQ(h.text("totalPlayTimeText"), "00:03:45");
+    EXPECT_EQ(h.text("totalQuestionsText"), "25 Quiz");
+    EXPECT_EQ(h.text("playCountText"), "4 Play");
+    EXPECT_EQ(h.text("averagePerDayText"), "00:01:15");
 
     // The ranking of 5 questions at normal speed: the 10-question play is not in it.
-    ASSERT_TRUE(w.press("RankingBtn", "move_self_ranking", "TrainingSetupScene"));
+    ASSERT_TRUE(w.press("rankingButton", "onOpenRanking", "TrainingSetupScene"));
     EXPECT_EQ(h.find("StartBtn").image(), "DISPLAY_BTN");
     ASSERT_TRUE(w.press("StartBtn", "StartBtnDown", "RankingScene"));
-    EXPECT_FALSE(h.shown("NextBtn"));
-    EXPECT_EQ(h.text("Score_Text1"), "100%");
-    EXPECT_EQ(h.text("Date_Text1"), "2026/03/14");
-    EXPECT_EQ(h.text("Score_Text2"), "80%");
-    EXPECT_EQ(h.text("Score_Text3"), "60%");
-    EXPECT_EQ(h.text("Score_Text4"), "");
-    ASSERT_TRUE(w.press("RetrunBtn", "NextBtnDown", "TotalsScene"));
+    EXPECT_FALSE(h.shown("nextButton"));
+    EXPECT_EQ(h.text("scoreText1"), "100%");
+    EXPECT_EQ(h.text("dateText1"), "2026/03/14");
+    EXPECT_EQ(h.text("scoreText2"), "80%");
+    EXPECT_EQ(h.text("scoreText3"), "60%");
+    EXPECT_EQ(h.text("scoreText4"), "");
+    ASSERT_TRUE(w.press("backButton", "onBack", "TotalsScene"));
     EXPECT_EQ(flows::scoreRows("new = 1"), 1);  // only the training route clears the marks
 
     // The graph of the 10-question play: today's point only.
-    ASSERT_TRUE(w.press("GraphBtn", "move_graph", "TrainingSetupScene"));
+    ASSERT_TRUE(w.press("graphButton", "onOpenGraph", "TrainingSetupScene"));
     h.find("Inp_quiz_num").setInputText("10");
     ASSERT_TRUE(w.press("StartBtn", "StartBtnDown", "GraphScene"));
-    EXPECT_FALSE(h.shown("NextBtn"));
+    EXPECT_FALSE(h.shown("nextButton"));
     auto* graph = h.engine().currentScene()->root().component<nb::GraphDirector>();
     ASSERT_NE(graph, nullptr);
-    ASSERT_EQ(graph->series1Data.size(), 7u);
-    EXPECT_FLOAT_EQ(graph->series1Data.back().y, 70.0f);
-    EXPECT_FLOAT_EQ(graph->series1Data[4].y, 0.0f);
-    ASSERT_TRUE(w.press("RetrunBtn", "NextBtnDown", "TotalsScene"));
+    ASSERT_EQ(graph->points.size(), 7u);
+    EXPECT_FLOAT_EQ(graph->points.back().y, 70.0f);
+    EXPECT_FLOAT_EQ(graph->points[4].y, 0.0f);
+    ASSERT_TRUE(w.press("backButton", "onBack", "TotalsScene"));
 
     // The filter left without a choice.
-    ASSERT_TRUE(w.press("GraphBtn", "move_graph", "TrainingSetupScene"));
+    ASSERT_TRUE(w.press("graphButton", "onOpenGraph", "TrainingSetupScene"));
     ASSERT_TRUE(w.press("BackBtn", "Back", "TotalsScene"));
 
-    ASSERT_TRUE(w.press("CalendarBtn", "move_habits_clalendar", "CalendarScene"));
-    EXPECT_FALSE(h.shown("NextBtn"));
-    EXPECT_EQ(h.text("TXT_YM"), "2026 / 3");
+    ASSERT_TRUE(w.press("calendarButton", "onOpenCalendar", "CalendarScene"));
+    EXPECT_FALSE(h.shown("nextButton"));
+    EXPECT_EQ(h.text("monthText"), "2026 / 3");
     EXPECT_FALSE(marked(dayCell(h, 2026, 3, 12)));
     for (int d : {13, 14, 15}) EXPECT_TRUE(marked(dayCell(h, 2026, 3, d))) << d;
-    ASSERT_TRUE(w.press("RetrunBtn", "NextBtnDown", "TotalsScene"));
-    ASSERT_TRUE(w.press("BackBtn", "Back", "TitleScene"));
+    ASSERT_TRUE(w.press("backButton", "onBack", "TotalsScene"));
+    ASSERT_TRUE(w.press("backButton", "onBack", "TitleScene"));
     EXPECT_EQ(h.engine().failedOperations(), 0u);
     w.expectMyRowsWalked();
 }

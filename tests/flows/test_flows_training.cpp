@@ -13,12 +13,12 @@ std::string wrongButton(const std::string& right) { return right == "noButton" ?
 
 float lastGraphPoint(nbtest::Harness& h) {
     auto* g = h.engine().currentScene()->root().component<nb::GraphDirector>();
-    return g && !g->series1Data.empty() ? g->series1Data.back().y : -1.0f;
+    return g && !g->points.empty() ? g->points.back().y : -1.0f;
 }
 
 // Walks: Title FreeModeBtnDown -> LevelSel; LevelSel StartBtnDown (training) -> Game; the play's
-// end -> Result; Result NextBtnDown (training) -> Graph; Graph NextBtnDown -> Ranking; Ranking
-// NextBtnDown -> Calendar; Calendar NextBtnDown (training) -> Select; Select RetryBtnDown ->
+// end -> Result; Result NextBtnDown (training) -> Graph; Graph onNext -> Ranking; Ranking
+// onNext -> Calendar; Calendar onNext (training) -> Select; Select RetryBtnDown ->
 // Game; Select Level_Select_BtnDown -> LevelSel; LevelSel Back (training) -> Title.
 TEST(TrainingFlow, SetupPlayStatisticsRetryAndBack) {
     nbtest::Harness h;
@@ -57,20 +57,20 @@ TEST(TrainingFlow, SetupPlayStatisticsRetryAndBack) {
               1);
 
     ASSERT_TRUE(w.press("nextButton", "onNext", "GraphScene"));
-    EXPECT_FALSE(h.shown("RetrunBtn"));
+    EXPECT_FALSE(h.shown("backButton"));
     EXPECT_FLOAT_EQ(lastGraphPoint(h), 100.0f);
-    ASSERT_TRUE(w.press("NextBtn", "NextBtnDown", "RankingScene"));
-    EXPECT_FALSE(h.shown("RetrunBtn"));
-    EXPECT_EQ(h.text("Score_Text1"), "100%");
-    EXPECT_EQ(h.text("Date_Text1"), "2026/03/15");
-    EXPECT_TRUE(h.find("ImageNew1").imageEnabled());
-    ASSERT_TRUE(w.press("NextBtn", "NextBtnDown", "CalendarScene"));
+    ASSERT_TRUE(w.press("nextButton", "onNext", "RankingScene"));
+    EXPECT_FALSE(h.shown("backButton"));
+    EXPECT_EQ(h.text("scoreText1"), "100%");
+    EXPECT_EQ(h.text("dateText1"), "2026/03/15");
+    EXPECT_TRUE(h.find("newMarkImage1").imageEnabled());
+    ASSERT_TRUE(w.press("nextButton", "onNext", "CalendarScene"));
     EXPECT_EQ(flows::scoreRows("new <> 0"), 0);  // the ranking cleared its new marks on leaving
-    EXPECT_FALSE(h.shown("RetrunBtn"));
+    EXPECT_FALSE(h.shown("backButton"));
 
     // Midnight passes on the calendar; the retry menu dates the next play.
     h.clock().set(2026, 3, 16, 0, 1);
-    ASSERT_TRUE(w.press("NextBtn", "NextBtnDown", "RetryMenuScene"));
+    ASSERT_TRUE(w.press("nextButton", "onNext", "RetryMenuScene"));
     EXPECT_EQ(nb::session.playDate, 20260316);
     ASSERT_TRUE(w.press("retryButton", "onRetry", "PlayScene"));
     EXPECT_EQ(nb::session.flow, nb::Flow::Training);
@@ -90,14 +90,14 @@ TEST(TrainingFlow, SetupPlayStatisticsRetryAndBack) {
 
     ASSERT_TRUE(w.press("nextButton", "onNext", "GraphScene"));
     EXPECT_FLOAT_EQ(lastGraphPoint(h), 60.0f);
-    ASSERT_TRUE(w.press("NextBtn", "NextBtnDown", "RankingScene"));
-    EXPECT_EQ(h.text("Score_Text1"), "100%");
-    EXPECT_FALSE(h.find("ImageNew1").imageEnabled());
-    EXPECT_EQ(h.text("Score_Text2"), "60%");
-    EXPECT_EQ(h.text("Date_Text2"), "2026/03/16");
-    EXPECT_TRUE(h.find("ImageNew2").imageEnabled());
-    ASSERT_TRUE(w.press("NextBtn", "NextBtnDown", "CalendarScene"));
-    ASSERT_TRUE(w.press("NextBtn", "NextBtnDown", "RetryMenuScene"));
+    ASSERT_TRUE(w.press("nextButton", "onNext", "RankingScene"));
+    EXPECT_EQ(h.text("scoreText1"), "100%");
+    EXPECT_FALSE(h.find("newMarkImage1").imageEnabled());
+    EXPECT_EQ(h.text("scoreText2"), "60%");
+    EXPECT_EQ(h.text("dateText2"), "2026/03/16");
+    EXPECT_TRUE(h.find("newMarkImage2").imageEnabled());
+    ASSERT_TRUE(w.press("nextButton", "onNext", "CalendarScene"));
+    ASSERT_TRUE(w.press("nextButton", "onNext", "RetryMenuScene"));
     ASSERT_TRUE(w.press("changeSettingsButton", "onChangeSettings", "TrainingSetupScene"));
     // The setup proposes the last play again.
     EXPECT_EQ(h.find("DPD_format").selectedIndex(), 0);

@@ -260,7 +260,7 @@ TEST_F(RobustDamaged, ReadOnlyWorkingCopiesAreReadButNeverWritten) {
     h->load(nb::scenes::kRanking);
     h->run(0.3f);
     const size_t before = h->log().count("Could not finalize SQL statement.");
-    ASSERT_TRUE(h->tap("NextBtn"));
+    ASSERT_TRUE(h->tap("nextButton"));
     h->run(0.5f);
     EXPECT_EQ(h->scene(), nb::scenes::kRanking);
     EXPECT_EQ(h->log().count("Could not finalize SQL statement."), before + 1);

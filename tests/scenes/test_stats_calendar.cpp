@@ -32,7 +32,7 @@ protected:
         h->clock().set(y, m, d);
         h->load("CalendarScene");
     }
-    nb::Node cell(int k) const { return h->find("canvas").child(k); }
+    nb::Node cell(int k) const { return h->find("dayGrid").child(k); }
     std::string day(int k) const { return cell(k).child(0).text(); }
     nb::Color dayColor(int k) const { return cell(k).child(0).color(); }
     bool played(int k) const { return same(cell(k).child(1).color(), CalendarDirector::kBlue); }
@@ -57,8 +57,8 @@ TEST_F(CalendarTest, LeadingAndTrailingDaysAroundTheMonth) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
         open(c.y, c.m, 10);
-        EXPECT_EQ(h->text("TXT_YM"), c.title);
-        EXPECT_EQ(h->find("canvas").childCount(), 42);
+        EXPECT_EQ(h->text("monthText"), c.title);
+        EXPECT_EQ(h->find("dayGrid").childCount(), 42);
         EXPECT_EQ(day(0), c.firstCell);
         for (int k = 0; k < c.leading; ++k) EXPECT_TRUE(same(dayColor(k), CalendarDirector::kGray)) << k;
         EXPECT_EQ(day(c.leading), "1");
@@ -81,11 +81,11 @@ TEST_F(CalendarTest, WeekdayColoursInsideTheMonth) {
 }
 
 TEST_F(CalendarTest, MarksSplitAtFifteenMinutesAcrossEverySetting) {
-    statsseed::insert(Play{.pday = 20260310, .ptime = 500});
-    statsseed::insert(Play{.pday = 20260310, .mode = 1, .n = 5, .ptime = 399});  // 899 s
-    statsseed::insert(Play{.pday = 20260311, .ptime = 450});
-    statsseed::insert(Play{.pday = 20260311, .speed = 0, .ptime = 450, .quiz = 40});  // 900 s
-    statsseed::insert(Play{.pday = 20260312, .ptime = 65});
+    statsseed::insert(Play{.day = 20260310, .playSeconds = 500});
+    statsseed::insert(Play{.day = 20260310, .format = 1, .n = 5, .playSeconds = 399});  // 899 s
+    statsseed::insert(Play{.day = 20260311, .playSeconds = 450});
+    statsseed::insert(Play{.day = 20260311, .speed = 0, .playSeconds = 450, .questionCount = 40});  // 900 s
+    statsseed::insert(Play{.day = 20260312, .playSeconds = 65});
     open(2026, 3, 20);
     // March 2026 starts on Sunday: day d sits in cell d - 1.
     EXPECT_TRUE(played(9));
@@ -101,11 +101,11 @@ TEST_F(CalendarTest, MarksSplitAtFifteenMinutesAcrossEverySetting) {
 }
 
 TEST_F(CalendarTest, RangeReadReachesSevenDaysEachSide) {
-    statsseed::insert(Play{.pday = 20261228, .ptime = 100});  // leading cell of January 2027
-    statsseed::insert(Play{.pday = 20261224, .ptime = 100});  // before the range
-    statsseed::insert(Play{.pday = 20270206, .ptime = 100});  // trailing, 6th
-    statsseed::insert(Play{.pday = 20260407, .ptime = 100});  // trailing 7th of a March grid
-    statsseed::insert(Play{.pday = 20260409, .ptime = 1000});  // trailing 9th: outside the range
+    statsseed::insert(Play{.day = 20261228, .playSeconds = 100});  // leading cell of January 2027
+    statsseed::insert(Play{.day = 20261224, .playSeconds = 100});  // before the range
+    statsseed::insert(Play{.day = 20270206, .playSeconds = 100});  // trailing, 6th
+    statsseed::insert(Play{.day = 20260407, .playSeconds = 100});  // trailing 7th of a March grid
+    statsseed::insert(Play{.day = 20260409, .playSeconds = 1000});  // trailing 9th: outside the range
     open(2027, 1, 5);
     EXPECT_EQ(day(1), "28");
     EXPECT_TRUE(played(1));
@@ -123,19 +123,19 @@ TEST_F(CalendarTest, RangeReadReachesSevenDaysEachSide) {
 
 TEST_F(CalendarTest, BrowsingMonthsWithoutLimit) {
     open(2026, 12, 10);
-    ASSERT_TRUE(h->tap("RightBtn"));
-    EXPECT_EQ(h->text("TXT_YM"), "2027 / 1");
-    ASSERT_TRUE(h->tap("LeftBtn"));
-    ASSERT_TRUE(h->tap("LeftBtn"));
-    EXPECT_EQ(h->text("TXT_YM"), "2026 / 11");
-    for (int i = 0; i < 24; ++i) ASSERT_TRUE(h->tap("LeftBtn"));
-    EXPECT_EQ(h->text("TXT_YM"), "2024 / 11");
-    EXPECT_EQ(h->find("canvas").childCount(), 42);  // the grid is reused
+    ASSERT_TRUE(h->tap("nextMonthButton"));
+    EXPECT_EQ(h->text("monthText"), "2027 / 1");
+    ASSERT_TRUE(h->tap("previousMonthButton"));
+    ASSERT_TRUE(h->tap("previousMonthButton"));
+    EXPECT_EQ(h->text("monthText"), "2026 / 11");
+    for (int i = 0; i < 24; ++i) ASSERT_TRUE(h->tap("previousMonthButton"));
+    EXPECT_EQ(h->text("monthText"), "2024 / 11");
+    EXPECT_EQ(h->find("dayGrid").childCount(), 42);  // the grid is reused
 }
 
 TEST_F(CalendarTest, TodaysMarkBlinksOnlyInItsMonth) {
-    statsseed::insert(Play{.pday = 20260315, .ptime = 120});
-    statsseed::insert(Play{.pday = 20260215, .ptime = 120});
+    statsseed::insert(Play{.day = 20260315, .playSeconds = 120});
+    statsseed::insert(Play{.day = 20260215, .playSeconds = 120});
     open(2026, 3, 15);
     const int today = 14;
     ASSERT_TRUE(shortMark(today));
@@ -145,13 +145,13 @@ TEST_F(CalendarTest, TodaysMarkBlinksOnlyInItsMonth) {
     h->step(0.1f);
     EXPECT_NE(alpha(), a);
 
-    ASSERT_TRUE(h->tap("LeftBtn"));  // February 2026 also starts on Sunday: 15th in cell 14
+    ASSERT_TRUE(h->tap("previousMonthButton"));  // February 2026 also starts on Sunday: 15th in cell 14
     ASSERT_TRUE(shortMark(today));
     EXPECT_EQ(alpha(), 1.0f);
     h->step(0.1f, 3);
     EXPECT_EQ(alpha(), 1.0f);
 
-    ASSERT_TRUE(h->tap("RightBtn"));
+    ASSERT_TRUE(h->tap("nextMonthButton"));
     h->step(0.1f);
     const float b = alpha();
     h->step(0.1f);
@@ -159,18 +159,18 @@ TEST_F(CalendarTest, TodaysMarkBlinksOnlyInItsMonth) {
 }
 
 TEST_F(CalendarTest, PastMidnightTheEarlierDayStaysToday) {
-    statsseed::insert(Play{.pday = 20260331, .ptime = 120});
-    statsseed::insert(Play{.pday = 20260401, .ptime = 120});
+    statsseed::insert(Play{.day = 20260331, .playSeconds = 120});
+    statsseed::insert(Play{.day = 20260401, .playSeconds = 120});
     h->clock().set(2026, 3, 31, 23, 59);
     h->load("CalendarScene");
     h->clock().set(2026, 4, 1, 0, 1);
     // A browse refills the grid; March stays the month of today, and 31 March (cell 30) blinks.
-    ASSERT_TRUE(h->tap("RightBtn"));
-    EXPECT_EQ(h->text("TXT_YM"), "2026 / 4");
+    ASSERT_TRUE(h->tap("nextMonthButton"));
+    EXPECT_EQ(h->text("monthText"), "2026 / 4");
     h->step(0.1f, 3);
     EXPECT_EQ(cell(3).child(2).tint().a, 1.0f);  // 1 April: played, not blinking
-    ASSERT_TRUE(h->tap("LeftBtn"));
-    EXPECT_EQ(h->text("TXT_YM"), "2026 / 3");
+    ASSERT_TRUE(h->tap("previousMonthButton"));
+    EXPECT_EQ(h->text("monthText"), "2026 / 3");
     auto alpha = [&] { return cell(30).child(2).tint().a; };
     h->step(0.1f);
     const float a = alpha();
@@ -179,26 +179,26 @@ TEST_F(CalendarTest, PastMidnightTheEarlierDayStaysToday) {
 }
 
 TEST_F(CalendarTest, OnlyDaysOfTheMonthKeepTheirPressAction) {
-    statsseed::insert(Play{.pday = 20260801, .ptime = 930});
-    statsseed::insert(Play{.pday = 20260728, .ptime = 100});
+    statsseed::insert(Play{.day = 20260801, .playSeconds = 930});
+    statsseed::insert(Play{.day = 20260728, .playSeconds = 100});
     open(2026, 8, 10);
     ASSERT_TRUE(tapCell(2));  // 28 July: a leading day
-    EXPECT_EQ(h->text("Day_Info"), "");
+    EXPECT_EQ(h->text("dayPlayTimeText"), "");
     ASSERT_TRUE(tapCell(6));
-    EXPECT_EQ(h->text("Day_Info"), "2026/08/01   00:15:30");
+    EXPECT_EQ(h->text("dayPlayTimeText"), "2026/08/01   00:15:30");
 
-    ASSERT_TRUE(h->tap("LeftBtn"));  // July: cell 2 now shows a day of the month, still inert
+    ASSERT_TRUE(h->tap("previousMonthButton"));  // July: cell 2 now shows a day of the month, still inert
     ASSERT_TRUE(tapCell(2));
-    EXPECT_EQ(h->text("Day_Info"), "");
+    EXPECT_EQ(h->text("dayPlayTimeText"), "");
     ASSERT_TRUE(tapCell(30));  // 28 July
-    EXPECT_EQ(h->text("Day_Info"), "2026/07/28   00:01:40");
+    EXPECT_EQ(h->text("dayPlayTimeText"), "2026/07/28   00:01:40");
 }
 
 TEST_F(CalendarTest, LeaveButtonFollowsTheRoute) {
     struct Route { nb::CalendarFrom from; std::string shown, hidden, next; };
-    for (const Route& r : {Route{nb::CalendarFrom::Training, "NextBtn", "RetrunBtn", "RetryMenuScene"},
-                           Route{nb::CalendarFrom::Challenge, "NextBtn", "RetrunBtn", "RetryMenuScene"},
-                           Route{nb::CalendarFrom::Totals, "RetrunBtn", "NextBtn", "TotalsScene"}}) {
+    for (const Route& r : {Route{nb::CalendarFrom::Training, "nextButton", "backButton", "RetryMenuScene"},
+                           Route{nb::CalendarFrom::Challenge, "nextButton", "backButton", "RetryMenuScene"},
+                           Route{nb::CalendarFrom::Totals, "backButton", "nextButton", "TotalsScene"}}) {
         SCOPED_TRACE(r.next);
         nb::FadeManager::resetForTests();
         nb::session.calendarFrom = r.from;

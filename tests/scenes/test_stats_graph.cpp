@@ -42,13 +42,15 @@ std::vector<float> ys(const std::vector<nb::ChartPoint>& pts) {
 }
 
 TEST_F(GraphTest, WeekOfOneSettingAveragesOrTakesTheBestPerDay) {
-    statsseed::insert(Play{.pday = 20260315, .ok_cnt = 12, .ok_per = 60});
-    statsseed::insert(Play{.pday = 20260315, .ok_cnt = 17, .ok_per = 85.5});
-    statsseed::insert(Play{.pday = 20260310, .ok_cnt = 10, .ok_per = 50});
-    statsseed::insert(Play{.pday = 20260316, .ok_cnt = 20, .ok_per = 100});  // after the play date
-    statsseed::insert(Play{.pday = 20260312, .n = 3, .ok_per = 90});         // another setting
-    statsseed::insert(Play{.pday = 20260308, .ok_per = 95});                 // before the week
-    statsseed::insert(Play{.pday = 20260313, .mode = 0, .n = 2, .speed = 1, .quiz = 30, .ok_per = 40});
+    statsseed::insert(Play{.day = 20260315, .correctCount = 12, .correctPercent = 60});
+    statsseed::insert(Play{.day = 20260315, .correctCount = 17, .correctPercent = 85.5});
+    statsseed::insert(Play{.day = 20260310, .correctCount = 10, .correctPercent = 50});
+    // After the play date, another setting, before the week, another question count.
+    statsseed::insert(Play{.day = 20260316, .correctCount = 20, .correctPercent = 100});
+    statsseed::insert(Play{.day = 20260312, .n = 3, .correctPercent = 90});
+    statsseed::insert(Play{.day = 20260308, .correctPercent = 95});
+    statsseed::insert(Play{.day = 20260313, .format = 0, .n = 2, .speed = 1, .questionCount = 30,
+                           .correctPercent = 40});
 
     GraphDirector& d = open();
     const nb::ChartState& c = d.graph.handed();
@@ -64,22 +66,22 @@ TEST_F(GraphTest, WeekOfOneSettingAveragesOrTakesTheBestPerDay) {
     EXPECT_EQ(c.yTicks, 5);
     EXPECT_EQ(c.pointColor, (nb::Color{1, 0, 0, 1}));
     EXPECT_EQ(c.lineColor, (nb::Color{0, 1, 0, 1}));
-    EXPECT_EQ(h->text("X_Titile"), "Training period(day ago)");
-    EXPECT_EQ(h->text("Y_Titile"), "%");
+    EXPECT_EQ(h->text("xAxisTitleText"), "Training period(day ago)");
+    EXPECT_EQ(h->text("yAxisTitleText"), "%");
 
-    ASSERT_TRUE(h->tap("Score_Btn"));  // best of the day
+    ASSERT_TRUE(h->tap("measureButton"));  // best of the day
     EXPECT_EQ(ys(d.graph.handed().points), (std::vector<float>{0, 50, 0, 0, 0, 0, 85.5f}));
-    ASSERT_TRUE(h->tap("PerCnt_Btn"));  // best count
+    ASSERT_TRUE(h->tap("unitButton"));  // best count
     EXPECT_EQ(ys(d.graph.handed().points), (std::vector<float>{0, 10, 0, 0, 0, 0, 17}));
-    EXPECT_EQ(h->text("Y_Titile"), "OK");
+    EXPECT_EQ(h->text("yAxisTitleText"), "OK");
     EXPECT_EQ(d.graph.handed().yMax, 20);
     EXPECT_EQ(d.graph.handed().yTicks, 21);
-    ASSERT_TRUE(h->tap("Score_Btn"));  // average count, a fraction
+    ASSERT_TRUE(h->tap("measureButton"));  // average count, a fraction
     EXPECT_EQ(ys(d.graph.handed().points), (std::vector<float>{0, 10, 0, 0, 0, 0, 14.5f}));
 }
 
 TEST_F(GraphTest, TheQtChartDrawsWhatWasHandedOver) {
-    statsseed::insert(Play{.pday = 20260314, .ok_per = 80});
+    statsseed::insert(Play{.day = 20260314, .correctPercent = 80});
     GraphDirector& d = open();
     h->step(1.0f / 60);
     nb::ChartDrawing w = d.graph.drawing();
@@ -99,8 +101,8 @@ TEST_F(GraphTest, TheQtChartDrawsWhatWasHandedOver) {
     EXPECT_EQ(w.yTicks, 5);
 
     // Three months: only the named days take a place on the axis, so nothing overlaps.
-    ASSERT_TRUE(h->tap("Range_Btn"));
-    ASSERT_TRUE(h->tap("Range_Btn"));
+    ASSERT_TRUE(h->tap("rangeButton"));
+    ASSERT_TRUE(h->tap("rangeButton"));
     w = d.graph.drawing();
     EXPECT_EQ(w.line.size(), 91u);
     EXPECT_EQ(w.xLabels, (std::vector<std::string>{"3", "2", "1", "Today"}));
@@ -111,7 +113,7 @@ TEST_F(GraphTest, TheQtChartDrawsWhatWasHandedOver) {
 
 struct RangeCase {
     int playdate;
-    int presses;  // of Range_Btn: 1 month, 2 three months
+    int presses;  // of rangeButton: 1 month, 2 three months
     size_t points;
     std::vector<std::pair<int, std::string>> labels;  // every non-empty label by index
     std::string xTitle;
@@ -132,9 +134,9 @@ TEST_F(GraphTest, MonthAndThreeMonthLabelWalks) {
     for (const RangeCase& rc : cases) {
         SCOPED_TRACE(rc.playdate * 10 + rc.presses);
         nb::session.playDate = rc.playdate;
-        statsseed::insert(Play{.pday = rc.firstDay, .ok_per = 30});
+        statsseed::insert(Play{.day = rc.firstDay, .correctPercent = 30});
         GraphDirector& d = open();
-        for (int i = 0; i < rc.presses; ++i) ASSERT_TRUE(h->tap("Range_Btn"));
+        for (int i = 0; i < rc.presses; ++i) ASSERT_TRUE(h->tap("rangeButton"));
         const nb::ChartState& c = d.graph.handed();
         ASSERT_EQ(c.points.size(), rc.points);
         ASSERT_EQ(c.groupLabels.size(), rc.points);
@@ -144,7 +146,7 @@ TEST_F(GraphTest, MonthAndThreeMonthLabelWalks) {
         EXPECT_EQ(named, rc.labels);
         EXPECT_EQ(c.xMax, float(rc.points));
         EXPECT_EQ(c.points.front().y, 30);  // the first day is inside the range
-        EXPECT_EQ(h->text("X_Titile"), rc.xTitle);
+        EXPECT_EQ(h->text("xAxisTitleText"), rc.xTitle);
     }
 }
 
@@ -153,27 +155,27 @@ TEST_F(GraphTest, ButtonsCycleTheirFacesAndRangeComesBackToTheWeek) {
     const std::vector<std::string> rangeFaces = {"MONTH", "3MONTH", "WEEK"};
     const std::vector<size_t> rangePoints = {29, 91, 7};  // play date 15 March
     for (size_t i = 0; i < 3; ++i) {
-        ASSERT_TRUE(h->tap("Range_Btn"));
-        EXPECT_EQ(h->find("Range_Btn").image(), rangeFaces[i]);
+        ASSERT_TRUE(h->tap("rangeButton"));
+        EXPECT_EQ(h->find("rangeButton").image(), rangeFaces[i]);
         EXPECT_EQ(d.graph.handed().points.size(), rangePoints[i]);
     }
-    EXPECT_EQ(d.int_range_flg, GraphDirector::CNS_GRAPH_WEEK);
-    EXPECT_EQ(h->text("X_Titile"), "Training period(day ago)");
+    EXPECT_EQ(d.range, GraphDirector::Range::Week);
+    EXPECT_EQ(h->text("xAxisTitleText"), "Training period(day ago)");
 
-    ASSERT_TRUE(h->tap("Score_Btn"));
-    EXPECT_EQ(h->find("Score_Btn").image(), "HISCORE");
-    ASSERT_TRUE(h->tap("Score_Btn"));
-    EXPECT_EQ(h->find("Score_Btn").image(), "AVG");
-    ASSERT_TRUE(h->tap("PerCnt_Btn"));
-    EXPECT_EQ(h->find("PerCnt_Btn").image(), "CNT");
-    ASSERT_TRUE(h->tap("PerCnt_Btn"));
-    EXPECT_EQ(h->find("PerCnt_Btn").image(), "PER");
+    ASSERT_TRUE(h->tap("measureButton"));
+    EXPECT_EQ(h->find("measureButton").image(), "HISCORE");
+    ASSERT_TRUE(h->tap("measureButton"));
+    EXPECT_EQ(h->find("measureButton").image(), "AVG");
+    ASSERT_TRUE(h->tap("unitButton"));
+    EXPECT_EQ(h->find("unitButton").image(), "CNT");
+    ASSERT_TRUE(h->tap("unitButton"));
+    EXPECT_EQ(h->find("unitButton").image(), "PER");
     EXPECT_EQ(d.graph.handed().yTicks, 5);
 }
 
 TEST_F(GraphTest, EmptyRangeDrawsEveryDayAtZero) {
     GraphDirector& d = open();
-    ASSERT_TRUE(h->tap("Range_Btn"));
+    ASSERT_TRUE(h->tap("rangeButton"));
     const nb::ChartState& c = d.graph.handed();
     ASSERT_EQ(c.points.size(), 29u);
     for (auto& p : c.points) EXPECT_EQ(p.y, 0);
@@ -187,10 +189,10 @@ TEST_F(GraphTest, CountAxisTicks) {
 
     nb::session.questionCount = 45;
     GraphDirector& d = open();
-    ASSERT_TRUE(h->tap("PerCnt_Btn"));
+    ASSERT_TRUE(h->tap("unitButton"));
     EXPECT_EQ(d.graph.handed().yMax, 45);
     EXPECT_EQ(d.graph.handed().yTicks, 2);
-    ASSERT_TRUE(h->tap("PerCnt_Btn"));
+    ASSERT_TRUE(h->tap("unitButton"));
     EXPECT_EQ(d.graph.handed().yMax, 100);  // percentage whatever the question count
     EXPECT_EQ(d.graph.handed().yTicks, 5);
 }
@@ -200,13 +202,13 @@ TEST_F(GraphTest, HeaderNamesTheSetting) {
     nb::session.n = 3;
     nb::session.speed = nb::Speed::High;
     open();
-    EXPECT_EQ(h->text("Level_Text"), "N = 3\u3000Q:20\u3000Speed:High\u3000Mode:Sound");
+    EXPECT_EQ(h->text("settingText"), "N = 3\u3000Q:20\u3000Speed:High\u3000Mode:Sound");
 }
 
 TEST_F(GraphTest, LeaveButtonFollowsTheRoute) {
     struct Route { nb::Flow flow; std::string shown, hidden, next; };
-    for (const Route& r : {Route{nb::Flow::Training, "NextBtn", "RetrunBtn", "RankingScene"},
-                           Route{nb::Flow::TotalsGraph, "RetrunBtn", "NextBtn", "TotalsScene"}}) {
+    for (const Route& r : {Route{nb::Flow::Training, "nextButton", "backButton", "RankingScene"},
+                           Route{nb::Flow::TotalsGraph, "backButton", "nextButton", "TotalsScene"}}) {
         SCOPED_TRACE(r.next);
         nb::FadeManager::resetForTests();
         nb::session.flow = r.flow;

@@ -10,32 +10,33 @@
 
 namespace statsseed {
 
+// One stored play; format and speed hold their stored integers.
 struct Play {
-    int pday = 20260315;
-    int mode = 0, n = 2, speed = 1;
-    int ptime = 60;
+    int day = 20260315;
+    int format = 0, n = 2, speed = 1;
+    int playSeconds = 60;
     int isNew = 0;
-    int quiz = 20;
-    int ok_cnt = 15;
-    double ok_per = 75;
+    int questionCount = 20;
+    int correctCount = 15;
+    double correctPercent = 75;
     int combo = 5;
 };
 
 inline std::string insertText(const Play& p) {
-    const int half = p.quiz / 2;
+    const int half = p.questionCount / 2;
     nb::ScoreRow r;
-    r.playDay = p.pday;
-    r.format = p.mode;
+    r.playDay = p.day;
+    r.format = p.format;
     r.n = p.n;
     r.speed = p.speed;
-    r.playSeconds = p.ptime;
+    r.playSeconds = p.playSeconds;
     r.isNew = p.isNew;
-    r.questions = p.quiz;
-    r.correct = p.ok_cnt;
-    r.correctRate.tenths = static_cast<int32_t>(std::lround(p.ok_per * 10));
-    r.numberCorrect = p.ok_cnt / 2;
+    r.questions = p.questionCount;
+    r.correct = p.correctCount;
+    r.correctRate.tenths = static_cast<int32_t>(std::lround(p.correctPercent * 10));
+    r.numberCorrect = p.correctCount / 2;
     r.numberJudged = half;
-    r.positionCorrect = p.ok_cnt - p.ok_cnt / 2;
+    r.positionCorrect = p.correctCount - p.correctCount / 2;
     r.positionJudged = half;
     r.bestCombo = p.combo;
     return nb::scoreInsert(r);

@@ -13,7 +13,7 @@ using statsseed::Play;
 namespace {
 
 struct Figures {
-    std::string time, quiz, plays, perDay;
+    std::string time, questions, plays, perDay;
 };
 
 class TotalsTest : public ::testing::Test {
@@ -21,15 +21,15 @@ protected:
     void SetUp() override { h = std::make_unique<Harness>(); }
     Figures open() {
         h->load("TotalsScene");
-        return {h->text("txt_ruikeiplaytime"), h->text("txt_quiznum"), h->text("txt_playnum"),
-                h->text("txt_avgoneday")};
+        return {h->text("totalPlayTimeText"), h->text("totalQuestionsText"), h->text("playCountText"),
+                h->text("averagePerDayText")};
     }
     std::unique_ptr<Harness> h;
 };
 
 void expectFigures(const Figures& got, const Figures& want) {
     EXPECT_EQ(got.time, want.time);
-    EXPECT_EQ(got.quiz, want.quiz);
+    EXPECT_EQ(got.questions, want.questions);
     EXPECT_EQ(got.plays, want.plays);
     EXPECT_EQ(got.perDay, want.perDay);
 }
@@ -42,19 +42,23 @@ TEST_F(TotalsTest, FiguresOverTheStoredPlays) {
     };
     const std::vector<Case> cases = {
         {"empty", {}, {"00:00:00", "0 Quiz", "0 Play", "00:00:00"}},
-        {"one play", {Play{.ptime = 65, .quiz = 20}}, {"00:01:05", "20 Quiz", "1 Play", "00:01:05"}},
+        {"one play",
+         {Play{.playSeconds = 65, .questionCount = 20}},
+         {"00:01:05", "20 Quiz", "1 Play", "00:01:05"}},
         {"two plays one day",
-         {Play{.pday = 20260310, .ptime = 65, .quiz = 20}, Play{.pday = 20260310, .ptime = 100, .quiz = 30}},
+         {Play{.day = 20260310, .playSeconds = 65, .questionCount = 20},
+          Play{.day = 20260310, .playSeconds = 100, .questionCount = 30}},
          {"00:02:45", "50 Quiz", "2 Play", "00:02:45"}},
         {"two plays two days",  // 165 s over 2 days: the odd second is dropped
-         {Play{.pday = 20260310, .ptime = 65, .quiz = 20}, Play{.pday = 20260311, .ptime = 100, .quiz = 30}},
+         {Play{.day = 20260310, .playSeconds = 65, .questionCount = 20},
+          Play{.day = 20260311, .playSeconds = 100, .questionCount = 30}},
          {"00:02:45", "50 Quiz", "2 Play", "00:01:22"}},
         {"3 h 10 s over 4 days",
-         {Play{.pday = 20260301, .ptime = 10800}, Play{.pday = 20260302, .ptime = 10},
-          Play{.pday = 20260303, .ptime = 0}, Play{.pday = 20260304, .ptime = 0}},
+         {Play{.day = 20260301, .playSeconds = 10800}, Play{.day = 20260302, .playSeconds = 10},
+          Play{.day = 20260303, .playSeconds = 0}, Play{.day = 20260304, .playSeconds = 0}},
          {"03:00:10", "80 Quiz", "4 Play", "00:45:02"}},
         {"a hundred hours",
-         {Play{.pday = 20260301, .ptime = 300000}, Play{.pday = 20260302, .ptime = 60001}},
+         {Play{.day = 20260301, .playSeconds = 300000}, Play{.day = 20260302, .playSeconds = 60001}},
          {"100:00:01", "40 Quiz", "2 Play", "50:00:00"}},
     };
     for (const Case& c : cases) {
@@ -73,9 +77,9 @@ TEST_F(TotalsTest, ButtonsSetTheRouteAndLeave) {
         std::string next;
     };
     const std::vector<Route> routes = {
-        {"RankingBtn", nb::Flow::TotalsRanking, {}, "TrainingSetupScene"},
-        {"GraphBtn", nb::Flow::TotalsGraph, {}, "TrainingSetupScene"},
-        {"CalendarBtn", {}, nb::CalendarFrom::Totals, "CalendarScene"},
+        {"rankingButton", nb::Flow::TotalsRanking, {}, "TrainingSetupScene"},
+        {"graphButton", nb::Flow::TotalsGraph, {}, "TrainingSetupScene"},
+        {"calendarButton", {}, nb::CalendarFrom::Totals, "CalendarScene"},
     };
     for (const Route& r : routes) {
         SCOPED_TRACE(r.button);
@@ -92,18 +96,18 @@ TEST_F(TotalsTest, ButtonsSetTheRouteAndLeave) {
 
     nb::FadeManager::resetForTests();
     open();
-    ASSERT_TRUE(h->tap("BackBtn"));
+    ASSERT_TRUE(h->tap("backButton"));
     EXPECT_FALSE(nb::FadeManager::fadingOut);  // a direct switch
     EXPECT_EQ(h->scene(), "TitleScene");
 }
 
 TEST_F(TotalsTest, CalendarOpenedFromTotalsLeadsBack) {
     open();
-    ASSERT_TRUE(h->tap("CalendarBtn"));
+    ASSERT_TRUE(h->tap("calendarButton"));
     h->run(0.5f);
     ASSERT_EQ(h->scene(), "CalendarScene");
-    EXPECT_TRUE(h->shown("RetrunBtn"));
-    ASSERT_TRUE(h->tap("RetrunBtn"));
+    EXPECT_TRUE(h->shown("backButton"));
+    ASSERT_TRUE(h->tap("backButton"));
     h->run(0.5f);
     EXPECT_EQ(h->scene(), "TotalsScene");
 }

@@ -26,19 +26,20 @@ void seedHistory() {
         const int age = nb::Date::daysBetween(d, kToday);
         for (int i = 0; i < count; ++i) {
             Play p;
-            p.pday = d.toYmdInt();
+            p.day = d.toYmdInt();
             // The first play of a day is the setting the player trains most.
             const int kind = i == 0 ? 0 : std::uniform_int_distribution<int>(0, 9)(rnd);
-            p.mode = kind < 7 ? 0 : 1;
+            p.format = kind < 7 ? 0 : 1;
             p.n = kind < 5 ? 2 : kind < 8 ? 3 : 1;
             p.speed = 1;
-            p.quiz = 20;
+            p.questionCount = 20;
             // Players improve: older days score lower.
             const int base = 16 - age / 12;
-            p.ok_cnt = std::clamp(base + std::uniform_int_distribution<int>(-4, 3)(rnd), 2, 20);
-            p.ok_per = std::round(p.ok_cnt * 1000.0 / p.quiz) / 10.0;
-            p.combo = std::uniform_int_distribution<int>(1, p.ok_cnt)(rnd);
-            p.ptime = std::uniform_int_distribution<int>(70, 420)(rnd);
+            p.correctCount =
+                std::clamp(base + std::uniform_int_distribution<int>(-4, 3)(rnd), 2, 20);
+            p.correctPercent = std::round(p.correctCount * 1000.0 / p.questionCount) / 10.0;
+            p.combo = std::uniform_int_distribution<int>(1, p.correctCount)(rnd);
+            p.playSeconds = std::uniform_int_distribution<int>(70, 420)(rnd);
             p.isNew = (d == kToday && i == count - 1) ? 1 : 0;
             plays.push_back(p);
         }
@@ -79,33 +80,33 @@ NB_SHOT("GraphScene", [](nbtest::Harness& h) { prepare(h, false); show(h, "Graph
 NB_SHOT("GraphScene-week", [](nbtest::Harness& h) { prepare(h, true); show(h, "GraphScene"); });
 NB_SHOT("GraphScene-week-best-count", [](nbtest::Harness& h) {
     prepare(h, true);
-    show(h, "GraphScene", {"Score_Btn", "PerCnt_Btn"});
+    show(h, "GraphScene", {"measureButton", "unitButton"});
 });
 NB_SHOT("GraphScene-month", [](nbtest::Harness& h) {
     prepare(h, true);
-    show(h, "GraphScene", {"Range_Btn"});
+    show(h, "GraphScene", {"rangeButton"});
 });
 NB_SHOT("GraphScene-3month", [](nbtest::Harness& h) {
     prepare(h, true);
-    show(h, "GraphScene", {"Range_Btn", "Range_Btn"});
+    show(h, "GraphScene", {"rangeButton", "rangeButton"});
 });
 NB_SHOT("GraphScene-3month-93-count", [](nbtest::Harness& h) {
     prepare(h, true);
     nb::session.playDate = 20260731;  // 93 days back to 30 April
     nb::session.flow = nb::Flow::TotalsGraph;
-    show(h, "GraphScene", {"PerCnt_Btn", "Range_Btn", "Range_Btn"});
+    show(h, "GraphScene", {"unitButton", "rangeButton", "rangeButton"});
 });
 
 NB_SHOT("RankingScene", [](nbtest::Harness& h) { prepare(h, false); show(h, "RankingScene"); });
 NB_SHOT("RankingScene-percent", [](nbtest::Harness& h) { prepare(h, true); show(h, "RankingScene"); });
 NB_SHOT("RankingScene-count", [](nbtest::Harness& h) {
     prepare(h, true);
-    show(h, "RankingScene", {"Score_Btn"});
+    show(h, "RankingScene", {"orderButton"});
 });
 NB_SHOT("RankingScene-combo", [](nbtest::Harness& h) {
     prepare(h, true);
     nb::session.flow = nb::Flow::TotalsRanking;
-    show(h, "RankingScene", {"Score_Btn", "Score_Btn"});
+    show(h, "RankingScene", {"orderButton", "orderButton"});
 });
 
 NB_SHOT("CalendarScene", [](nbtest::Harness& h) { prepare(h, false); show(h, "CalendarScene"); });
@@ -116,7 +117,7 @@ NB_SHOT("CalendarScene-played", [](nbtest::Harness& h) {
 NB_SHOT("CalendarScene-previous-month", [](nbtest::Harness& h) {
     prepare(h, true);
     nb::session.calendarFrom = nb::CalendarFrom::Totals;
-    show(h, "CalendarScene", {"LeftBtn"});
+    show(h, "CalendarScene", {"previousMonthButton"});
 });
 
 NB_SHOT("TotalsScene", [](nbtest::Harness& h) { prepare(h, false); show(h, "TotalsScene"); });
