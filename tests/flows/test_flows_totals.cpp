@@ -33,8 +33,8 @@ nb::Node dayCell(nbtest::Harness& h, int y, int m, int d) {
 }
 bool marked(nb::Node cell) { return cell.child(2).active() || cell.child(3).active(); }
 
-// Walks: Title TsumiageBtnDown -> Tsumiage; Tsumiage move_self_ranking / move_graph -> LevelSel;
-// LevelSel StartBtnDown (ranking) -> Ranking and (graph) -> Graph; LevelSel Back (ranking or
+// Walks: Title onTotals -> Tsumiage; Tsumiage move_self_ranking / move_graph -> TrainingSetup;
+// TrainingSetup onStart (ranking) -> Ranking and (graph) -> Graph; TrainingSetup onBack (ranking or
 // graph) -> Tsumiage; Ranking and Graph NextBtnDown (from the totals) -> Tsumiage; Tsumiage
 // move_habits_clalendar -> Calendar; Calendar NextBtnDown (from the totals) -> Tsumiage;
 // Tsumiage Back -> Title.
@@ -48,7 +48,7 @@ TEST(TotalsFlow, FiltersRankingGraphAndCalendar) {
     Walker w(h);
     w.open();
 
-    ASSERT_TRUE(w.press("TsumiageBtn", "TsumiageBtnDown", "TotalsScene"));
+    ASSERT_TRUE(w.press("totalsButton", "onTotals", "TotalsScene"));
     EXPECT_EQ(h.text("txt_ruikeiplaytime"), "00:03:45");
     EXPECT_EQ(h.text("txt_quiznum"), "25 Quiz");
     EXPECT_EQ(h.text("txt_playnum"), "4 Play");
@@ -56,8 +56,8 @@ TEST(TotalsFlow, FiltersRankingGraphAndCalendar) {
 
     // The ranking of 5 questions at normal speed: the 10-question play is not in it.
     ASSERT_TRUE(w.press("RankingBtn", "move_self_ranking", "TrainingSetupScene"));
-    EXPECT_EQ(h.find("StartBtn").image(), "DISPLAY_BTN");
-    ASSERT_TRUE(w.press("StartBtn", "StartBtnDown", "RankingScene"));
+    EXPECT_EQ(h.find("startButton").image(), "DISPLAY_BTN");
+    ASSERT_TRUE(w.press("startButton", "onStart", "RankingScene"));
     EXPECT_FALSE(h.shown("NextBtn"));
     EXPECT_EQ(h.text("Score_Text1"), "100%");
     EXPECT_EQ(h.text("Date_Text1"), "2026/03/14");
@@ -69,8 +69,8 @@ TEST(TotalsFlow, FiltersRankingGraphAndCalendar) {
 
     // The graph of the 10-question play: today's point only.
     ASSERT_TRUE(w.press("GraphBtn", "move_graph", "TrainingSetupScene"));
-    h.find("Inp_quiz_num").setInputText("10");
-    ASSERT_TRUE(w.press("StartBtn", "StartBtnDown", "GraphScene"));
+    h.find("questionCountInput").setInputText("10");
+    ASSERT_TRUE(w.press("startButton", "onStart", "GraphScene"));
     EXPECT_FALSE(h.shown("NextBtn"));
     auto* graph = h.engine().currentScene()->root().component<nb::GraphDirector>();
     ASSERT_NE(graph, nullptr);
@@ -81,7 +81,7 @@ TEST(TotalsFlow, FiltersRankingGraphAndCalendar) {
 
     // The filter left without a choice.
     ASSERT_TRUE(w.press("GraphBtn", "move_graph", "TrainingSetupScene"));
-    ASSERT_TRUE(w.press("BackBtn", "Back", "TotalsScene"));
+    ASSERT_TRUE(w.press("backButton", "onBack", "TotalsScene"));
 
     ASSERT_TRUE(w.press("CalendarBtn", "move_habits_clalendar", "CalendarScene"));
     EXPECT_FALSE(h.shown("NextBtn"));
