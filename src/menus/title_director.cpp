@@ -31,10 +31,10 @@ const char* const kChallengeHelpEn =
     "It is a mode to play a fixed difficulty level. Ideal for testing your skills.\n\n"
     "As you progress, the number of N available in training mode will be released\n"
     "(up to N = 10)\n\nIf you play more than once a day, you need to watch the ads video";
-const char* const kGateMsgJa =
+const char* const kGateMessageJa =
     "チャレンジモードは１日１回までです。\n動画広告視聴で再チャレンジできます。視聴しますか？\n\n"
     "※SE・BGMをOFFにしても音がでます";
-const char* const kGateMsgEn =
+const char* const kGateMessageEn =
     "Challenge mode is limited to once a day.\nYou can re - challenge by watching video ads.Do "
     "you want to watch it?\n\n!! Sound is produced even if SE / BGM is turned off";
 
@@ -130,7 +130,7 @@ void TitleDirector::openChallenge() {
     gatePanel_.setActive(true);
     gateMessageText_ = find("gateMessageText");
     createAndLoadRewardedAd();
-    gateMessageText_.setText(localized(kGateMsgJa, kGateMsgEn));
+    gateMessageText_.setText(localized(kGateMessageJa, kGateMessageEn));
     // Loading has only just begun, so this is the normal case: a second request goes out.
     if (!rewardedAd->isLoaded()) createAndLoadRewardedAd();
 }

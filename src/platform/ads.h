@@ -34,14 +34,14 @@ class AdEvent {
 public:
     using Fn = std::function<void(RewardedAd& sender, const Args& args)>;
     AdEvent& operator+=(Fn fn) {
-        fns_.push_back(std::move(fn));
+        subscribers_.push_back(std::move(fn));
         return *this;
     }
-    size_t subscriberCount() const { return fns_.size(); }
+    size_t subscriberCount() const { return subscribers_.size(); }
     void raise(RewardedAd& sender, const Args& args) const;
 
 private:
-    std::vector<Fn> fns_;
+    std::vector<Fn> subscribers_;
 };
 
 class RewardedAd {
@@ -92,7 +92,7 @@ void raiseGuarded(const std::function<void()>& fn);
 
 template <class Args>
 void AdEvent<Args>::raise(RewardedAd& sender, const Args& args) const {
-    auto copy = fns_;  // a subscriber may subscribe more
+    auto copy = subscribers_;  // a subscriber may subscribe more
     for (auto& fn : copy) raiseGuarded([&] { fn(sender, args); });
 }
 

@@ -13,7 +13,7 @@ using nbtest::Harness;
 
 namespace {
 
-const char* const kGateMsgEn =
+const char* const kGateMessageEn =
     "Challenge mode is limited to once a day.\nYou can re - challenge by watching video ads.Do "
     "you want to watch it?\n\n!! Sound is produced even if SE / BGM is turned off";
 
@@ -76,7 +76,7 @@ TEST_F(GateTest, LeavingChallengeModeWithoutFinishingAPlayKeepsTheEntry) {
 
 TEST_F(GateTest, AfterAFinishedChallengePlayThePanelOpensAndTwoAdsAreRequested) {
     openPanel();
-    EXPECT_EQ(h.text("gateMessageText"), kGateMsgEn);
+    EXPECT_EQ(h.text("gateMessageText"), kGateMessageEn);
     EXPECT_EQ(h.scene(), "TitleScene");
     EXPECT_FALSE(nb::FadeManager::fadingOut);
     ASSERT_EQ(ads().created.size(), 2u);
