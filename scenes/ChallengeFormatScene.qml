@@ -6,8 +6,8 @@ SceneBase {
     objectName: "ChallengeFormatScene"
 
     NButton {
-        objectName: "BackBtn"
-        handler: "Back"
+        objectName: "backButton"
+        handler: "onBack"
         image: "BTN_BACK"
         x: Theme.margin; y: 70
         width: 130; height: 130
@@ -40,11 +40,11 @@ SceneBase {
         spacing: 60
         Repeater {
             model: [
-                { btn: "NumBtn", handler: "numBtn", icon: "LABEL_NUM", en: "Number", ja: "数字" },
-                { btn: "SeBtn", handler: "seBtn", icon: "LABEL_SE", en: "Sound", ja: "音" }
+                { button: "numberButton", handler: "onChooseNumber", icon: "LABEL_NUM", en: "Number", ja: "数字" },
+                { button: "soundButton", handler: "onChooseSound", icon: "LABEL_SE", en: "Sound", ja: "音" }
             ]
             NButton {
-                objectName: modelData.btn
+                objectName: modelData.button
                 handler: modelData.handler
                 image: "BTN_SECONDARY"
                 width: 860; height: 260
@@ -64,13 +64,13 @@ SceneBase {
     }
 
     Panel {
-        objectName: "BackGroundPanel"
+        objectName: "messagePanel"
         cardHeight: 640
-        NText { objectName: "TXT_MSG"; y: 60; x: 60; width: parent.width - 120; height: 330
+        NText { objectName: "messageText"; y: 60; x: 60; width: parent.width - 120; height: 330
                 font.pixelSize: scene.japanese ? 42 : Theme.fontBody
                 text: scene.japanese ? "SE/BGMがOFFになっています。\nSetting->SE/BGMをONにしてください。"
                                      : "SE/BGM is turned off.\nPlease turn on Settings-> SE/BGM." }
-        NButton { objectName: "MsgOkBtn"; handler: "ok_panel_btn"; image: "BTN_PRIMARY"
+        NButton { objectName: "messageOkButton"; handler: "onCloseMessage"; image: "BTN_PRIMARY"
                   width: 480; y: parent.height - 200; anchors.horizontalCenter: parent.horizontalCenter
                   textColor: Theme.bg; text: "OK" }
     }

@@ -6,8 +6,8 @@ SceneBase {
     objectName: "ChallengeLevelsScene"
 
     NButton {
-        objectName: "BackBtn"
-        handler: "Back"
+        objectName: "backButton"
+        handler: "onBack"
         image: "BTN_BACK"
         x: Theme.margin; y: 70
         width: 130; height: 130
@@ -30,7 +30,7 @@ SceneBase {
         border.color: Theme.line; border.width: 3
 
         NText {
-            objectName: "dis_level"
+            objectName: "levelText"
             y: 60; x: 40
             width: parent.width - 250; height: 170
             font.pixelSize: Theme.fontHuge * 0.8
@@ -39,7 +39,7 @@ SceneBase {
             text: ""
         }
         NImage {
-            objectName: "dis_clear"
+            objectName: "clearMark"
             image: "CLEAR_MARK"
             width: 150; height: 150
             anchors.right: parent.right; anchors.rightMargin: 40
@@ -49,18 +49,18 @@ SceneBase {
             y: 290; x: 60
             spacing: 26
             component Field: Row {
-                property alias label: lbl.text
-                property alias valueName: val.objectName
+                property alias label: labelText.text
+                property alias valueName: valueText.objectName
                 spacing: 20
-                NText { id: lbl; width: 330; height: 110; horizontalAlignment: Text.AlignLeft
+                NText { id: labelText; width: 330; height: 110; horizontalAlignment: Text.AlignLeft
                         color: Theme.muted; font.pixelSize: Theme.fontBody }
-                NText { id: val; width: 260; height: 110; horizontalAlignment: Text.AlignLeft
+                NText { id: valueText; width: 260; height: 110; horizontalAlignment: Text.AlignLeft
                         font.pixelSize: Theme.fontHeading; font.bold: true; text: "" }
             }
-            Field { label: scene.japanese ? "形式" : "Format"; valueName: "dis_quizformat" }
-            Field { label: "N"; valueName: "dis_N" }
-            Field { label: scene.japanese ? "問題数" : "Questions"; valueName: "dis_quiznum" }
-            Field { label: scene.japanese ? "スピード" : "Speed"; valueName: "dis_speed" }
+            Field { label: scene.japanese ? "形式" : "Format"; valueName: "formatText" }
+            Field { label: "N"; valueName: "nText" }
+            Field { label: scene.japanese ? "問題数" : "Questions"; valueName: "questionCountText" }
+            Field { label: scene.japanese ? "スピード" : "Speed"; valueName: "speedText" }
         }
         Row {
             y: parent.height - 190
@@ -68,7 +68,7 @@ SceneBase {
             spacing: 20
             NImage { image: "LABEL_OKLINE"; width: 96; height: 96; anchors.verticalCenter: parent.verticalCenter }
             NText {
-                objectName: "dis_okline"
+                objectName: "okLineText"
                 width: 560; height: 110
                 font.pixelSize: Theme.fontHeading
                 color: Theme.ok
@@ -77,21 +77,21 @@ SceneBase {
         }
     }
     NButton {
-        objectName: "LeftBtn"; handler: "LeftBtn"; image: "ARROW_LEFT"
+        objectName: "previousLevelButton"; handler: "onPreviousLevel"; image: "ARROW_LEFT"
         x: 20; y: 300 + 540 - 75
         width: 130; height: 150
         fillMode: Image.PreserveAspectFit
     }
     NButton {
-        objectName: "RightBtn"; handler: "RightBtn"; image: "ARROW_RIGHT"
+        objectName: "nextLevelButton"; handler: "onNextLevel"; image: "ARROW_RIGHT"
         x: parent.width - 150; y: 300 + 540 - 75
         width: 130; height: 150
         fillMode: Image.PreserveAspectFit
     }
 
     NButton {
-        objectName: "StartBtn"
-        handler: "StartBtnDown"
+        objectName: "startButton"
+        handler: "onStart"
         image: "START_BTN"
         y: 1500
         width: 760; height: 178

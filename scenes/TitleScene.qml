@@ -25,7 +25,7 @@ SceneBase {
             anchors.centerIn: parent
             spacing: 14
             Repeater {
-                model: ["nowplaytime", "ruikeiplaytime", "heikinplaytime"]
+                model: ["todayPlayTimeText", "totalPlayTimeText", "averagePlayTimeText"]
                 NText {
                     objectName: modelData
                     width: 620; height: 80
@@ -40,7 +40,7 @@ SceneBase {
         }
     }
     NText {
-        objectName: "keizoku"
+        objectName: "streakText"
         y: 830
         width: parent.width - 2 * Theme.margin; height: 90
         anchors.horizontalCenter: parent.horizontalCenter
@@ -57,15 +57,15 @@ SceneBase {
         spacing: Theme.spacing
         Repeater {
             model: [
-                { btn: "FreeModeBtn", handler: "FreeModeBtnDown", icon: "ICON_TRAINING",
-                  en: "Training", ja: "トレーニング", exp: "TrExpBtn", expHandler: "TrExpBtnDown" },
-                { btn: "ChallengeModeBtn", handler: "ChallengeModeBtnDown", icon: "ICON_CHALLENGE",
-                  en: "Challenge", ja: "チャレンジ", exp: "ChExpBtn", expHandler: "ChExpBtnDown" }
+                { button: "trainingButton", handler: "onTraining", icon: "ICON_TRAINING",
+                  en: "Training", ja: "トレーニング", helpButton: "trainingHelpButton", helpHandler: "onTrainingHelp" },
+                { button: "challengeButton", handler: "onChallenge", icon: "ICON_CHALLENGE",
+                  en: "Challenge", ja: "チャレンジ", helpButton: "challengeHelpButton", helpHandler: "onChallengeHelp" }
             ]
             Row {
                 spacing: 24
                 NButton {
-                    objectName: modelData.btn
+                    objectName: modelData.button
                     handler: modelData.handler
                     image: "BTN_SECONDARY"
                     width: 760; height: 190
@@ -83,8 +83,8 @@ SceneBase {
                     }
                 }
                 NButton {
-                    objectName: modelData.exp
-                    handler: modelData.expHandler
+                    objectName: modelData.helpButton
+                    handler: modelData.helpHandler
                     image: "ICON_INFO"
                     width: 176; height: 190
                     fillMode: Image.PreserveAspectFit
@@ -99,11 +99,11 @@ SceneBase {
         spacing: Theme.spacing
         Repeater {
             model: [
-                { btn: "TsumiageBtn", handler: "TsumiageBtnDown", icon: "ICON_TOTALS", en: "Totals", ja: "累計" },
-                { btn: "SettingBtn", handler: "SettingBtnDown", icon: "ICON_SETTINGS", en: "Settings", ja: "設定" }
+                { button: "totalsButton", handler: "onTotals", icon: "ICON_TOTALS", en: "Totals", ja: "累計" },
+                { button: "settingsButton", handler: "onSettings", icon: "ICON_SETTINGS", en: "Settings", ja: "設定" }
             ]
             NButton {
-                objectName: modelData.btn
+                objectName: modelData.button
                 handler: modelData.handler
                 image: "BTN_SECONDARY"
                 width: 464; height: 160
@@ -134,43 +134,43 @@ SceneBase {
 
     // Explanation panels: the director fills their texts.
     Panel {
-        objectName: "BG_TrExp_panel"
+        objectName: "trainingHelpPanel"
         cardHeight: 1160
-        NText { objectName: "TXT_TR_TITLE"; y: 50; x: 50; width: parent.width - 100; height: 200
+        NText { objectName: "trainingHelpTitleText"; y: 50; x: 50; width: parent.width - 100; height: 200
                 font.pixelSize: Theme.fontHeading; font.bold: true; color: Theme.accent; text: "" }
-        NText { objectName: "TXT_TR_MSG"; y: 280; x: 60; width: parent.width - 120; height: 640
+        NText { objectName: "trainingHelpText"; y: 280; x: 60; width: parent.width - 120; height: 640
                 font.pixelSize: Theme.fontBody; text: "" }
-        NButton { objectName: "TrExpCloseBtn"; handler: "TrExpPanelOff"; image: "BTN_SECONDARY"
+        NButton { objectName: "trainingHelpCloseButton"; handler: "onCloseTrainingHelp"; image: "BTN_SECONDARY"
                   width: 560; y: parent.height - 200; anchors.horizontalCenter: parent.horizontalCenter
                   text: scene.japanese ? "閉じる" : "Close" }
     }
     Panel {
-        objectName: "BG_ChExp_panel"
+        objectName: "challengeHelpPanel"
         cardHeight: 1160
-        NText { objectName: "TXT_CH_TITLE"; y: 50; x: 50; width: parent.width - 100; height: 200
+        NText { objectName: "challengeHelpTitleText"; y: 50; x: 50; width: parent.width - 100; height: 200
                 font.pixelSize: Theme.fontHeading; font.bold: true; color: Theme.accent2; text: "" }
-        NText { objectName: "TXT_CH_MSG"; y: 280; x: 60; width: parent.width - 120; height: 640
+        NText { objectName: "challengeHelpText"; y: 280; x: 60; width: parent.width - 120; height: 640
                 font.pixelSize: Theme.fontBody; text: "" }
-        NButton { objectName: "ChExpCloseBtn"; handler: "ChExpPanelOff"; image: "BTN_SECONDARY"
+        NButton { objectName: "challengeHelpCloseButton"; handler: "onCloseChallengeHelp"; image: "BTN_SECONDARY"
                   width: 560; y: parent.height - 200; anchors.horizontalCenter: parent.horizontalCenter
                   text: scene.japanese ? "閉じる" : "Close" }
     }
 
     // The daily gate's confirmation.
     Panel {
-        objectName: "BG_challenge_panel"
+        objectName: "challengeGatePanel"
         cardHeight: 1000
         NImage { image: "ICON_CHALLENGE"; width: 120; height: 120; y: 50
                  anchors.horizontalCenter: parent.horizontalCenter }
-        NText { objectName: "TXT_MSG"; y: 200; x: 50; width: parent.width - 100; height: 520
+        NText { objectName: "gateMessageText"; y: 200; x: 50; width: parent.width - 100; height: 520
                 font.pixelSize: scene.japanese ? 42 : Theme.fontBody; text: "" }
         Row {
             y: parent.height - 220
             anchors.horizontalCenter: parent.horizontalCenter
             spacing: Theme.spacing
-            NButton { objectName: "CancelBtn"; handler: "cancel_btn"; image: "BTN_SECONDARY"
+            NButton { objectName: "cancelButton"; handler: "onCancel"; image: "BTN_SECONDARY"
                       width: 380; text: scene.japanese ? "キャンセル" : "Cancel" }
-            NButton { objectName: "OkBtn"; handler: "ok_btn"; image: "BTN_PRIMARY"
+            NButton { objectName: "watchAdButton"; handler: "onWatchAd"; image: "BTN_PRIMARY"
                       width: 380; textColor: Theme.bg; text: scene.japanese ? "視聴する" : "Watch" }
         }
     }

@@ -6,8 +6,8 @@ SceneBase {
     objectName: "TrainingSetupScene"
 
     NButton {
-        objectName: "BackBtn"
-        handler: "Back"
+        objectName: "backButton"
+        handler: "onBack"
         image: "BTN_BACK"
         x: Theme.margin; y: 70
         width: 130; height: 130
@@ -31,13 +31,13 @@ SceneBase {
 
         // One setting per row: its name at the left, its control on a raised field.
         component Field: Rectangle {
-            property alias label: lbl.text
+            property alias label: labelText.text
             default property alias control: slot.data
             width: card.width - 100; height: 170
             radius: 24
             color: Theme.surface2
             NText {
-                id: lbl
+                id: labelText
                 x: 36; width: 250; height: parent.height
                 horizontalAlignment: Text.AlignLeft
                 color: Theme.muted
@@ -55,14 +55,14 @@ SceneBase {
             spacing: 40
             Field {
                 label: scene.japanese ? "形式" : "Format"
-                NDropdown { objectName: "DPD_format"; width: 540; options: ["Number", "Sound"]; selected: 0 }
+                NDropdown { objectName: "formatList"; width: 540; options: ["Number", "Sound"]; selected: 0 }
             }
             Field {
                 label: "N"
-                NDropdown { objectName: "DPD_N"; width: 400 }
+                NDropdown { objectName: "nList"; width: 400 }
                 NButton {
-                    objectName: "NExpBtn"
-                    handler: "NExpBtnDown"
+                    objectName: "nHelpButton"
+                    handler: "onNHelp"
                     image: "ICON_Q"
                     width: 124; height: 130
                     fillMode: Image.PreserveAspectFit
@@ -70,7 +70,7 @@ SceneBase {
             }
             Field {
                 label: scene.japanese ? "問題数" : "Questions"
-                NInput { objectName: "Inp_quiz_num"; width: 540 }
+                NInput { objectName: "questionCountInput"; width: 540 }
             }
             NText {
                 width: card.width - 100; height: 40
@@ -81,16 +81,16 @@ SceneBase {
             }
             Field {
                 label: scene.japanese ? "スピード" : "Speed"
-                NDropdown { objectName: "DPD_Speed"; width: 540; options: ["High", "Normal", "Low"]; selected: 1 }
+                NDropdown { objectName: "speedList"; width: 540; options: ["High", "Normal", "Low"]; selected: 1 }
             }
         }
     }
 
     // The face is set by the director: START_BTN for a play, DISPLAY_BTN for ranking and graph.
     NButton {
-        id: startBtn
-        objectName: "StartBtn"
-        handler: "StartBtnDown"
+        id: startButton
+        objectName: "startButton"
+        handler: "onStart"
         image: "START_BTN"
         y: 1420
         width: 760; height: 178
@@ -102,22 +102,22 @@ SceneBase {
     }
 
     Panel {
-        objectName: "BackGroundPanel"
+        objectName: "messagePanel"
         cardHeight: 640
-        NText { objectName: "TXT_MSG"; y: 60; x: 60; width: parent.width - 120; height: 330
+        NText { objectName: "messageText"; y: 60; x: 60; width: parent.width - 120; height: 330
                 font.pixelSize: scene.japanese ? 42 : Theme.fontBody; text: "" }
-        NButton { objectName: "MsgOkBtn"; handler: "ok_panel_btn"; image: "BTN_PRIMARY"
+        NButton { objectName: "messageOkButton"; handler: "onCloseMessage"; image: "BTN_PRIMARY"
                   width: 480; y: parent.height - 200; anchors.horizontalCenter: parent.horizontalCenter
                   textColor: Theme.bg; text: "OK" }
     }
     Panel {
-        objectName: "BG_N_Exp_Panel"
+        objectName: "nHelpPanel"
         cardHeight: 1200
-        NText { objectName: "TXT_N_TITLE"; y: 50; x: 50; width: parent.width - 100; height: 150
+        NText { objectName: "nHelpTitleText"; y: 50; x: 50; width: parent.width - 100; height: 150
                 font.pixelSize: Theme.fontHeading; font.bold: true; color: Theme.accent; text: "" }
-        NText { objectName: "TXT_N_MSG"; y: 230; x: 60; width: parent.width - 120; height: 740
+        NText { objectName: "nHelpText"; y: 230; x: 60; width: parent.width - 120; height: 740
                 font.pixelSize: scene.japanese ? 42 : Theme.fontBody; text: "" }
-        NButton { objectName: "NExpCloseBtn"; handler: "NExpPanelOff"; image: "BTN_SECONDARY"
+        NButton { objectName: "nHelpCloseButton"; handler: "onCloseNHelp"; image: "BTN_SECONDARY"
                   width: 560; y: parent.height - 200; anchors.horizontalCenter: parent.horizontalCenter
                   text: scene.japanese ? "閉じる" : "Close" }
     }

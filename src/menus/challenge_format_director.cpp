@@ -9,40 +9,40 @@
 namespace nb {
 
 void ChallengeFormatDirector::start() {
-    GO_BackGroundPanel = find("BackGroundPanel");
-    GO_BackGroundPanel.setActive(false);
-    GO_release_panel = GO_BackGroundPanel.child(0);
+    messagePanel_ = find("messagePanel");
+    messagePanel_.setActive(false);
+    messageCard_ = messagePanel_.child(0);
 }
 
-void ChallengeFormatDirector::numBtn() {
+void ChallengeFormatDirector::chooseNumber() {
     session.format = PlayFormat::Number;
     loadSceneDirect(scenes::kChallengeLevels);
 }
 
-void ChallengeFormatDirector::seBtn() {
+void ChallengeFormatDirector::chooseSound() {
     // A switch never stored does not refuse the sound format.
     if (prefs::getString(keys::sebgm_flg) == kSwitchOff) {
-        GO_BackGroundPanel.setActive(true);
+        messagePanel_.setActive(true);
         return;
     }
     session.format = PlayFormat::Sound;
     loadSceneDirect(scenes::kChallengeLevels);
 }
 
-void ChallengeFormatDirector::ok_panel_btn() { GO_BackGroundPanel.setActive(false); }
+void ChallengeFormatDirector::closeMessage() { messagePanel_.setActive(false); }
 
-void ChallengeFormatDirector::Back() { loadSceneDirect(scenes::kTitle); }
+void ChallengeFormatDirector::back() { loadSceneDirect(scenes::kTitle); }
 
 namespace {
 
-void setupChallengeScene(Scene& s) {
+void setupChallengeFormatScene(Scene& s) {
     auto& d = s.root().addComponent<ChallengeFormatDirector>();
-    s.handle("numBtn", [&d] { d.numBtn(); });
-    s.handle("seBtn", [&d] { d.seBtn(); });
-    s.handle("ok_panel_btn", [&d] { d.ok_panel_btn(); });
-    s.handle("Back", [&d] { d.Back(); });
+    s.handle("onChooseNumber", [&d] { d.chooseNumber(); });
+    s.handle("onChooseSound", [&d] { d.chooseSound(); });
+    s.handle("onCloseMessage", [&d] { d.closeMessage(); });
+    s.handle("onBack", [&d] { d.back(); });
 }
-NB_REGISTER_SCENE(scenes::kChallengeFormat, setupChallengeScene);
+NB_REGISTER_SCENE(scenes::kChallengeFormat, setupChallengeFormatScene);
 
 }  // namespace
 

@@ -9,13 +9,13 @@ class ChallengeFormatDirector : public Component {
 public:
     void start() override;
 
-    void numBtn();
-    void seBtn();
-    void ok_panel_btn();
-    void Back();
+    void chooseNumber();
+    void chooseSound();
+    void closeMessage();
+    void back();
 
 private:
-    Node GO_BackGroundPanel, GO_release_panel;
+    Node messagePanel_, messageCard_;
 };
 
 }  // namespace nb

@@ -9,7 +9,7 @@
 
 namespace nb {
 
-ChallengeLevelsDirector::ChallengeLevelsDirector() : datatable_c("challengeLevel") {}
+ChallengeLevelsDirector::ChallengeLevelsDirector() : levels("challengeLevel") {}
 
 void ChallengeLevelsDirector::start() {
     SqliteDatabase db("nBackMaster.db");
@@ -19,7 +19,7 @@ void ChallengeLevelsDirector::start() {
                              "where MODE = " + mode + " AND CLEAR = 0 order by LEVEL limit 1 )");
 
     for (const char* c : {"INDEX", "MODE", "LEVEL", "N", "QUIZNUM", "SPEED", "OKLINE", "CLEAR"})
-        datatable_c.addColumn(c);
+        levels.addColumn(c);
 
     std::vector<const DataRow*> rows;
     if (t)
@@ -32,59 +32,59 @@ void ChallengeLevelsDirector::start() {
     int32_t index = 0;
     for (const DataRow* r : rows) {
         const int32_t level = r->toInt("LEVEL").value_or(0);
-        datatable_c.addRow({numberText(index), numberText(r->toInt("MODE").value_or(0)),
-                            numberText(level), numberText(r->toInt("N").value_or(0)),
-                            numberText(r->toInt("QUIZNUM").value_or(0)),
-                            numberText(r->toInt("SPEED").value_or(0)),
-                            numberText(r->toInt("OKLINE").value_or(0)),
-                            numberText(r->toInt("CLEAR").value_or(0))});
+        levels.addRow({numberText(index), numberText(r->toInt("MODE").value_or(0)),
+                       numberText(level), numberText(r->toInt("N").value_or(0)),
+                       numberText(r->toInt("QUIZNUM").value_or(0)),
+                       numberText(r->toInt("SPEED").value_or(0)),
+                       numberText(r->toInt("OKLINE").value_or(0)),
+                       numberText(r->toInt("CLEAR").value_or(0))});
         maxLevel = std::max(maxLevel, level);
         ++index;
     }
-    int_clev_cnt = index;
+    levelCount = index;
 
-    rows_c = datatable_c.select("LEVEL = '" + numberText(maxLevel) + "'");
-    int_level_index = rows_c.empty() ? 0 : rows_c.front().getInt("INDEX");
+    shownRows = levels.select("LEVEL = '" + numberText(maxLevel) + "'");
+    levelIndex = shownRows.empty() ? 0 : shownRows.front().getInt("INDEX");
 
-    go_dis_clear = find("dis_clear");
-    go_dis_level = find("dis_level");
-    go_dis_quizformat = find("dis_quizformat");
-    go_dis_N = find("dis_N");
-    go_dis_quiznum = find("dis_quiznum");
-    go_dis_speed = find("dis_speed");
-    go_dis_okline = find("dis_okline");
-    display_ChallengeLevel();
+    clearMark_ = find("clearMark");
+    levelText_ = find("levelText");
+    formatText_ = find("formatText");
+    nText_ = find("nText");
+    questionCountText_ = find("questionCountText");
+    speedText_ = find("speedText");
+    okLineText_ = find("okLineText");
+    showLevel();
 }
 
-void ChallengeLevelsDirector::display_ChallengeLevel() {
+void ChallengeLevelsDirector::showLevel() {
     // A format without levels has nothing to show.
-    if (rows_c.empty()) return;
-    const MemRow& r = rows_c.front();
-    go_dis_clear.setImageEnabled(r.getInt("CLEAR") == 1);
-    go_dis_level.setText("Level" + r.get("LEVEL"));
-    go_dis_quizformat.setText(r.getInt("MODE") == 0 ? "Number" : "Sound");
-    go_dis_N.setText(r.get("N"));
-    go_dis_quiznum.setText(r.get("QUIZNUM"));
+    if (shownRows.empty()) return;
+    const MemRow& r = shownRows.front();
+    clearMark_.setImageEnabled(r.getInt("CLEAR") == 1);
+    levelText_.setText("Level" + r.get("LEVEL"));
+    formatText_.setText(r.getInt("MODE") == 0 ? "Number" : "Sound");
+    nText_.setText(r.get("N"));
+    questionCountText_.setText(r.get("QUIZNUM"));
     const int32_t speed = r.getInt("SPEED");
-    if (speed >= 0 && speed <= 2) go_dis_speed.setText(speedLabel(speedFrom(speed)));
-    go_dis_okline.setText("OK Line " + r.get("OKLINE") + " Over");
+    if (speed >= 0 && speed <= 2) speedText_.setText(speedLabel(speedFrom(speed)));
+    okLineText_.setText("OK Line " + r.get("OKLINE") + " Over");
 }
 
-void ChallengeLevelsDirector::LeftBtn() {
-    int_level_index -= 1;
-    if (int_level_index < 0) int_level_index = int_clev_cnt - 1;
-    showIndex();
+void ChallengeLevelsDirector::previousLevel() {
+    levelIndex -= 1;
+    if (levelIndex < 0) levelIndex = levelCount - 1;
+    showLevelAtIndex();
 }
 
-void ChallengeLevelsDirector::RightBtn() {
-    int_level_index += 1;
-    if (int_level_index >= int_clev_cnt) int_level_index = 0;
-    showIndex();
+void ChallengeLevelsDirector::nextLevel() {
+    levelIndex += 1;
+    if (levelIndex >= levelCount) levelIndex = 0;
+    showLevelAtIndex();
 }
 
-void ChallengeLevelsDirector::StartBtnDown() {
-    if (rows_c.empty()) return;
-    const MemRow& r = rows_c.front();
+void ChallengeLevelsDirector::startLevel() {
+    if (shownRows.empty()) return;
+    const MemRow& r = shownRows.front();
     session.challengeLevel = r.getInt("LEVEL");
     session.format = playFormatFrom(r.getInt("MODE"));
     session.n = r.getInt("N");
@@ -94,23 +94,23 @@ void ChallengeLevelsDirector::StartBtnDown() {
     loadSceneDirect(scenes::kPlay);
 }
 
-void ChallengeLevelsDirector::Back() { loadSceneDirect(scenes::kChallengeFormat); }
+void ChallengeLevelsDirector::back() { loadSceneDirect(scenes::kChallengeFormat); }
 
-void ChallengeLevelsDirector::showIndex() {
-    rows_c = datatable_c.select("INDEX = '" + numberText(int_level_index) + "'");
-    display_ChallengeLevel();
+void ChallengeLevelsDirector::showLevelAtIndex() {
+    shownRows = levels.select("INDEX = '" + numberText(levelIndex) + "'");
+    showLevel();
 }
 
 namespace {
 
-void setupCLevScene(Scene& s) {
+void setupChallengeLevelsScene(Scene& s) {
     auto& d = s.root().addComponent<ChallengeLevelsDirector>();
-    s.handle("LeftBtn", [&d] { d.LeftBtn(); });
-    s.handle("RightBtn", [&d] { d.RightBtn(); });
-    s.handle("StartBtnDown", [&d] { d.StartBtnDown(); });
-    s.handle("Back", [&d] { d.Back(); });
+    s.handle("onPreviousLevel", [&d] { d.previousLevel(); });
+    s.handle("onNextLevel", [&d] { d.nextLevel(); });
+    s.handle("onStart", [&d] { d.startLevel(); });
+    s.handle("onBack", [&d] { d.back(); });
 }
-NB_REGISTER_SCENE(scenes::kChallengeLevels, setupCLevScene);
+NB_REGISTER_SCENE(scenes::kChallengeLevels, setupChallengeLevelsScene);
 
 }  // namespace
 

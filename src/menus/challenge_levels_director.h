@@ -15,22 +15,21 @@ public:
     ChallengeLevelsDirector();
     void start() override;
 
-    void display_ChallengeLevel();
-    void LeftBtn();
-    void RightBtn();
-    void StartBtnDown();
-    void Back();
+    void showLevel();
+    void previousLevel();
+    void nextLevel();
+    void startLevel();
+    void back();
 
-    int32_t int_level_index = 0;
-    int32_t int_clev_cnt = 0;
-    MemTable datatable_c;
-    std::vector<MemRow> rows_c;
+    int32_t levelIndex = 0;
+    int32_t levelCount = 0;
+    MemTable levels;
+    std::vector<MemRow> shownRows;  // the level shown: one row, or none for a format without levels
 
 private:
-    void showIndex();
+    void showLevelAtIndex();
 
-    Node go_dis_clear, go_dis_level, go_dis_quizformat, go_dis_N, go_dis_quiznum, go_dis_speed,
-        go_dis_okline;
+    Node clearMark_, levelText_, formatText_, nText_, questionCountText_, speedText_, okLineText_;
 };
 
 }  // namespace nb

@@ -9,16 +9,16 @@
 
 namespace nb {
 
-ChallengeRewardHandler::ChallengeRewardHandler() : str_ymd(clock::today().toYmd()) {}
+ChallengeRewardHandler::ChallengeRewardHandler() : creationDay(clock::today().toYmd()) {}
 
-void ChallengeRewardHandler::OnUserEarnedReward(const ads::Reward&) {
+void ChallengeRewardHandler::onUserEarnedReward(const ads::Reward&) {
     prefs::setString(keys::dairy_reward_flg, kSwitchOn);
-    session.playDate = parseInt32(str_ymd).value_or(0);
+    session.playDate = parseInt32(creationDay).value_or(0);
     session.flow = Flow::Challenge;
     FadeManager::fadeOut(scenes::kChallengeFormat);
 }
 
-void ChallengeRewardHandler::OnAdFailedToLoad(const std::string& reason) {
+void ChallengeRewardHandler::onAdFailedToLoad(const std::string& reason) {
     log::write("ad failed to load: " + reason);
 }
 

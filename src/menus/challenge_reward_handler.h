@@ -14,10 +14,10 @@ namespace nb {
 class ChallengeRewardHandler : public Component {
 public:
     ChallengeRewardHandler();
-    void OnUserEarnedReward(const ads::Reward& reward);
-    void OnAdFailedToLoad(const std::string& reason);
+    void onUserEarnedReward(const ads::Reward& reward);
+    void onAdFailedToLoad(const std::string& reason);
 
-    std::string str_ymd;  // the day the handler was made, not the day of the reward
+    std::string creationDay;  // yyyymmdd the handler was made, not the day of the reward
 };
 
 }  // namespace nb

@@ -13,28 +13,28 @@ namespace nb {
 
 namespace {
 
-const char* const kTrTitleJa = "トレーニングモード\n(広告なし)";
-const char* const kTrTitleEn = "Training mode\n(no ads)";
-const char* const kTrMsgJa =
+const char* const kTrainingHelpTitleJa = "トレーニングモード\n(広告なし)";
+const char* const kTrainingHelpTitleEn = "Training mode\n(no ads)";
+const char* const kTrainingHelpJa =
     "難易度を設定し、繰り返し訓練するのに適しています。\n\nチャレンジモードをクリアすることによって\n"
     "指定できるNの数を増やすことができます\n\n(最大N=10まで)";
-const char* const kTrMsgEn =
+const char* const kTrainingHelpEn =
     "Suitable for setting difficulty and repetitive training. \n\n You can increase the number of "
     "N that can be specified by passing the challenge mode \n\n (up to N = 10)";
-const char* const kChTitleJa = "チャレンジモード\n(一部広告あり)";
-const char* const kChTitleEn = "Challenge mode\n(Some ads are included)";
-const char* const kChMsgJa =
+const char* const kChallengeHelpTitleJa = "チャレンジモード\n(一部広告あり)";
+const char* const kChallengeHelpTitleEn = "Challenge mode\n(Some ads are included)";
+const char* const kChallengeHelpJa =
     "決められた難易度をクリアしていくモードです。腕試しに最適です。\n\n"
     "進めていくとトレーニングモードで利用できるNの数が解放されます\n(N=10まで)\n\n"
     "1日2回以上プレイする場合は動画視聴が必要です";
-const char* const kChMsgEn =
+const char* const kChallengeHelpEn =
     "It is a mode to play a fixed difficulty level. Ideal for testing your skills.\n\n"
     "As you progress, the number of N available in training mode will be released\n"
     "(up to N = 10)\n\nIf you play more than once a day, you need to watch the ads video";
-const char* const kGateMsgJa =
+const char* const kGateMessageJa =
     "チャレンジモードは１日１回までです。\n動画広告視聴で再チャレンジできます。視聴しますか？\n\n"
     "※SE・BGMをOFFにしても音がでます";
-const char* const kGateMsgEn =
+const char* const kGateMessageEn =
     "Challenge mode is limited to once a day.\nYou can re - challenge by watching video ads.Do "
     "you want to watch it?\n\n!! Sound is produced even if SE / BGM is turned off";
 
@@ -62,12 +62,12 @@ TitleDirector::~TitleDirector() = default;
 void TitleDirector::start() {
     FadeManager::fadeIn();
 
-    GO_BG_challenge_panel = find("BG_challenge_panel");
-    GO_BG_TrExp_panel = find("BG_TrExp_panel");
-    GO_BG_ChExp_panel = find("BG_ChExp_panel");
-    GO_BG_challenge_panel.setActive(false);
-    GO_BG_TrExp_panel.setActive(false);
-    GO_BG_ChExp_panel.setActive(false);
+    gatePanel_ = find("challengeGatePanel");
+    trainingHelpPanel_ = find("trainingHelpPanel");
+    challengeHelpPanel_ = find("challengeHelpPanel");
+    gatePanel_.setActive(false);
+    trainingHelpPanel_.setActive(false);
+    challengeHelpPanel_.setActive(false);
 
     const std::string today = clock::today().toYmd();
     session.playDate = parseInt32(today).value_or(0);
@@ -80,66 +80,65 @@ void TitleDirector::start() {
 
 void TitleDirector::update(float dt) {
     lastDt_ = dt;
-    keizoku_Text = find("keizoku");
-    Text_keizoku = keizoku_Text;
-    Text_keizoku.setColor(GetAlphaColor(Text_keizoku.color()));
+    streakText_ = find("streakText");
+    streakText_.setColor(blinkColor(streakText_.color()));
 }
 
-Color TitleDirector::GetAlphaColor(Color color) {
-    time = advanceBlink(time, lastDt_, speed);
-    return blinkColor(color, time);
+Color TitleDirector::blinkColor(Color color) {
+    blinkPhase = advanceBlink(blinkPhase, lastDt_, blinkSpeed);
+    return nb::blinkColor(color, blinkPhase);
 }
 
-void TitleDirector::FreeModeBtnDown() {
+void TitleDirector::openTraining() {
     session.flow = Flow::Training;
     session.calendarFrom = CalendarFrom::Training;
     FadeManager::fadeOut(scenes::kTrainingSetup);
 }
 
-void TitleDirector::TrExpBtnDown() {
-    GO_BG_TrExp_panel.setActive(true);
-    GO_TXT_TR_TITLE = find("TXT_TR_TITLE");
-    GO_TXT_TR_MSG = find("TXT_TR_MSG");
-    GO_TXT_TR_TITLE.setText(localized(kTrTitleJa, kTrTitleEn));
-    GO_TXT_TR_MSG.setText(localized(kTrMsgJa, kTrMsgEn));
+void TitleDirector::showTrainingHelp() {
+    trainingHelpPanel_.setActive(true);
+    trainingHelpTitleText_ = find("trainingHelpTitleText");
+    trainingHelpText_ = find("trainingHelpText");
+    trainingHelpTitleText_.setText(localized(kTrainingHelpTitleJa, kTrainingHelpTitleEn));
+    trainingHelpText_.setText(localized(kTrainingHelpJa, kTrainingHelpEn));
 }
 
-void TitleDirector::TrExpPanelOff() { GO_BG_TrExp_panel.setActive(false); }
+void TitleDirector::closeTrainingHelp() { trainingHelpPanel_.setActive(false); }
 
-void TitleDirector::ChExpBtnDown() {
-    GO_BG_ChExp_panel.setActive(true);
-    GO_TXT_CH_TITLE = find("TXT_CH_TITLE");
-    GO_TXT_CH_MSG = find("TXT_CH_MSG");
-    GO_TXT_CH_TITLE.setText(localized(kChTitleJa, kChTitleEn));
-    GO_TXT_CH_MSG.setText(localized(kChMsgJa, kChMsgEn));
+void TitleDirector::showChallengeHelp() {
+    challengeHelpPanel_.setActive(true);
+    challengeHelpTitleText_ = find("challengeHelpTitleText");
+    challengeHelpText_ = find("challengeHelpText");
+    challengeHelpTitleText_.setText(localized(kChallengeHelpTitleJa, kChallengeHelpTitleEn));
+    challengeHelpText_.setText(localized(kChallengeHelpJa, kChallengeHelpEn));
 }
 
-void TitleDirector::ChExpPanelOff() { GO_BG_ChExp_panel.setActive(false); }
+void TitleDirector::closeChallengeHelp() { challengeHelpPanel_.setActive(false); }
 
-void TitleDirector::TsumiageBtnDown() { FadeManager::fadeOut(scenes::kTotals); }
+void TitleDirector::openTotals() { FadeManager::fadeOut(scenes::kTotals); }
 
-void TitleDirector::SettingBtnDown() { FadeManager::fadeOut(scenes::kSettings); }
+void TitleDirector::openSettings() { FadeManager::fadeOut(scenes::kSettings); }
 
-void TitleDirector::ChallengeModeBtnDown() {
-    dairy_reward_flg = prefs::getString(keys::dairy_reward_flg);
-    if (dairy_reward_flg == kSwitchOn) {
+void TitleDirector::openChallenge() {
+    dailyEntry = prefs::getString(keys::dairy_reward_flg);
+    if (dailyEntry == kSwitchOn) {
         // The entry is used up only when a challenge play is finished.
         session.flow = Flow::Challenge;
         FadeManager::fadeOut(scenes::kChallengeFormat);
         return;
     }
-    GO_BG_challenge_panel.setActive(true);
-    GO_TXT_MSG = find("TXT_MSG");
-    CreateAndLoadRewardedAd();
-    GO_TXT_MSG.setText(localized(kGateMsgJa, kGateMsgEn));
+    gatePanel_.setActive(true);
+    gateMessageText_ = find("gateMessageText");
+    createAndLoadRewardedAd();
+    gateMessageText_.setText(localized(kGateMessageJa, kGateMessageEn));
     // Loading has only just begun, so this is the normal case: a second request goes out.
-    if (!rewardedAd->IsLoaded()) CreateAndLoadRewardedAd();
+    if (!rewardedAd->isLoaded()) createAndLoadRewardedAd();
 }
 
-void TitleDirector::ok_btn() {
+void TitleDirector::watchAd() {
     for (int ask = 0; ask < 3; ++ask) {
-        if (rewardedAd && rewardedAd->IsLoaded()) {
-            rewardedAd->Show();
+        if (rewardedAd && rewardedAd->isLoaded()) {
+            rewardedAd->show();
             return;
         }
     }
@@ -147,12 +146,12 @@ void TitleDirector::ok_btn() {
     grantEntry();
 }
 
-void TitleDirector::cancel_btn() { GO_BG_challenge_panel.setActive(false); }
+void TitleDirector::cancelGate() { gatePanel_.setActive(false); }
 
-void TitleDirector::CreateAndLoadRewardedAd() {
-    ads::sdk().Initialize(initCallback());
+void TitleDirector::createAndLoadRewardedAd() {
+    ads::sdk().initialize(initCallback());
     adUnitId = Services::current().adUnitId;
-    rewardedAd = ads::sdk().CreateRewardedAd(adUnitId);
+    rewardedAd = ads::sdk().createRewardedAd(adUnitId);
 
     std::weak_ptr<TitleDirector*> alive = alive_;
     auto bind = [alive](auto method) {
@@ -160,42 +159,42 @@ void TitleDirector::CreateAndLoadRewardedAd() {
             if (auto self = alive.lock()) ((*self)->*method)(sender, args);
         };
     };
-    rewardedAd->OnAdLoaded += bind(&TitleDirector::HandleRewardedAdLoaded);
-    rewardedAd->OnAdFailedToLoad += bind(&TitleDirector::HandleRewardedAdFailedToLoad);
-    rewardedAd->OnAdOpening += bind(&TitleDirector::HandleRewardedAdOpening);
-    rewardedAd->OnAdFailedToShow += bind(&TitleDirector::HandleRewardedAdFailedToShow);
-    rewardedAd->OnUserEarnedReward += bind(&TitleDirector::HandleUserEarnedReward);
-    rewardedAd->OnAdClosed += bind(&TitleDirector::HandleRewardedAdClosed);
+    rewardedAd->onAdLoaded += bind(&TitleDirector::handleRewardedAdLoaded);
+    rewardedAd->onAdFailedToLoad += bind(&TitleDirector::handleRewardedAdFailedToLoad);
+    rewardedAd->onAdOpening += bind(&TitleDirector::handleRewardedAdOpening);
+    rewardedAd->onAdFailedToShow += bind(&TitleDirector::handleRewardedAdFailedToShow);
+    rewardedAd->onUserEarnedReward += bind(&TitleDirector::handleUserEarnedReward);
+    rewardedAd->onAdClosed += bind(&TitleDirector::handleRewardedAdClosed);
 
-    rewardedAd->LoadAd(ads::AdRequest{});
+    rewardedAd->loadAd(ads::AdRequest{});
 }
 
-void TitleDirector::HandleRewardedAdLoaded(ads::RewardedAd&, const ads::EventArgs&) {
-    log::write("HandleRewardedAdLoaded event received");
+void TitleDirector::handleRewardedAdLoaded(ads::RewardedAd&, const ads::NoArgs&) {
+    log::write("handleRewardedAdLoaded event received");
 }
 
-void TitleDirector::HandleRewardedAdFailedToLoad(ads::RewardedAd&, const ads::AdErrorEventArgs& args) {
-    log::write("HandleRewardedAdFailedToLoad event received with message: " + args.Message);
+void TitleDirector::handleRewardedAdFailedToLoad(ads::RewardedAd&, const ads::AdError& error) {
+    log::write("handleRewardedAdFailedToLoad event received with message: " + error.message);
 }
 
-void TitleDirector::HandleRewardedAdOpening(ads::RewardedAd&, const ads::EventArgs&) {
-    log::write("HandleRewardedAdOpening event received");
+void TitleDirector::handleRewardedAdOpening(ads::RewardedAd&, const ads::NoArgs&) {
+    log::write("handleRewardedAdOpening event received");
 }
 
-void TitleDirector::HandleRewardedAdFailedToShow(ads::RewardedAd&, const ads::AdErrorEventArgs& args) {
-    log::write("HandleRewardedAdFailedToShow event received with message: " + args.Message);
+void TitleDirector::handleRewardedAdFailedToShow(ads::RewardedAd&, const ads::AdError& error) {
+    log::write("handleRewardedAdFailedToShow event received with message: " + error.message);
 }
 
-void TitleDirector::HandleUserEarnedReward(ads::RewardedAd&, const ads::Reward&) { grantEntry(); }
+void TitleDirector::handleUserEarnedReward(ads::RewardedAd&, const ads::Reward&) { grantEntry(); }
 
-void TitleDirector::HandleRewardedAdClosed(ads::RewardedAd&, const ads::EventArgs&) {
-    CreateAndLoadRewardedAd();
+void TitleDirector::handleRewardedAdClosed(ads::RewardedAd&, const ads::NoArgs&) {
+    createAndLoadRewardedAd();
 }
 
 void TitleDirector::showPlayTimes(const std::string& today) {
-    go_nowplaytime = find("nowplaytime");
-    go_ruikeiplaytime = find("ruikeiplaytime");
-    go_heikinplaytime = find("heikinplaytime");
+    todayPlayTimeText_ = find("todayPlayTimeText");
+    totalPlayTimeText_ = find("totalPlayTimeText");
+    averagePlayTimeText_ = find("averagePlayTimeText");
     SqliteDatabase db("nback.db");
 
     std::optional<int32_t> now;
@@ -203,47 +202,47 @@ void TitleDirector::showPlayTimes(const std::string& today) {
                                  today + ";");
         t && !t->rows.empty())
         now = t->rows.front().toInt("now_sum_ptime");
-    int_now_sum_ptime = now.value_or(0);
-    go_nowplaytime.setText(STR_NOW + clockText(int_now_sum_ptime));
+    todayPlaySeconds = now.value_or(0);
+    todayPlayTimeText_.setText(kTodayPlayTimeLabel + clockText(todayPlaySeconds));
 
     std::optional<int32_t> sum;
     if (auto t = db.executeQuery("select sum(ptime) as sum_ptime from score;"); t && !t->rows.empty())
         sum = t->rows.front().toInt("sum_ptime");
-    int_sum_ptime = sum.value_or(0);
-    go_ruikeiplaytime.setText(STR_RUIKEI + clockText(int_sum_ptime));
+    totalPlaySeconds = sum.value_or(0);
+    totalPlayTimeText_.setText(kTotalPlayTimeLabel + clockText(totalPlaySeconds));
 
     int32_t days = 0;
     if (auto t = db.executeQuery("select count(DISTINCT pday) as day_cnt from score;");
         t && !t->rows.empty())
         days = t->rows.front().toInt("day_cnt").value_or(0);
-    go_heikinplaytime.setText(STR_HEIKIN +
-                              clockText(days != 0 ? int_sum_ptime / days : 0));
+    averagePlayTimeText_.setText(kAveragePlayTimeLabel +
+                                 clockText(days != 0 ? totalPlaySeconds / days : 0));
 }
 
 void TitleDirector::renewStreak() {
-    go_keizoku = find("keizoku");
+    streakText_ = find("streakText");
     const Date today = clock::today();
     // A missing date counts as the earliest one; so does a stored text that is no date,
     // rather than ending the screen's start before the switches are loaded.
     const std::optional<Date> last = Date::parseSlash(prefs::getString(keys::PlayDate));
     if (!last || Date::daysBetween(*last, today) >= 2) prefs::setInt(keys::PlayCnt, 0);
-    const int32_t c = prefs::getInt(keys::PlayCnt);
-    go_keizoku.setText(c >= 2 ? numberText(c) + " days in continue!" : std::string());
+    const int32_t days = prefs::getInt(keys::PlayCnt);
+    streakText_.setText(days >= 2 ? numberText(days) + " days in continue!" : std::string());
 }
 
 void TitleDirector::renewDailyEntry(const std::string& today) {
-    const std::string f = prefs::getString(keys::dairy_reward_flg);
-    const std::string d = prefs::getString(keys::dairy_reward_date);
-    dairy_reward_flg = f;
-    if (f.empty() || d.empty()) {
+    const std::string entry = prefs::getString(keys::dairy_reward_flg);
+    const std::string entryDate = prefs::getString(keys::dairy_reward_date);
+    dailyEntry = entry;
+    if (entry.empty() || entryDate.empty()) {
         prefs::setString(keys::dairy_reward_flg, kSwitchOn);
         prefs::setString(keys::dairy_reward_date, today);
-    } else if (f == kSwitchOff &&
-               parseInt32(d).value_or(0) < parseInt32(today).value_or(0)) {
+    } else if (entry == kSwitchOff &&
+               parseInt32(entryDate).value_or(0) < parseInt32(today).value_or(0)) {
         // An unreadable stored date counts as a past day: the new day's entry is given.
         prefs::setString(keys::dairy_reward_flg, kSwitchOn);
         prefs::setString(keys::dairy_reward_date, today);
-    } else if (f == kSwitchOn) {
+    } else if (entry == kSwitchOn) {
         prefs::setString(keys::dairy_reward_date, today);
     }
 }
@@ -258,9 +257,9 @@ void TitleDirector::loadSwitches() {
 }
 
 void TitleDirector::grantEntry() {
-    str_ymd_today = clock::today().toYmd();
+    grantDay = clock::today().toYmd();
     prefs::setString(keys::dairy_reward_flg, kSwitchOn);
-    session.playDate = parseInt32(str_ymd_today).value_or(0);
+    session.playDate = parseInt32(grantDay).value_or(0);
     session.flow = Flow::Challenge;
     FadeManager::fadeOut(scenes::kChallengeFormat);
 }
@@ -269,16 +268,16 @@ namespace {
 
 void setupTitleScene(Scene& s) {
     auto& d = s.root().addComponent<TitleDirector>();
-    s.handle("FreeModeBtnDown", [&d] { d.FreeModeBtnDown(); });
-    s.handle("ChallengeModeBtnDown", [&d] { d.ChallengeModeBtnDown(); });
-    s.handle("TsumiageBtnDown", [&d] { d.TsumiageBtnDown(); });
-    s.handle("SettingBtnDown", [&d] { d.SettingBtnDown(); });
-    s.handle("TrExpBtnDown", [&d] { d.TrExpBtnDown(); });
-    s.handle("TrExpPanelOff", [&d] { d.TrExpPanelOff(); });
-    s.handle("ChExpBtnDown", [&d] { d.ChExpBtnDown(); });
-    s.handle("ChExpPanelOff", [&d] { d.ChExpPanelOff(); });
-    s.handle("ok_btn", [&d] { d.ok_btn(); });
-    s.handle("cancel_btn", [&d] { d.cancel_btn(); });
+    s.handle("onTraining", [&d] { d.openTraining(); });
+    s.handle("onChallenge", [&d] { d.openChallenge(); });
+    s.handle("onTotals", [&d] { d.openTotals(); });
+    s.handle("onSettings", [&d] { d.openSettings(); });
+    s.handle("onTrainingHelp", [&d] { d.showTrainingHelp(); });
+    s.handle("onCloseTrainingHelp", [&d] { d.closeTrainingHelp(); });
+    s.handle("onChallengeHelp", [&d] { d.showChallengeHelp(); });
+    s.handle("onCloseChallengeHelp", [&d] { d.closeChallengeHelp(); });
+    s.handle("onWatchAd", [&d] { d.watchAd(); });
+    s.handle("onCancel", [&d] { d.cancelGate(); });
 }
 NB_REGISTER_SCENE(scenes::kTitle, setupTitleScene);
 

@@ -19,39 +19,40 @@ public:
     void start() override;
     void update(float dt) override;
 
-    Color GetAlphaColor(Color color);
+    // Advances the blink by the frame and returns `color` at its new alpha.
+    Color blinkColor(Color color);
 
-    void FreeModeBtnDown();
-    void TrExpBtnDown();
-    void TrExpPanelOff();
-    void ChExpBtnDown();
-    void ChExpPanelOff();
-    void TsumiageBtnDown();
-    void SettingBtnDown();
+    void openTraining();
+    void showTrainingHelp();
+    void closeTrainingHelp();
+    void showChallengeHelp();
+    void closeChallengeHelp();
+    void openTotals();
+    void openSettings();
 
     // The daily gate.
-    void ChallengeModeBtnDown();
-    void ok_btn();
-    void cancel_btn();
-    void CreateAndLoadRewardedAd();
-    void HandleRewardedAdLoaded(ads::RewardedAd& sender, const ads::EventArgs& args);
-    void HandleRewardedAdFailedToLoad(ads::RewardedAd& sender, const ads::AdErrorEventArgs& args);
-    void HandleRewardedAdOpening(ads::RewardedAd& sender, const ads::EventArgs& args);
-    void HandleRewardedAdFailedToShow(ads::RewardedAd& sender, const ads::AdErrorEventArgs& args);
-    void HandleUserEarnedReward(ads::RewardedAd& sender, const ads::Reward& args);
-    void HandleRewardedAdClosed(ads::RewardedAd& sender, const ads::EventArgs& args);
+    void openChallenge();
+    void watchAd();
+    void cancelGate();
+    void createAndLoadRewardedAd();
+    void handleRewardedAdLoaded(ads::RewardedAd& sender, const ads::NoArgs& args);
+    void handleRewardedAdFailedToLoad(ads::RewardedAd& sender, const ads::AdError& error);
+    void handleRewardedAdOpening(ads::RewardedAd& sender, const ads::NoArgs& args);
+    void handleRewardedAdFailedToShow(ads::RewardedAd& sender, const ads::AdError& error);
+    void handleUserEarnedReward(ads::RewardedAd& sender, const ads::Reward& reward);
+    void handleRewardedAdClosed(ads::RewardedAd& sender, const ads::NoArgs& args);
 
-    static inline const std::string STR_NOW = "Today Play Time     ";
-    static inline const std::string STR_RUIKEI = "Total Play Time       ";
-    static inline const std::string STR_HEIKIN = "Average Play Time  ";
+    static inline const std::string kTodayPlayTimeLabel = "Today Play Time     ";
+    static inline const std::string kTotalPlayTimeLabel = "Total Play Time       ";
+    static inline const std::string kAveragePlayTimeLabel = "Average Play Time  ";
 
-    int32_t int_now_sum_ptime = 0;
-    int32_t int_sum_ptime = 0;
-    float speed = 1.0f;
-    float time = 0.0f;
+    int32_t todayPlaySeconds = 0;
+    int32_t totalPlaySeconds = 0;
+    float blinkSpeed = 1.0f;
+    float blinkPhase = 0.0f;
 
-    std::string dairy_reward_flg;
-    std::string str_ymd_today;
+    std::string dailyEntry;  // the stored entry switch as last read
+    std::string grantDay;    // yyyymmdd of the last entry granted here
     std::shared_ptr<ads::RewardedAd> rewardedAd;
     std::string adUnitId;
 
@@ -62,11 +63,11 @@ private:
     void loadSwitches();
     void grantEntry();
 
-    Node go_nowplaytime, go_ruikeiplaytime, go_heikinplaytime, go_keizoku;
-    Node GO_BG_challenge_panel, GO_BG_TrExp_panel, GO_BG_ChExp_panel;
-    Node GO_TXT_TR_TITLE, GO_TXT_TR_MSG, GO_TXT_CH_TITLE, GO_TXT_CH_MSG, GO_TXT_MSG;
-    Node keizoku_Text, Text_keizoku;
-    float lastDt_ = 0.0f;  // the frame's seconds, for GetAlphaColor
+    Node todayPlayTimeText_, totalPlayTimeText_, averagePlayTimeText_, streakText_;
+    Node gatePanel_, trainingHelpPanel_, challengeHelpPanel_;
+    Node trainingHelpTitleText_, trainingHelpText_, challengeHelpTitleText_, challengeHelpText_,
+        gateMessageText_;
+    float lastDt_ = 0.0f;  // the frame's seconds, for blinkColor
     // Advertisement events may come after the screen is gone; they then do nothing.
     std::shared_ptr<TitleDirector*> alive_;
 };

@@ -12,20 +12,20 @@ namespace nb {
 
 namespace {
 
-const char* const kNTitleJa = "次のNを解放させるには？";
-const char* const kNTitleEn = "How to release the next N?";
-const char* const kNMsgJa =
+const char* const kNHelpTitleJa = "次のNを解放させるには？";
+const char* const kNHelpTitleEn = "How to release the next N?";
+const char* const kNHelpJa =
     "チャレンジモードをクリアすることで、トレーニングモードで使用できるNが解放されます。\n\n"
     "Level2ごとに1つ上のNが解放されます。\n(例えば、チャレンジモードLevel2をクリアするとN=2が解放されます)\n\n"
     "Level20まで存在し、最大N＝10まで解放することができます。";
-const char* const kNMsgEn =
+const char* const kNHelpEn =
     "Passing Challenge Mode unlocks the N available in Training Mode.\n\nThe next higher N is "
     "released for each Level 2.\n(For example, if you clear Challenge Mode Level 2, N = 2 will be "
     "released.)\n\nIt exists up to Level 20 and can be released up to N = 10.";
-const char* const kQuizMsgJa = "問題数は１から300までの値を入力してください。";
-const char* const kQuizMsgEn = "Please enter a value from 1 to 300 for the number of questions.";
-const char* const kSeMsgJa = "SE/BGMがOFFになっています。Setting->SE/BGMをONにしてください。";
-const char* const kSeMsgEn = "SE/BGM is turned off. Please turn on Settings-> SE/BGM.";
+const char* const kQuestionCountMessageJa = "問題数は１から300までの値を入力してください。";
+const char* const kQuestionCountMessageEn = "Please enter a value from 1 to 300 for the number of questions.";
+const char* const kSoundOffMessageJa = "SE/BGMがOFFになっています。Setting->SE/BGMをONにしてください。";
+const char* const kSoundOffMessageEn = "SE/BGM is turned off. Please turn on Settings-> SE/BGM.";
 
 std::string localized(const char* ja, const char* en) { return locale::isJapanese() ? ja : en; }
 
@@ -33,74 +33,74 @@ std::string localized(const char* ja, const char* en) { return locale::isJapanes
 
 void TrainingSetupDirector::start() {
     if (session.flow == Flow::Training)
-        chage_button_image("StartBtn", T2D_start);
+        setButtonImage("startButton", kStartImage);
     else if (session.flow == Flow::TotalsRanking ||
              session.flow == Flow::TotalsGraph)
-        chage_button_image("StartBtn", T2D_display);
+        setButtonImage("startButton", kDisplayImage);
 
-    DPD_format = find("DPD_format");
-    DPD_N = find("DPD_N");
-    Inp_quiz_num = find("Inp_quiz_num");
-    DPD_Speed = find("DPD_Speed");
+    formatList_ = find("formatList");
+    nList_ = find("nList");
+    questionCountInput_ = find("questionCountInput");
+    speedList_ = find("speedList");
 
-    DPD_format.onSelectionChanged([this](int) { DropdownValueChanged(DPD_format); });
-    Nget_set();
+    formatList_.onSelectionChanged([this](int) { formatChanged(formatList_); });
+    fillNList();
 
-    GO_BackGroundPanel = find("BackGroundPanel");
-    GO_BackGroundPanel.setActive(false);
-    GO_release_panel = GO_BackGroundPanel.child(0);
-    go_txt_msg = GO_release_panel.child(0);
-    GO_BG_N_Exp_Panel = find("BG_N_Exp_Panel");
-    GO_BG_N_Exp_Panel.setActive(false);
+    messagePanel_ = find("messagePanel");
+    messagePanel_.setActive(false);
+    messageCard_ = messagePanel_.child(0);
+    messageText_ = messageCard_.child(0);
+    nHelpPanel_ = find("nHelpPanel");
+    nHelpPanel_.setActive(false);
 
     if (prefs::getInt(keys::First) != 0) {
         // Format first: its change rebuilds the N list the stored N index belongs to.
-        DPD_format.setSelectedIndex(prefs::getInt(keys::PlayFormat));
-        DPD_N.setSelectedIndex(prefs::getInt(keys::PlayN));
-        Inp_quiz_num.setInputText(numberText(prefs::getInt(keys::PlayQuizNum)));
-        DPD_Speed.setSelectedIndex(prefs::getInt(keys::PlaySpeed));
+        formatList_.setSelectedIndex(prefs::getInt(keys::PlayFormat));
+        nList_.setSelectedIndex(prefs::getInt(keys::PlayN));
+        questionCountInput_.setInputText(numberText(prefs::getInt(keys::PlayQuizNum)));
+        speedList_.setSelectedIndex(prefs::getInt(keys::PlaySpeed));
     } else {
-        DPD_format.setSelectedIndex(0);
+        formatList_.setSelectedIndex(0);
         prefs::setInt(keys::PlayFormat, 0);
-        DPD_N.setSelectedIndex(0);
+        nList_.setSelectedIndex(0);
         prefs::setInt(keys::PlayN, 0);
-        Inp_quiz_num.setInputText("5");
+        questionCountInput_.setInputText("5");
         prefs::setInt(keys::PlayQuizNum, 5);
-        DPD_Speed.setSelectedIndex(1);
+        speedList_.setSelectedIndex(1);
         prefs::setInt(keys::PlaySpeed, 1);
         prefs::setInt(keys::First, 1);
     }
 }
 
-void TrainingSetupDirector::Nget_set() {
-    SqliteDatabase sqlDBM("nBackMaster.db");
+void TrainingSetupDirector::fillNList() {
+    SqliteDatabase master("nBackMaster.db");
     query = "select RELEASE_VALUE from release_master where MODE = " +
-            numberText(DPD_format.selectedIndex()) +
+            numberText(formatList_.selectedIndex()) +
             " AND RELEASE_KBN = " + numberText(kReleaseOfN) +
             " AND RELEASE = 1   order by RELEASE_VALUE";
-    DPD_N.clearOptions();
+    nList_.clearOptions();
     int32_t largest = 0;
-    if (auto t = sqlDBM.executeQuery(query)) {
+    if (auto t = master.executeQuery(query)) {
         for (const DataRow& row : t->rows) {
             const int32_t v = row.toInt("RELEASE_VALUE").value_or(0);
             if (v > largest) largest = v;
-            DPD_N.addOption(numberText(v));
+            nList_.addOption(numberText(v));
         }
     }
-    DPD_N.setSelectedIndex(largest - 1);
-    DPD_N.refreshCaption();
+    nList_.setSelectedIndex(largest - 1);
+    nList_.refreshCaption();
 }
 
-void TrainingSetupDirector::DropdownValueChanged(Node) { Nget_set(); }
+void TrainingSetupDirector::formatChanged(Node) { fillNList(); }
 
-void TrainingSetupDirector::StartBtnDown() {
-    session.format = playFormatFrom(DPD_format.selectedIndex());
-    session.n = DPD_N.selectedIndex() + 1;
-    session.questionCount = readQuestionCount(Inp_quiz_num.inputText());
-    session.speed = speedFrom(DPD_Speed.selectedIndex());
+void TrainingSetupDirector::startWithSettings() {
+    session.format = playFormatFrom(formatList_.selectedIndex());
+    session.n = nList_.selectedIndex() + 1;
+    session.questionCount = readQuestionCount(questionCountInput_.inputText());
+    session.speed = speedFrom(speedList_.selectedIndex());
 
     if (session.questionCount < 1 || session.questionCount > 300) {
-        showMessage(kQuizMsgJa, kQuizMsgEn);
+        showMessage(kQuestionCountMessageJa, kQuestionCountMessageEn);
         return;
     }
     switch (session.flow) {
@@ -113,15 +113,15 @@ void TrainingSetupDirector::StartBtnDown() {
         case Flow::Training:
             // An empty N list (the master file could not be read) would start a 0-back play
             // and store it.
-            if (DPD_N.optionCount() == 0) {
-                log::write("LevelSelScene: no N value is unlocked; the play does not start");
+            if (nList_.optionCount() == 0) {
+                log::write("TrainingSetupScene: no N value is unlocked; the play does not start");
                 return;
             }
             // Only a training play needs the sound; the stored key is read itself, so a
             // switch never stored does not stop it.
             if (session.format == PlayFormat::Sound &&
                 prefs::getString(keys::sebgm_flg) == kSwitchOff) {
-                showMessage(kSeMsgJa, kSeMsgEn);
+                showMessage(kSoundOffMessageJa, kSoundOffMessageEn);
                 return;
             }
             FadeManager::fadeOut(scenes::kPlay);
@@ -131,9 +131,9 @@ void TrainingSetupDirector::StartBtnDown() {
     }
 }
 
-void TrainingSetupDirector::ok_panel_btn() { GO_BackGroundPanel.setActive(false); }
+void TrainingSetupDirector::closeMessage() { messagePanel_.setActive(false); }
 
-void TrainingSetupDirector::Back() {
+void TrainingSetupDirector::back() {
     if (session.flow == Flow::Training)
         FadeManager::fadeOut(scenes::kTitle);
     else if (session.flow == Flow::TotalsRanking ||
@@ -141,23 +141,23 @@ void TrainingSetupDirector::Back() {
         FadeManager::fadeOut(scenes::kTotals);
 }
 
-void TrainingSetupDirector::NExpBtnDown() {
-    GO_BG_N_Exp_Panel.setActive(true);
-    GO_TXT_N_TITLE = find("TXT_N_TITLE");
-    GO_TXT_N_MSG = find("TXT_N_MSG");
-    GO_TXT_N_TITLE.setText(localized(kNTitleJa, kNTitleEn));
-    GO_TXT_N_MSG.setText(localized(kNMsgJa, kNMsgEn));
+void TrainingSetupDirector::showNHelp() {
+    nHelpPanel_.setActive(true);
+    nHelpTitleText_ = find("nHelpTitleText");
+    nHelpText_ = find("nHelpText");
+    nHelpTitleText_.setText(localized(kNHelpTitleJa, kNHelpTitleEn));
+    nHelpText_.setText(localized(kNHelpJa, kNHelpEn));
 }
 
-void TrainingSetupDirector::NExpPanelOff() { GO_BG_N_Exp_Panel.setActive(false); }
+void TrainingSetupDirector::closeNHelp() { nHelpPanel_.setActive(false); }
 
-void TrainingSetupDirector::chage_button_image(const std::string& btn_obj, const std::string& T2D_image) {
-    find(btn_obj).setImage(T2D_image);
+void TrainingSetupDirector::setButtonImage(const std::string& button, const std::string& image) {
+    find(button).setImage(image);
 }
 
 void TrainingSetupDirector::showMessage(const char* ja, const char* en) {
-    go_txt_msg.setText(localized(ja, en));
-    GO_BackGroundPanel.setActive(true);
+    messageText_.setText(localized(ja, en));
+    messagePanel_.setActive(true);
 }
 
 int32_t readQuestionCount(const std::string& text) {
@@ -186,15 +186,15 @@ int32_t readQuestionCount(const std::string& text) {
 
 namespace {
 
-void setupLevelSelScene(Scene& s) {
+void setupTrainingSetupScene(Scene& s) {
     auto& d = s.root().addComponent<TrainingSetupDirector>();
-    s.handle("StartBtnDown", [&d] { d.StartBtnDown(); });
-    s.handle("ok_panel_btn", [&d] { d.ok_panel_btn(); });
-    s.handle("Back", [&d] { d.Back(); });
-    s.handle("NExpBtnDown", [&d] { d.NExpBtnDown(); });
-    s.handle("NExpPanelOff", [&d] { d.NExpPanelOff(); });
+    s.handle("onStart", [&d] { d.startWithSettings(); });
+    s.handle("onCloseMessage", [&d] { d.closeMessage(); });
+    s.handle("onBack", [&d] { d.back(); });
+    s.handle("onNHelp", [&d] { d.showNHelp(); });
+    s.handle("onCloseNHelp", [&d] { d.closeNHelp(); });
 }
-NB_REGISTER_SCENE(scenes::kTrainingSetup, setupLevelSelScene);
+NB_REGISTER_SCENE(scenes::kTrainingSetup, setupTrainingSetupScene);
 
 }  // namespace
 

@@ -13,25 +13,25 @@ class TrainingSetupDirector : public Component {
 public:
     void start() override;
 
-    void Nget_set();
-    void DropdownValueChanged(Node change);
-    void StartBtnDown();
-    void ok_panel_btn();
-    void Back();
-    void NExpBtnDown();
-    void NExpPanelOff();
-    void chage_button_image(const std::string& btn_obj, const std::string& T2D_image);
+    void fillNList();
+    void formatChanged(Node formatList);
+    void startWithSettings();
+    void closeMessage();
+    void back();
+    void showNHelp();
+    void closeNHelp();
+    void setButtonImage(const std::string& button, const std::string& image);
 
-    std::string T2D_start = "START_BTN";
-    std::string T2D_display = "DISPLAY_BTN";
+    static inline const std::string kStartImage = "START_BTN";
+    static inline const std::string kDisplayImage = "DISPLAY_BTN";
     std::string query;
 
 private:
     void showMessage(const char* ja, const char* en);
 
-    Node DPD_format, DPD_N, Inp_quiz_num, DPD_Speed;
-    Node GO_BackGroundPanel, GO_release_panel, go_txt_msg;
-    Node GO_BG_N_Exp_Panel, GO_TXT_N_TITLE, GO_TXT_N_MSG;
+    Node formatList_, nList_, questionCountInput_, speedList_;
+    Node messagePanel_, messageCard_, messageText_;
+    Node nHelpPanel_, nHelpTitleText_, nHelpText_;
 };
 
 // The question-count text as a number: whole numbers only (full-width digits as typed on a

@@ -13,29 +13,29 @@ class OfflineRewardedAd : public RewardedAd, public std::enable_shared_from_this
 public:
     explicit OfflineRewardedAd(std::string id) : RewardedAd(std::move(id)) {}
 
-    void LoadAd(const AdRequest&) override {
+    void loadAd(const AdRequest&) override {
         // The answer comes later, as a real network's would; an advertisement dropped in
         // the meantime hears nothing.
         std::weak_ptr<OfflineRewardedAd> self = weak_from_this();
         QTimer::singleShot(0, QCoreApplication::instance(), [self] {
-            if (auto ad = self.lock()) ad->OnAdFailedToLoad.raise(*ad, {kOfflineLoadError});
+            if (auto ad = self.lock()) ad->onAdFailedToLoad.raise(*ad, {kOfflineLoadError});
         });
     }
-    bool IsLoaded() override { return false; }
-    void Show() override {
+    bool isLoaded() override { return false; }
+    void show() override {
         std::weak_ptr<OfflineRewardedAd> self = weak_from_this();
         QTimer::singleShot(0, QCoreApplication::instance(), [self] {
-            if (auto ad = self.lock()) ad->OnAdFailedToShow.raise(*ad, {"no advertisement is loaded"});
+            if (auto ad = self.lock()) ad->onAdFailedToShow.raise(*ad, {"no advertisement is loaded"});
         });
     }
 };
 
 class OfflineSdk : public AdsSdk {
 public:
-    void Initialize(std::function<void(const InitializationStatus&)> done) override {
+    void initialize(std::function<void(const InitializationStatus&)> done) override {
         if (done) raiseGuarded([&] { done(InitializationStatus{}); });
     }
-    std::shared_ptr<RewardedAd> CreateRewardedAd(const std::string& adUnitId) override {
+    std::shared_ptr<RewardedAd> createRewardedAd(const std::string& adUnitId) override {
         return std::make_shared<OfflineRewardedAd>(adUnitId);
     }
 };

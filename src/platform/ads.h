@@ -17,13 +17,13 @@ namespace nb::ads {
 
 class RewardedAd;
 
-struct EventArgs {};
-struct AdErrorEventArgs {
-    std::string Message;
+struct NoArgs {};  // what loaded, opening and closed carry
+struct AdError {
+    std::string message;
 };
 struct Reward {
-    std::string Type;
-    double Amount = 0;
+    std::string type;
+    double amount = 0;
 };
 struct InitializationStatus {};
 struct AdRequest {};  // the SDK's defaults; no option is ever set
@@ -34,14 +34,14 @@ class AdEvent {
 public:
     using Fn = std::function<void(RewardedAd& sender, const Args& args)>;
     AdEvent& operator+=(Fn fn) {
-        fns_.push_back(std::move(fn));
+        subscribers_.push_back(std::move(fn));
         return *this;
     }
-    size_t subscriberCount() const { return fns_.size(); }
+    size_t subscriberCount() const { return subscribers_.size(); }
     void raise(RewardedAd& sender, const Args& args) const;
 
 private:
-    std::vector<Fn> fns_;
+    std::vector<Fn> subscribers_;
 };
 
 class RewardedAd {
@@ -49,19 +49,19 @@ public:
     virtual ~RewardedAd() = default;
     const std::string& adUnitId() const { return adUnitId_; }
 
-    // Loading runs in the background; its outcome is OnAdLoaded or OnAdFailedToLoad.
-    virtual void LoadAd(const AdRequest& request) = 0;
+    // Loading runs in the background; its outcome is onAdLoaded or onAdFailedToLoad.
+    virtual void loadAd(const AdRequest& request) = 0;
     // Answered at once.
-    virtual bool IsLoaded() = 0;
-    // The outcome arrives as OnAdOpening, OnUserEarnedReward, OnAdClosed or OnAdFailedToShow.
-    virtual void Show() = 0;
+    virtual bool isLoaded() = 0;
+    // The outcome arrives as onAdOpening, onUserEarnedReward, onAdClosed or onAdFailedToShow.
+    virtual void show() = 0;
 
-    AdEvent<EventArgs> OnAdLoaded;
-    AdEvent<AdErrorEventArgs> OnAdFailedToLoad;
-    AdEvent<EventArgs> OnAdOpening;
-    AdEvent<AdErrorEventArgs> OnAdFailedToShow;
-    AdEvent<Reward> OnUserEarnedReward;
-    AdEvent<EventArgs> OnAdClosed;
+    AdEvent<NoArgs> onAdLoaded;
+    AdEvent<AdError> onAdFailedToLoad;
+    AdEvent<NoArgs> onAdOpening;
+    AdEvent<AdError> onAdFailedToShow;
+    AdEvent<Reward> onUserEarnedReward;
+    AdEvent<NoArgs> onAdClosed;
 
 protected:
     explicit RewardedAd(std::string adUnitId) : adUnitId_(std::move(adUnitId)) {}
@@ -74,8 +74,8 @@ class AdsSdk {
 public:
     virtual ~AdsSdk() = default;
     // Repeated calls are accepted; `done` runs once the SDK is ready.
-    virtual void Initialize(std::function<void(const InitializationStatus&)> done) = 0;
-    virtual std::shared_ptr<RewardedAd> CreateRewardedAd(const std::string& adUnitId) = 0;
+    virtual void initialize(std::function<void(const InitializationStatus&)> done) = 0;
+    virtual std::shared_ptr<RewardedAd> createRewardedAd(const std::string& adUnitId) = 0;
 };
 
 // The SDK the game uses; the shipped one unless another was installed.
@@ -92,7 +92,7 @@ void raiseGuarded(const std::function<void()>& fn);
 
 template <class Args>
 void AdEvent<Args>::raise(RewardedAd& sender, const Args& args) const {
-    auto copy = fns_;  // a subscriber may subscribe more
+    auto copy = subscribers_;  // a subscriber may subscribe more
     for (auto& fn : copy) raiseGuarded([&] { fn(sender, args); });
 }
 

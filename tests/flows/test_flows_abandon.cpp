@@ -27,14 +27,14 @@ void stopMidPlay(nbtest::Harness& h, Walker& w) {
     EXPECT_EQ(w.generator()->int_game_num, shown);
 }
 
-// Walks: Game stop_ok_btn (training) -> LevelSel; a screen holding the reward handler,
-// OnUserEarnedReward -> Challenge.
+// Walks: Game stop_ok_btn (training) -> TrainingSetup; a screen holding the reward handler,
+// onUserEarnedReward -> ChallengeFormat.
 TEST(AbandonFlow, TrainingStoresNothing) {
     nbtest::Harness h;
     Walker w(h);
     w.open();
-    ASSERT_TRUE(w.press("FreeModeBtn", "FreeModeBtnDown", "TrainingSetupScene"));
-    ASSERT_TRUE(w.press("StartBtn", "StartBtnDown", "PlayScene"));
+    ASSERT_TRUE(w.press("trainingButton", "onTraining", "TrainingSetupScene"));
+    ASSERT_TRUE(w.press("startButton", "onStart", "PlayScene"));
     ASSERT_NO_FATAL_FAILURE(stopMidPlay(h, w));
     ASSERT_TRUE(w.press("stop_ok_btn", "stop_ok_btn", "TrainingSetupScene"));
     EXPECT_EQ(h.engine().timeScale(), 1.0f);
@@ -42,17 +42,18 @@ TEST(AbandonFlow, TrainingStoresNothing) {
 
     // No screen carries the reward handler in the shipped game; here the setup does, as any
     // screen may, and its reward opens challenge mode.
-    auto& script = h.engine().currentScene()->root().addComponent<nb::ChallengeRewardHandler>();
+    auto& handler = h.engine().currentScene()->root().addComponent<nb::ChallengeRewardHandler>();
     nb::prefs::setString(nb::keys::dairy_reward_flg, "0");
-    ASSERT_TRUE(w.cause("OnUserEarnedReward", "ChallengeFormatScene",
-                        [&] { script.OnUserEarnedReward(nb::ads::Reward{"coins", 1}); }));
+    ASSERT_TRUE(w.cause("onUserEarnedReward", "ChallengeFormatScene",
+                        [&] { handler.onUserEarnedReward(nb::ads::Reward{"coins", 1}); }));
     EXPECT_EQ(nb::prefs::getString(nb::keys::dairy_reward_flg), "1");
     EXPECT_EQ(h.engine().failedOperations(), 0u);
     w.expectMyRowsWalked();
 }
 
-// Walks: Title HandleUserEarnedReward -> Challenge; Challenge seBtn -> CLev; Game stop_ok_btn
-// (challenge) -> CLev; CLev Back -> Challenge; Challenge Back -> Title.
+// Walks: Title handleUserEarnedReward -> ChallengeFormat; ChallengeFormat onChooseSound ->
+// ChallengeLevels; Game stop_ok_btn (challenge) -> ChallengeLevels; ChallengeLevels onBack ->
+// ChallengeFormat; ChallengeFormat onBack -> Title.
 TEST(AbandonFlow, ChallengeAfterARewardStoresNothing) {
     nbtest::Harness h;
     nbtest::FakeAdsScope scope;
@@ -63,21 +64,21 @@ TEST(AbandonFlow, ChallengeAfterARewardStoresNothing) {
     Walker w(h);
     w.open();
 
-    ASSERT_TRUE(h.tap("ChallengeModeBtn"));
-    ASSERT_TRUE(h.shown("BG_challenge_panel"));
+    ASSERT_TRUE(h.tap("challengeButton"));
+    ASSERT_TRUE(h.shown("challengeGatePanel"));
     nbtest::FakeRewardedAd& ad = scope.ads().latest();
     ad.answerLoaded();
-    ASSERT_TRUE(h.tap("OkBtn"));
+    ASSERT_TRUE(h.tap("watchAdButton"));
     ASSERT_EQ(ad.showCount, 1);
     EXPECT_EQ(h.scene(), "TitleScene");
     ad.open();
-    ASSERT_TRUE(w.cause("HandleUserEarnedReward", "ChallengeFormatScene", [&] { ad.earnReward(); }));
+    ASSERT_TRUE(w.cause("handleUserEarnedReward", "ChallengeFormatScene", [&] { ad.earnReward(); }));
     ad.close();  // the video closes over the next screen; nothing may follow from it
     EXPECT_EQ(h.scene(), "ChallengeFormatScene");
 
-    ASSERT_TRUE(w.press("SeBtn", "seBtn", "ChallengeLevelsScene"));
-    EXPECT_EQ(h.text("dis_quizformat"), "Sound");
-    ASSERT_TRUE(w.press("StartBtn", "StartBtnDown", "PlayScene"));
+    ASSERT_TRUE(w.press("soundButton", "onChooseSound", "ChallengeLevelsScene"));
+    EXPECT_EQ(h.text("formatText"), "Sound");
+    ASSERT_TRUE(w.press("startButton", "onStart", "PlayScene"));
     EXPECT_TRUE(h.shown("seButton"));
     EXPECT_FALSE(h.shown("numButton"));
     ASSERT_NO_FATAL_FAILURE(stopMidPlay(h, w));
@@ -87,9 +88,9 @@ TEST(AbandonFlow, ChallengeAfterARewardStoresNothing) {
     // The granted entry is not used up by a play that was not finished.
     EXPECT_EQ(nb::prefs::getString(nb::keys::dairy_reward_flg), "1");
 
-    ASSERT_TRUE(w.press("BackBtn", "Back", "ChallengeFormatScene"));
-    ASSERT_TRUE(w.press("BackBtn", "Back", "TitleScene"));
-    ASSERT_TRUE(w.press("ChallengeModeBtn", "ChallengeModeBtnDown", "ChallengeFormatScene"));
+    ASSERT_TRUE(w.press("backButton", "onBack", "ChallengeFormatScene"));
+    ASSERT_TRUE(w.press("backButton", "onBack", "TitleScene"));
+    ASSERT_TRUE(w.press("challengeButton", "onChallenge", "ChallengeFormatScene"));
     EXPECT_EQ(h.engine().failedOperations(), 0u);
     w.expectMyRowsWalked();
 }

@@ -14,21 +14,22 @@ int cleared(int mode) {
                                               std::to_string(mode) + " AND CLEAR = 1");
 }
 
-// Walks: Title ChallengeModeBtnDown -> Challenge; Challenge numBtn -> CLev; CLev StartBtnDown ->
-// Game; Result NextBtnDown (challenge) -> Title; Title ok_btn (no advertisement) -> Challenge.
+// Walks: Title onChallenge -> ChallengeFormat; ChallengeFormat onChooseNumber -> ChallengeLevels;
+// ChallengeLevels onStart -> Game; Result NextBtnDown (challenge) -> Title; Title onWatchAd (no
+// advertisement) -> ChallengeFormat.
 TEST(ChallengeFlow, ClearsALevelUnlocksNAndClosesTheGate) {
     nbtest::Harness h;  // the shipped advertising SDK: nothing ever loads
     h.clock().set(2026, 3, 15, 9, 0);
     Walker w(h);
     w.open();
     // A look at the training setup first: it stores its defaults on the first visit only.
-    ASSERT_TRUE(w.press("FreeModeBtn", "FreeModeBtnDown", "TrainingSetupScene"));
-    ASSERT_TRUE(w.press("BackBtn", "Back", "TitleScene"));
+    ASSERT_TRUE(w.press("trainingButton", "onTraining", "TrainingSetupScene"));
+    ASSERT_TRUE(w.press("backButton", "onBack", "TitleScene"));
 
-    ASSERT_TRUE(w.press("ChallengeModeBtn", "ChallengeModeBtnDown", "ChallengeFormatScene"));
-    ASSERT_TRUE(w.press("NumBtn", "numBtn", "ChallengeLevelsScene"));
-    EXPECT_EQ(h.text("dis_level"), "Level1");
-    ASSERT_TRUE(w.press("StartBtn", "StartBtnDown", "PlayScene"));
+    ASSERT_TRUE(w.press("challengeButton", "onChallenge", "ChallengeFormatScene"));
+    ASSERT_TRUE(w.press("numberButton", "onChooseNumber", "ChallengeLevelsScene"));
+    EXPECT_EQ(h.text("levelText"), "Level1");
+    ASSERT_TRUE(w.press("startButton", "onStart", "PlayScene"));
     EXPECT_EQ(nb::session.challengeLevel, 1);
     EXPECT_EQ(nb::session.okLine, 16);
     ASSERT_TRUE(w.playToResult());
@@ -42,16 +43,16 @@ TEST(ChallengeFlow, ClearsALevelUnlocksNAndClosesTheGate) {
     ASSERT_TRUE(w.press("nextButton", "onNext", "TitleScene"));
 
     // The day's entry is used: the gate asks for an advertisement, none loads, ok lets in.
-    ASSERT_TRUE(h.tap("ChallengeModeBtn"));
-    EXPECT_TRUE(h.shown("BG_challenge_panel"));
+    ASSERT_TRUE(h.tap("challengeButton"));
+    EXPECT_TRUE(h.shown("challengeGatePanel"));
     h.step(Walker::kDt);
     EXPECT_EQ(h.scene(), "TitleScene");
-    ASSERT_TRUE(w.press("OkBtn", "ok_btn", "ChallengeFormatScene"));
+    ASSERT_TRUE(w.press("watchAdButton", "onWatchAd", "ChallengeFormatScene"));
     EXPECT_EQ(nb::prefs::getString(nb::keys::dairy_reward_flg), "1");
 
-    ASSERT_TRUE(w.press("NumBtn", "numBtn", "ChallengeLevelsScene"));
-    EXPECT_EQ(h.text("dis_level"), "Level2");
-    ASSERT_TRUE(w.press("StartBtn", "StartBtnDown", "PlayScene"));
+    ASSERT_TRUE(w.press("numberButton", "onChooseNumber", "ChallengeLevelsScene"));
+    EXPECT_EQ(h.text("levelText"), "Level2");
+    ASSERT_TRUE(w.press("startButton", "onStart", "PlayScene"));
     EXPECT_EQ(nb::session.challengeLevel, 2);
     EXPECT_EQ(nb::session.speed, nb::Speed::High);
     ASSERT_TRUE(w.playToResult());
@@ -65,25 +66,25 @@ TEST(ChallengeFlow, ClearsALevelUnlocksNAndClosesTheGate) {
     ASSERT_TRUE(w.press("nextButton", "onNext", "TitleScene"));
 
     // Training now offers N = 2 for numbers, and the setup proposes the challenge's settings.
-    ASSERT_TRUE(w.press("FreeModeBtn", "FreeModeBtnDown", "TrainingSetupScene"));
-    nb::Node n = h.find("DPD_N");
+    ASSERT_TRUE(w.press("trainingButton", "onTraining", "TrainingSetupScene"));
+    nb::Node n = h.find("nList");
     ASSERT_EQ(n.optionCount(), 2);
     EXPECT_EQ(n.optionText(1), "2");
-    EXPECT_EQ(h.find("Inp_quiz_num").inputText(), "20");
-    EXPECT_EQ(h.find("DPD_Speed").selectedIndex(), 0);
-    h.find("DPD_format").setSelectedIndex(1);
+    EXPECT_EQ(h.find("questionCountInput").inputText(), "20");
+    EXPECT_EQ(h.find("speedList").selectedIndex(), 0);
+    h.find("formatList").setSelectedIndex(1);
     EXPECT_EQ(n.optionCount(), 1);  // sound has its own ladder, still at N = 1
-    h.find("DPD_format").setSelectedIndex(0);
+    h.find("formatList").setSelectedIndex(0);
 
     // A third challenge the same day meets the gate again; the next day it is open.
-    ASSERT_TRUE(w.press("BackBtn", "Back", "TitleScene"));
-    ASSERT_TRUE(h.tap("ChallengeModeBtn"));
-    EXPECT_TRUE(h.shown("BG_challenge_panel"));
-    ASSERT_TRUE(h.tap("CancelBtn"));
+    ASSERT_TRUE(w.press("backButton", "onBack", "TitleScene"));
+    ASSERT_TRUE(h.tap("challengeButton"));
+    EXPECT_TRUE(h.shown("challengeGatePanel"));
+    ASSERT_TRUE(h.tap("cancelButton"));
     h.clock().addDays(1);
-    ASSERT_TRUE(w.press("FreeModeBtn", "FreeModeBtnDown", "TrainingSetupScene"));
-    ASSERT_TRUE(w.press("BackBtn", "Back", "TitleScene"));
-    ASSERT_TRUE(w.press("ChallengeModeBtn", "ChallengeModeBtnDown", "ChallengeFormatScene"));
+    ASSERT_TRUE(w.press("trainingButton", "onTraining", "TrainingSetupScene"));
+    ASSERT_TRUE(w.press("backButton", "onBack", "TitleScene"));
+    ASSERT_TRUE(w.press("challengeButton", "onChallenge", "ChallengeFormatScene"));
     EXPECT_EQ(h.engine().failedOperations(), 0u);
     w.expectMyRowsWalked();
 }

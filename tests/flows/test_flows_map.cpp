@@ -39,7 +39,7 @@ TEST(SceneMap, EveryButtonHandlerIsBoundByItsScene) {
             if (r.from != std::string(scene)) continue;
             const std::string handler = r.handler;
             // Ad events and the play's end come from no button.
-            if (handler == flows::kEndOfPlay || handler == "HandleUserEarnedReward") continue;
+            if (handler == flows::kEndOfPlay || handler == "handleUserEarnedReward") continue;
             EXPECT_TRUE(h.engine().currentScene()->hasHandler(handler)) << scene << " " << handler;
         }
     }

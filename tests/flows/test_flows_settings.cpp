@@ -21,14 +21,14 @@ int markedDays(nbtest::Harness& h) {
     return marked;
 }
 
-// Walks: Title SettingBtnDown -> Setting; Setting Back -> Title; Select TopBtnDown -> Title.
+// Walks: Title onSettings -> Setting; Setting Back -> Title; Select TopBtnDown -> Title.
 TEST(SettingsFlow, SwitchesOffThenDeleteAll) {
     nbtest::Harness h;
     h.clock().set(2026, 3, 15);
     Walker w(h);
     w.open();
 
-    ASSERT_TRUE(w.press("SettingBtn", "SettingBtnDown", "SettingsScene"));
+    ASSERT_TRUE(w.press("settingsButton", "onSettings", "SettingsScene"));
     for (const char* sw : {"soundButton", "comboPopupButton", "okCounterButton", "questionCounterButton"}) {
         ASSERT_TRUE(h.tap(sw)) << sw;
         EXPECT_EQ(h.find(sw).image(), "off_btn") << sw;
@@ -39,22 +39,22 @@ TEST(SettingsFlow, SwitchesOffThenDeleteAll) {
     ASSERT_TRUE(w.press("backButton", "onBack", "TitleScene"));
 
     // Sound off: challenge mode refuses the sound format, and so does the training setup.
-    ASSERT_TRUE(w.press("ChallengeModeBtn", "ChallengeModeBtnDown", "ChallengeFormatScene"));
-    ASSERT_TRUE(h.tap("SeBtn"));
+    ASSERT_TRUE(w.press("challengeButton", "onChallenge", "ChallengeFormatScene"));
+    ASSERT_TRUE(h.tap("soundButton"));
     EXPECT_EQ(h.scene(), "ChallengeFormatScene");
-    ASSERT_TRUE(h.shown("BackGroundPanel"));
-    ASSERT_TRUE(h.tap("MsgOkBtn"));
-    ASSERT_TRUE(w.press("BackBtn", "Back", "TitleScene"));
-    ASSERT_TRUE(w.press("FreeModeBtn", "FreeModeBtnDown", "TrainingSetupScene"));
-    h.find("DPD_format").setSelectedIndex(1);
-    ASSERT_TRUE(h.tap("StartBtn"));
+    ASSERT_TRUE(h.shown("messagePanel"));
+    ASSERT_TRUE(h.tap("messageOkButton"));
+    ASSERT_TRUE(w.press("backButton", "onBack", "TitleScene"));
+    ASSERT_TRUE(w.press("trainingButton", "onTraining", "TrainingSetupScene"));
+    h.find("formatList").setSelectedIndex(1);
+    ASSERT_TRUE(h.tap("startButton"));
     h.step(Walker::kDt, Walker::kFadeFrames);
     EXPECT_EQ(h.scene(), "TrainingSetupScene");
-    ASSERT_TRUE(h.shown("BackGroundPanel"));
-    EXPECT_EQ(h.text("TXT_MSG"), "SE/BGM is turned off. Please turn on Settings-> SE/BGM.");
-    ASSERT_TRUE(h.tap("MsgOkBtn"));
-    h.find("DPD_format").setSelectedIndex(0);
-    ASSERT_TRUE(w.press("StartBtn", "StartBtnDown", "PlayScene"));
+    ASSERT_TRUE(h.shown("messagePanel"));
+    EXPECT_EQ(h.text("messageText"), "SE/BGM is turned off. Please turn on Settings-> SE/BGM.");
+    ASSERT_TRUE(h.tap("messageOkButton"));
+    h.find("formatList").setSelectedIndex(0);
+    ASSERT_TRUE(w.press("startButton", "onStart", "PlayScene"));
 
     // Counters and popup stay hidden all through a play with runs of right answers.
     int bestRun = 0;
@@ -76,7 +76,7 @@ TEST(SettingsFlow, SwitchesOffThenDeleteAll) {
     ASSERT_EQ(flows::scoreRows(), 1);
 
     // Delete all, confirmed.
-    ASSERT_TRUE(w.press("SettingBtn", "SettingBtnDown", "SettingsScene"));
+    ASSERT_TRUE(w.press("settingsButton", "onSettings", "SettingsScene"));
     EXPECT_EQ(h.find("soundButton").image(), "off_btn");  // the switches came back as stored
     ASSERT_TRUE(h.tap("deleteAllButton"));
     ASSERT_TRUE(h.tap("deleteOkButton"));
@@ -84,17 +84,17 @@ TEST(SettingsFlow, SwitchesOffThenDeleteAll) {
     ASSERT_TRUE(h.tap("deletedOkButton"));
     EXPECT_EQ(flows::scoreRows(), 0);
     ASSERT_TRUE(w.press("backButton", "onBack", "TitleScene"));
-    EXPECT_EQ(h.text("ruikeiplaytime"), "Total Play Time       00:00:00");
-    EXPECT_EQ(h.text("keizoku"), "");
+    EXPECT_EQ(h.text("totalPlayTimeText"), "Total Play Time       00:00:00");
+    EXPECT_EQ(h.text("streakText"), "");
 
-    ASSERT_TRUE(w.press("TsumiageBtn", "TsumiageBtnDown", "TotalsScene"));
+    ASSERT_TRUE(w.press("totalsButton", "onTotals", "TotalsScene"));
     EXPECT_EQ(h.text("totalPlayTimeText"), "00:00:00");
     EXPECT_EQ(h.text("totalQuestionsText"), "0 Quiz");
     EXPECT_EQ(h.text("playCountText"), "0 Play");
     EXPECT_EQ(h.text("averagePerDayText"), "00:00:00");
 
     ASSERT_TRUE(w.press("graphButton", "onOpenGraph", "TrainingSetupScene"));
-    ASSERT_TRUE(w.press("StartBtn", "StartBtnDown", "GraphScene"));
+    ASSERT_TRUE(w.press("startButton", "onStart", "GraphScene"));
     auto* graph = h.engine().currentScene()->root().component<nb::GraphDirector>();
     ASSERT_NE(graph, nullptr);
     ASSERT_FALSE(graph->points.empty());
@@ -102,7 +102,7 @@ TEST(SettingsFlow, SwitchesOffThenDeleteAll) {
     ASSERT_TRUE(w.press("backButton", "onBack", "TotalsScene"));
 
     ASSERT_TRUE(w.press("rankingButton", "onOpenRanking", "TrainingSetupScene"));
-    ASSERT_TRUE(w.press("StartBtn", "StartBtnDown", "RankingScene"));
+    ASSERT_TRUE(w.press("startButton", "onStart", "RankingScene"));
     for (int k = 1; k <= 10; ++k) EXPECT_EQ(h.text("scoreText" + std::to_string(k)), "") << k;
     ASSERT_TRUE(w.press("backButton", "onBack", "TotalsScene"));
 

@@ -33,11 +33,11 @@ nb::Node dayCell(nbtest::Harness& h, int y, int m, int d) {
 }
 bool marked(nb::Node cell) { return cell.child(2).active() || cell.child(3).active(); }
 
-// Walks: Title TsumiageBtnDown -> Totals; Totals onOpenRanking / onOpenGraph -> LevelSel;
-// LevelSel StartBtnDown (ranking) -> Ranking and (graph) -> Graph; LevelSel Back (ranking or
-// graph) -> Totals; Ranking and Graph onBack (from the totals) -> Totals; Totals
-// onOpenCalendar -> Calendar; Calendar onBack (from the totals) -> Totals;
-// Totals onBack -> Title.
+// Walks: Title onTotals -> Tsumiage; Tsumiage move_self_ranking / move_graph -> TrainingSetup;
+// TrainingSetup onStart (ranking) -> Ranking and (graph) -> Graph; TrainingSetup onBack (ranking or
+// graph) -> Tsumiage; Ranking and Graph NextBtnDown (from the totals) -> Tsumiage; Tsumiage
+// move_habits_clalendar -> Calendar; Calendar NextBtnDown (from the totals) -> Tsumiage;
+// Tsumiage Back -> Title.
 TEST(TotalsFlow, FiltersRankingGraphAndCalendar) {
     nbtest::Harness h;
     h.clock().set(2026, 3, 15, 18, 0);
@@ -48,7 +48,7 @@ TEST(TotalsFlow, FiltersRankingGraphAndCalendar) {
     Walker w(h);
     w.open();
 
-    ASSERT_TRUE(w.press("TsumiageBtn", "TsumiageBtnDown", "TotalsScene"));
+    ASSERT_TRUE(w.press("totalsButton", "onTotals", "TotalsScene"));
     EXPECT_EQ(h.text("totalPlayTimeText"), "00:03:45");
     EXPECT_EQ(h.text("totalQuestionsText"), "25 Quiz");
     EXPECT_EQ(h.text("playCountText"), "4 Play");
@@ -56,8 +56,8 @@ TEST(TotalsFlow, FiltersRankingGraphAndCalendar) {
 
     // The ranking of 5 questions at normal speed: the 10-question play is not in it.
     ASSERT_TRUE(w.press("rankingButton", "onOpenRanking", "TrainingSetupScene"));
-    EXPECT_EQ(h.find("StartBtn").image(), "DISPLAY_BTN");
-    ASSERT_TRUE(w.press("StartBtn", "StartBtnDown", "RankingScene"));
+    EXPECT_EQ(h.find("startButton").image(), "DISPLAY_BTN");
+    ASSERT_TRUE(w.press("startButton", "onStart", "RankingScene"));
     EXPECT_FALSE(h.shown("nextButton"));
     EXPECT_EQ(h.text("scoreText1"), "100%");
     EXPECT_EQ(h.text("dateText1"), "2026/03/14");
@@ -69,8 +69,8 @@ TEST(TotalsFlow, FiltersRankingGraphAndCalendar) {
 
     // The graph of the 10-question play: today's point only.
     ASSERT_TRUE(w.press("graphButton", "onOpenGraph", "TrainingSetupScene"));
-    h.find("Inp_quiz_num").setInputText("10");
-    ASSERT_TRUE(w.press("StartBtn", "StartBtnDown", "GraphScene"));
+    h.find("questionCountInput").setInputText("10");
+    ASSERT_TRUE(w.press("startButton", "onStart", "GraphScene"));
     EXPECT_FALSE(h.shown("nextButton"));
     auto* graph = h.engine().currentScene()->root().component<nb::GraphDirector>();
     ASSERT_NE(graph, nullptr);
@@ -81,7 +81,7 @@ TEST(TotalsFlow, FiltersRankingGraphAndCalendar) {
 
     // The filter left without a choice.
     ASSERT_TRUE(w.press("graphButton", "onOpenGraph", "TrainingSetupScene"));
-    ASSERT_TRUE(w.press("BackBtn", "Back", "TotalsScene"));
+    ASSERT_TRUE(w.press("backButton", "onBack", "TotalsScene"));
 
     ASSERT_TRUE(w.press("calendarButton", "onOpenCalendar", "CalendarScene"));
     EXPECT_FALSE(h.shown("nextButton"));

@@ -16,23 +16,23 @@ float lastGraphPoint(nbtest::Harness& h) {
     return g && !g->points.empty() ? g->points.back().y : -1.0f;
 }
 
-// Walks: Title FreeModeBtnDown -> LevelSel; LevelSel StartBtnDown (training) -> Game; the play's
-// end -> Result; Result NextBtnDown (training) -> Graph; Graph onNext -> Ranking; Ranking
-// onNext -> Calendar; Calendar onNext (training) -> Select; Select RetryBtnDown ->
-// Game; Select Level_Select_BtnDown -> LevelSel; LevelSel Back (training) -> Title.
+// Walks: Title onTraining -> TrainingSetup; TrainingSetup onStart (training) -> Game; the play's
+// end -> Result; Result NextBtnDown (training) -> Graph; Graph NextBtnDown -> Ranking; Ranking
+// NextBtnDown -> Calendar; Calendar NextBtnDown (training) -> Select; Select RetryBtnDown ->
+// Game; Select Level_Select_BtnDown -> TrainingSetup; TrainingSetup onBack (training) -> Title.
 TEST(TrainingFlow, SetupPlayStatisticsRetryAndBack) {
     nbtest::Harness h;
     h.clock().set(2026, 3, 15, 23, 58);
     Walker w(h);
     w.open();
 
-    ASSERT_TRUE(w.press("FreeModeBtn", "FreeModeBtnDown", "TrainingSetupScene"));
+    ASSERT_TRUE(w.press("trainingButton", "onTraining", "TrainingSetupScene"));
     // A fresh install offers N = 1 only and proposes five questions at normal speed.
-    ASSERT_EQ(h.find("DPD_N").optionCount(), 1);
-    EXPECT_EQ(h.find("Inp_quiz_num").inputText(), "5");
-    EXPECT_EQ(h.find("DPD_Speed").selectedIndex(), 1);
-    h.find("DPD_Speed").setSelectedIndex(0);
-    ASSERT_TRUE(w.press("StartBtn", "StartBtnDown", "PlayScene"));
+    ASSERT_EQ(h.find("nList").optionCount(), 1);
+    EXPECT_EQ(h.find("questionCountInput").inputText(), "5");
+    EXPECT_EQ(h.find("speedList").selectedIndex(), 1);
+    h.find("speedList").setSelectedIndex(0);
+    ASSERT_TRUE(w.press("startButton", "onStart", "PlayScene"));
     EXPECT_EQ(nb::session.n, 1);
     EXPECT_EQ(nb::session.questionCount, 5);
     EXPECT_EQ(nb::session.speed, nb::Speed::High);
@@ -100,15 +100,15 @@ TEST(TrainingFlow, SetupPlayStatisticsRetryAndBack) {
     ASSERT_TRUE(w.press("nextButton", "onNext", "RetryMenuScene"));
     ASSERT_TRUE(w.press("changeSettingsButton", "onChangeSettings", "TrainingSetupScene"));
     // The setup proposes the last play again.
-    EXPECT_EQ(h.find("DPD_format").selectedIndex(), 0);
-    EXPECT_EQ(h.find("DPD_N").selectedIndex(), 0);
-    EXPECT_EQ(h.find("Inp_quiz_num").inputText(), "5");
-    EXPECT_EQ(h.find("DPD_Speed").selectedIndex(), 0);
-    ASSERT_TRUE(w.press("BackBtn", "Back", "TitleScene"));
+    EXPECT_EQ(h.find("formatList").selectedIndex(), 0);
+    EXPECT_EQ(h.find("nList").selectedIndex(), 0);
+    EXPECT_EQ(h.find("questionCountInput").inputText(), "5");
+    EXPECT_EQ(h.find("speedList").selectedIndex(), 0);
+    ASSERT_TRUE(w.press("backButton", "onBack", "TitleScene"));
 
     // Two days in a row played.
     EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayCnt), 2);
-    EXPECT_EQ(h.text("keizoku"), "2 days in continue!");
+    EXPECT_EQ(h.text("streakText"), "2 days in continue!");
     EXPECT_EQ(h.engine().failedOperations(), 0u);
     w.expectMyRowsWalked();
 }

@@ -265,22 +265,22 @@ private:
                                        " 2", "300", "１２"};
         switch (pick(4)) {
             case 0: {
-                nb::Node d = h_.find("DPD_format");
+                nb::Node d = h_.find("formatList");
                 d.setSelectedIndex(pick(4) - 1);
                 break;
             }
             case 1: {
-                nb::Node d = h_.find("DPD_N");
+                nb::Node d = h_.find("nList");
                 d.setSelectedIndex(pick(d.optionCount() + 2) - 1);
                 break;
             }
             case 2: {
-                nb::Node d = h_.find("DPD_Speed");
+                nb::Node d = h_.find("speedList");
                 d.setSelectedIndex(pick(5) - 1);
                 break;
             }
             default:
-                h_.find("Inp_quiz_num").setInputText(counts[pick(std::size(counts))]);
+                h_.find("questionCountInput").setInputText(counts[pick(std::size(counts))]);
         }
         h_.events();
     }
@@ -439,8 +439,8 @@ private:
 
     // The training setup offers exactly the unlocked N values of the chosen format.
     bool offeredNs() {
-        nb::Node format = h_.find("DPD_format");
-        nb::Node n = h_.find("DPD_N");
+        nb::Node format = h_.find("formatList");
+        nb::Node n = h_.find("nList");
         if (!format || !n) return fail("training setup without its drop-downs");
         const auto& want = unlocked_[format.selectedIndex()];
         std::vector<std::string> got;

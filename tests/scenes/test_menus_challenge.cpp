@@ -22,8 +22,8 @@ struct Shown {
     bool mark;
 };
 Shown shown(Harness& h) {
-    return {h.text("dis_level"), h.text("dis_quizformat"), h.text("dis_N"), h.text("dis_quiznum"),
-            h.text("dis_speed"), h.text("dis_okline"), h.find("dis_clear").imageEnabled()};
+    return {h.text("levelText"), h.text("formatText"), h.text("nText"), h.text("questionCountText"),
+            h.text("speedText"), h.text("okLineText"), h.find("clearMark").imageEnabled()};
 }
 
 class BrowserTest : public ::testing::Test {
@@ -46,32 +46,32 @@ TEST_F(BrowserTest, NothingClearedShowsLevelOneAloneWithoutTheMark) {
     EXPECT_EQ(s.speed, "Normal");
     EXPECT_EQ(s.okline, "OK Line 16 Over");
     EXPECT_FALSE(s.mark);
-    for (const char* b : {"LeftBtn", "RightBtn"}) {
+    for (const char* b : {"previousLevelButton", "nextLevelButton"}) {
         ASSERT_TRUE(h.tap(b));
-        EXPECT_EQ(h.text("dis_level"), "Level1") << b;
+        EXPECT_EQ(h.text("levelText"), "Level1") << b;
     }
 }
 
 TEST_F(BrowserTest, FourClearedListsOneToFiveOpensOnFiveAndWraps) {
     clearUpTo(0, 4);
     open(0);
-    EXPECT_EQ(h.text("dis_level"), "Level5");
-    EXPECT_FALSE(h.find("dis_clear").imageEnabled());
-    EXPECT_EQ(h.text("dis_N"), "3");
-    ASSERT_TRUE(h.tap("RightBtn"));
-    EXPECT_EQ(h.text("dis_level"), "Level1");
-    EXPECT_TRUE(h.find("dis_clear").imageEnabled());
-    ASSERT_TRUE(h.tap("LeftBtn"));
-    EXPECT_EQ(h.text("dis_level"), "Level5");
-    ASSERT_TRUE(h.tap("LeftBtn"));
+    EXPECT_EQ(h.text("levelText"), "Level5");
+    EXPECT_FALSE(h.find("clearMark").imageEnabled());
+    EXPECT_EQ(h.text("nText"), "3");
+    ASSERT_TRUE(h.tap("nextLevelButton"));
+    EXPECT_EQ(h.text("levelText"), "Level1");
+    EXPECT_TRUE(h.find("clearMark").imageEnabled());
+    ASSERT_TRUE(h.tap("previousLevelButton"));
+    EXPECT_EQ(h.text("levelText"), "Level5");
+    ASSERT_TRUE(h.tap("previousLevelButton"));
     Shown s = shown(h);
     EXPECT_EQ(s.level, "Level4");
     EXPECT_EQ(s.speed, "High");
     EXPECT_EQ(s.n, "2");
     EXPECT_TRUE(s.mark);
     // Walking right all the way round comes back to the same level.
-    for (int i = 0; i < 5; ++i) ASSERT_TRUE(h.tap("RightBtn"));
-    EXPECT_EQ(h.text("dis_level"), "Level4");
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(h.tap("nextLevelButton"));
+    EXPECT_EQ(h.text("levelText"), "Level4");
 }
 
 TEST_F(BrowserTest, AllClearedOpensOnTwentyWithTheMark) {
@@ -82,8 +82,8 @@ TEST_F(BrowserTest, AllClearedOpensOnTwentyWithTheMark) {
     EXPECT_EQ(s.n, "10");
     EXPECT_EQ(s.speed, "High");
     EXPECT_TRUE(s.mark);
-    ASSERT_TRUE(h.tap("RightBtn"));
-    EXPECT_EQ(h.text("dis_level"), "Level1");
+    ASSERT_TRUE(h.tap("nextLevelButton"));
+    EXPECT_EQ(h.text("levelText"), "Level1");
 }
 
 TEST(BrowserFormatsTest, EachFormatHasItsOwnList) {
@@ -92,20 +92,20 @@ TEST(BrowserFormatsTest, EachFormatHasItsOwnList) {
         clearUpTo(1, 2);
         nb::session.format = nb::playFormatFrom(format);
         h.load("ChallengeLevelsScene");
-        EXPECT_EQ(h.text("dis_level"), format == 0 ? "Level1" : "Level3") << format;
-        EXPECT_EQ(h.text("dis_quizformat"), format == 0 ? "Number" : "Sound") << format;
-        ASSERT_TRUE(h.tap("RightBtn"));
-        EXPECT_EQ(h.text("dis_level"), "Level1") << format;
-        EXPECT_EQ(h.find("dis_clear").imageEnabled(), format == 1) << format;
+        EXPECT_EQ(h.text("levelText"), format == 0 ? "Level1" : "Level3") << format;
+        EXPECT_EQ(h.text("formatText"), format == 0 ? "Number" : "Sound") << format;
+        ASSERT_TRUE(h.tap("nextLevelButton"));
+        EXPECT_EQ(h.text("levelText"), "Level1") << format;
+        EXPECT_EQ(h.find("clearMark").imageEnabled(), format == 1) << format;
     }
 }
 
 TEST_F(BrowserTest, StartCopiesTheLevelShownIntoThePlaySettings) {
     clearUpTo(1, 4);
     open(1);
-    ASSERT_TRUE(h.tap("LeftBtn"));  // level 4
+    ASSERT_TRUE(h.tap("previousLevelButton"));  // level 4
     nb::session.format = nb::playFormatFrom(9);
-    ASSERT_TRUE(h.tap("StartBtn"));
+    ASSERT_TRUE(h.tap("startButton"));
     EXPECT_EQ(nb::session.challengeLevel, 4);
     EXPECT_EQ(nb::session.format, nb::PlayFormat::Sound);
     EXPECT_EQ(nb::session.n, 2);
@@ -118,7 +118,7 @@ TEST_F(BrowserTest, StartCopiesTheLevelShownIntoThePlaySettings) {
 
 TEST_F(BrowserTest, BackLeadsToTheFormatChoice) {
     open(0);
-    ASSERT_TRUE(h.tap("BackBtn"));
+    ASSERT_TRUE(h.tap("backButton"));
     EXPECT_EQ(h.scene(), "ChallengeFormatScene");
 }
 
@@ -130,17 +130,17 @@ TEST(FormatChoiceTest, SoundIsRefusedOnlyWhileSeBgmIsStoredOff) {
         int format;
     };
     const Case cases[] = {
-        {"NumBtn", "0", true, 0},
-        {"SeBtn", "0", false, 5},
-        {"SeBtn", "1", true, 1},
-        {"SeBtn", nullptr, true, 1},
+        {"numberButton", "0", true, 0},
+        {"soundButton", "0", false, 5},
+        {"soundButton", "1", true, 1},
+        {"soundButton", nullptr, true, 1},
     };
     for (const Case& c : cases) {
         Harness h;
         if (c.sebgm) nb::prefs::setString(nb::keys::sebgm_flg, c.sebgm);
         nb::session.format = nb::playFormatFrom(5);
         h.load("ChallengeFormatScene");
-        EXPECT_FALSE(h.shown("BackGroundPanel"));
+        EXPECT_FALSE(h.shown("messagePanel"));
         const std::string label = std::string(c.button) + "/" + (c.sebgm ? c.sebgm : "-");
         ASSERT_TRUE(h.tap(c.button)) << label;
         EXPECT_EQ(nb::storedValue(nb::session.format), c.format) << label;
@@ -148,10 +148,10 @@ TEST(FormatChoiceTest, SoundIsRefusedOnlyWhileSeBgmIsStoredOff) {
             EXPECT_EQ(h.scene(), "ChallengeLevelsScene") << label;
         } else {
             EXPECT_EQ(h.scene(), "ChallengeFormatScene") << label;
-            EXPECT_TRUE(h.shown("BackGroundPanel")) << label;
-            EXPECT_EQ(h.text("TXT_MSG"), "SE/BGM is turned off.\nPlease turn on Settings-> SE/BGM.");
-            ASSERT_TRUE(h.tap("MsgOkBtn"));
-            EXPECT_FALSE(h.shown("BackGroundPanel"));
+            EXPECT_TRUE(h.shown("messagePanel")) << label;
+            EXPECT_EQ(h.text("messageText"), "SE/BGM is turned off.\nPlease turn on Settings-> SE/BGM.");
+            ASSERT_TRUE(h.tap("messageOkButton"));
+            EXPECT_FALSE(h.shown("messagePanel"));
         }
     }
 }
@@ -159,7 +159,7 @@ TEST(FormatChoiceTest, SoundIsRefusedOnlyWhileSeBgmIsStoredOff) {
 TEST(FormatChoiceTest, BackLeadsToTheTitleScreen) {
     Harness h;
     h.load("ChallengeFormatScene");
-    ASSERT_TRUE(h.tap("BackBtn"));
+    ASSERT_TRUE(h.tap("backButton"));
     EXPECT_EQ(h.scene(), "TitleScene");
 }
 
@@ -167,8 +167,8 @@ TEST(FormatChoiceTest, RefusalMessageInJapanese) {
     Harness h(nbtest::HarnessOptions{.lang = "ja"});
     nb::prefs::setString(nb::keys::sebgm_flg, "0");
     h.load("ChallengeFormatScene");
-    ASSERT_TRUE(h.tap("SeBtn"));
-    EXPECT_EQ(h.text("TXT_MSG"), "SE/BGMがOFFになっています。\nSetting->SE/BGMをONにしてください。");
+    ASSERT_TRUE(h.tap("soundButton"));
+    EXPECT_EQ(h.text("messageText"), "SE/BGMがOFFになっています。\nSetting->SE/BGMをONにしてください。");
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ using nbtest::Harness;
 
 namespace {
 
-const char* const kGateMsgEn =
+const char* const kGateMessageEn =
     "Challenge mode is limited to once a day.\nYou can re - challenge by watching video ads.Do "
     "you want to watch it?\n\n!! Sound is produced even if SE / BGM is turned off";
 
@@ -35,8 +35,8 @@ protected:
     void openPanel() {
         entryUsedToday();
         openTitle();
-        ASSERT_TRUE(h.tap("ChallengeModeBtn"));
-        ASSERT_TRUE(h.shown("BG_challenge_panel"));
+        ASSERT_TRUE(h.tap("challengeButton"));
+        ASSERT_TRUE(h.shown("challengeGatePanel"));
     }
     bool grantedEntry() const {
         return nb::FadeManager::fadingOut && nb::FadeManager::nextScene == "ChallengeFormatScene" &&
@@ -51,8 +51,8 @@ protected:
 
 TEST_F(GateTest, FirstLaunchOpensChallengeModeDirectly) {
     openTitle();
-    ASSERT_TRUE(h.tap("ChallengeModeBtn"));
-    EXPECT_FALSE(h.shown("BG_challenge_panel"));
+    ASSERT_TRUE(h.tap("challengeButton"));
+    EXPECT_FALSE(h.shown("challengeGatePanel"));
     EXPECT_TRUE(ads().created.empty());
     EXPECT_EQ(nb::session.flow, nb::Flow::Challenge);
     h.run(0.3f);
@@ -62,21 +62,21 @@ TEST_F(GateTest, FirstLaunchOpensChallengeModeDirectly) {
 
 TEST_F(GateTest, LeavingChallengeModeWithoutFinishingAPlayKeepsTheEntry) {
     openTitle();
-    ASSERT_TRUE(h.tap("ChallengeModeBtn"));
+    ASSERT_TRUE(h.tap("challengeButton"));
     h.run(0.3f);
     ASSERT_EQ(h.scene(), "ChallengeFormatScene");
-    ASSERT_TRUE(h.tap("BackBtn"));
+    ASSERT_TRUE(h.tap("backButton"));
     ASSERT_EQ(h.scene(), "TitleScene");
     h.run(0.3f);
-    ASSERT_TRUE(h.tap("ChallengeModeBtn"));
-    EXPECT_FALSE(h.shown("BG_challenge_panel"));
+    ASSERT_TRUE(h.tap("challengeButton"));
+    EXPECT_FALSE(h.shown("challengeGatePanel"));
     h.run(0.3f);
     EXPECT_EQ(h.scene(), "ChallengeFormatScene");
 }
 
 TEST_F(GateTest, AfterAFinishedChallengePlayThePanelOpensAndTwoAdsAreRequested) {
     openPanel();
-    EXPECT_EQ(h.text("TXT_MSG"), kGateMsgEn);
+    EXPECT_EQ(h.text("gateMessageText"), kGateMessageEn);
     EXPECT_EQ(h.scene(), "TitleScene");
     EXPECT_FALSE(nb::FadeManager::fadingOut);
     ASSERT_EQ(ads().created.size(), 2u);
@@ -84,8 +84,8 @@ TEST_F(GateTest, AfterAFinishedChallengePlayThePanelOpensAndTwoAdsAreRequested) 
     for (auto& ad : ads().created) {
         EXPECT_EQ(ad->adUnitId(), "unit-from-settings");
         EXPECT_EQ(ad->loadCount, 1);
-        EXPECT_EQ(ad->OnUserEarnedReward.subscriberCount(), 1u);
-        EXPECT_EQ(ad->OnAdClosed.subscriberCount(), 1u);
+        EXPECT_EQ(ad->onUserEarnedReward.subscriberCount(), 1u);
+        EXPECT_EQ(ad->onAdClosed.subscriberCount(), 1u);
     }
     EXPECT_EQ(nb::prefs::getString(nb::keys::dairy_reward_flg), "0");
 }
@@ -94,14 +94,14 @@ TEST_F(GateTest, AnAdAlreadyLoadedWhenThePanelOpensIsNotReplaced) {
     entryUsedToday();
     openTitle();
     ads().nextIsLoadedScript = {true};
-    ASSERT_TRUE(h.tap("ChallengeModeBtn"));
+    ASSERT_TRUE(h.tap("challengeButton"));
     EXPECT_EQ(ads().created.size(), 1u);
 }
 
 TEST_F(GateTest, OkWithNothingLoadedGrantsTheEntryWithoutAnAd) {
     openPanel();
     nb::session.playDate = 0;
-    ASSERT_TRUE(h.tap("OkBtn"));
+    ASSERT_TRUE(h.tap("watchAdButton"));
     EXPECT_TRUE(grantedEntry());
     EXPECT_EQ(nb::session.playDate, 20260315);
     EXPECT_EQ(ads().latest().isLoadedCount, 3);  // three questions, no waiting
@@ -114,7 +114,7 @@ TEST_F(GateTest, OkWithNothingLoadedGrantsTheEntryWithoutAnAd) {
 TEST_F(GateTest, OkShowsAnAdThatAnswersLoadedOnTheThirdQuestion) {
     openPanel();
     ads().latest().isLoadedScript = {false, false, true};
-    ASSERT_TRUE(h.tap("OkBtn"));
+    ASSERT_TRUE(h.tap("watchAdButton"));
     EXPECT_EQ(ads().latest().showCount, 1);
     EXPECT_FALSE(nb::FadeManager::fadingOut);
     EXPECT_EQ(nb::prefs::getString(nb::keys::dairy_reward_flg), "0");
@@ -124,11 +124,11 @@ TEST_F(GateTest, RewardGrantsTheEntryAndALaterCloseCreatesANewAd) {
     openPanel();
     auto& ad = ads().latest();
     ad.answerLoaded();
-    EXPECT_TRUE(h.log().contains("HandleRewardedAdLoaded event received"));
-    ASSERT_TRUE(h.tap("OkBtn"));
+    EXPECT_TRUE(h.log().contains("handleRewardedAdLoaded event received"));
+    ASSERT_TRUE(h.tap("watchAdButton"));
     ASSERT_EQ(ad.showCount, 1);
     ad.open();
-    EXPECT_TRUE(h.log().contains("HandleRewardedAdOpening event received"));
+    EXPECT_TRUE(h.log().contains("handleRewardedAdOpening event received"));
     h.clock().set(2026, 3, 16, 0, 0, 5);  // the reward comes just after midnight
     ad.earnReward();
     EXPECT_TRUE(grantedEntry());
@@ -143,23 +143,23 @@ TEST_F(GateTest, RewardGrantsTheEntryAndALaterCloseCreatesANewAd) {
 TEST_F(GateTest, CloseWithoutTheRewardKeepsThePanelAndOkThenShowsOrGrants) {
     openPanel();
     ads().latest().answerLoaded();
-    ASSERT_TRUE(h.tap("OkBtn"));
+    ASSERT_TRUE(h.tap("watchAdButton"));
     ads().latest().open();
     ads().latest().close();
     ASSERT_EQ(ads().created.size(), 3u);
-    EXPECT_TRUE(h.shown("BG_challenge_panel"));
+    EXPECT_TRUE(h.shown("challengeGatePanel"));
     EXPECT_FALSE(nb::FadeManager::fadingOut);
     EXPECT_EQ(nb::prefs::getString(nb::keys::dairy_reward_flg), "0");
 
-    // The fresh ad has loaded: ok shows it.
+    // The fresh ad has loaded: the watch button shows it.
     ads().latest().answerLoaded();
-    ASSERT_TRUE(h.tap("OkBtn"));
+    ASSERT_TRUE(h.tap("watchAdButton"));
     EXPECT_EQ(ads().latest().showCount, 1);
     ads().latest().close();
     ASSERT_EQ(ads().created.size(), 4u);
 
-    // This one has not: ok grants the entry.
-    ASSERT_TRUE(h.tap("OkBtn"));
+    // This one has not: the watch button grants the entry.
+    ASSERT_TRUE(h.tap("watchAdButton"));
     EXPECT_EQ(ads().latest().showCount, 0);
     EXPECT_TRUE(grantedEntry());
 }
@@ -167,29 +167,29 @@ TEST_F(GateTest, CloseWithoutTheRewardKeepsThePanelAndOkThenShowsOrGrants) {
 TEST_F(GateTest, FailuresAreLoggedAndNeverKeepThePlayerOut) {
     openPanel();
     ads().latest().failToLoad("No fill");
-    EXPECT_TRUE(h.log().contains("HandleRewardedAdFailedToLoad event received with message: No fill"));
-    EXPECT_TRUE(h.shown("BG_challenge_panel"));
+    EXPECT_TRUE(h.log().contains("handleRewardedAdFailedToLoad event received with message: No fill"));
+    EXPECT_TRUE(h.shown("challengeGatePanel"));
 
     ads().latest().answerLoaded();
-    ASSERT_TRUE(h.tap("OkBtn"));
+    ASSERT_TRUE(h.tap("watchAdButton"));
     ads().latest().failToShow("Ad already shown");
     EXPECT_TRUE(
-        h.log().contains("HandleRewardedAdFailedToShow event received with message: Ad already shown"));
-    EXPECT_TRUE(h.shown("BG_challenge_panel"));
+        h.log().contains("handleRewardedAdFailedToShow event received with message: Ad already shown"));
+    EXPECT_TRUE(h.shown("challengeGatePanel"));
     EXPECT_FALSE(nb::FadeManager::fadingOut);
 
     ads().latest().failToLoad("expired");
-    ASSERT_TRUE(h.tap("OkBtn"));
+    ASSERT_TRUE(h.tap("watchAdButton"));
     EXPECT_TRUE(grantedEntry());
 }
 
 TEST_F(GateTest, CancelThenTheButtonAgainAsksForNewAds) {
     openPanel();
-    ASSERT_TRUE(h.tap("CancelBtn"));
-    EXPECT_FALSE(h.shown("BG_challenge_panel"));
+    ASSERT_TRUE(h.tap("cancelButton"));
+    EXPECT_FALSE(h.shown("challengeGatePanel"));
     EXPECT_EQ(nb::prefs::getString(nb::keys::dairy_reward_flg), "0");
-    ASSERT_TRUE(h.tap("ChallengeModeBtn"));
-    EXPECT_TRUE(h.shown("BG_challenge_panel"));
+    ASSERT_TRUE(h.tap("challengeButton"));
+    EXPECT_TRUE(h.shown("challengeGatePanel"));
     EXPECT_EQ(ads().created.size(), 4u);
     EXPECT_EQ(ads().latest().loadCount, 1);
 }
@@ -197,7 +197,7 @@ TEST_F(GateTest, CancelThenTheButtonAgainAsksForNewAds) {
 TEST_F(GateTest, AdEventsAfterTheTitleScreenIsGoneDoNothing) {
     openPanel();
     auto ad = ads().created.back();
-    ASSERT_TRUE(h.tap("OkBtn"));
+    ASSERT_TRUE(h.tap("watchAdButton"));
     h.run(0.3f);
     ASSERT_EQ(h.scene(), "ChallengeFormatScene");
     nb::prefs::setString(nb::keys::dairy_reward_flg, "0");
@@ -215,8 +215,8 @@ TEST(GateJapaneseTest, PanelMessageInJapanese) {
     nb::prefs::setString(nb::keys::dairy_reward_date, "20260315");
     h.load("TitleScene");
     h.run(0.3f);
-    ASSERT_TRUE(h.tap("ChallengeModeBtn"));
-    EXPECT_EQ(h.text("TXT_MSG"),
+    ASSERT_TRUE(h.tap("challengeButton"));
+    EXPECT_EQ(h.text("gateMessageText"),
               "チャレンジモードは１日１回までです。\n動画広告視聴で再チャレンジできます。視聴しますか？\n\n"
               "※SE・BGMをOFFにしても音がでます");
 }
@@ -230,31 +230,31 @@ TEST(GateOfflineTest, ShippedSdkFailsToLoadAndOkStillGrants) {
     nb::prefs::setString(nb::keys::dairy_reward_date, "20260315");
     h.load("TitleScene");
     h.run(0.3f);
-    ASSERT_TRUE(h.tap("ChallengeModeBtn"));
+    ASSERT_TRUE(h.tap("challengeButton"));
     h.step(1.0f / 60);
     // The first advertisement was replaced before its answer came.
-    EXPECT_EQ(h.log().count("HandleRewardedAdFailedToLoad event received with message: " +
+    EXPECT_EQ(h.log().count("handleRewardedAdFailedToLoad event received with message: " +
                             std::string(nb::ads::kOfflineLoadError)),
               1u);
-    ASSERT_TRUE(h.tap("OkBtn"));
+    ASSERT_TRUE(h.tap("watchAdButton"));
     EXPECT_EQ(nb::FadeManager::nextScene, "ChallengeFormatScene");
     EXPECT_EQ(nb::prefs::getString(nb::keys::dairy_reward_flg), "1");
 }
 
-TEST(RewardedTestScriptTest, GrantsWithTheDayItWasMadeAndLogsLoadFailures) {
+TEST(ChallengeRewardHandlerTest, GrantsWithTheDayItWasMadeAndLogsLoadFailures) {
     Harness h;
     h.clock().set(2026, 3, 15, 23, 59, 0);
     h.load("TitleScene");
     h.run(0.3f);
-    nb::ChallengeRewardHandler script;
+    nb::ChallengeRewardHandler handler;
     h.clock().set(2026, 3, 16);
     nb::prefs::setString(nb::keys::dairy_reward_flg, "0");
-    script.OnUserEarnedReward(nb::ads::Reward{"coins", 1});
+    handler.onUserEarnedReward(nb::ads::Reward{"coins", 1});
     EXPECT_EQ(nb::prefs::getString(nb::keys::dairy_reward_flg), "1");
     EXPECT_EQ(nb::session.playDate, 20260315);
     EXPECT_EQ(nb::session.flow, nb::Flow::Challenge);
     EXPECT_EQ(nb::FadeManager::nextScene, "ChallengeFormatScene");
-    script.OnAdFailedToLoad("timeout");
+    handler.onAdFailedToLoad("timeout");
     EXPECT_TRUE(h.log().contains("ad failed to load: timeout"));
 }
 

@@ -46,13 +46,13 @@ TEST_F(TitleTest, FirstLaunchStoresTheEntryReadsSwitchesAsOnAndStoresNoSwitch) {
     for (const char* k : {nb::keys::sebgm_flg, nb::keys::combo_flg, nb::keys::ok_disp_flg,
                           nb::keys::quiz_disp_flg})
         EXPECT_FALSE(nb::prefs::hasKey(k)) << k;
-    EXPECT_EQ(h.text("nowplaytime"), "Today Play Time     00:00:00");
-    EXPECT_EQ(h.text("ruikeiplaytime"), "Total Play Time       00:00:00");
-    EXPECT_EQ(h.text("heikinplaytime"), "Average Play Time  00:00:00");
-    EXPECT_EQ(h.text("keizoku"), "");
+    EXPECT_EQ(h.text("todayPlayTimeText"), "Today Play Time     00:00:00");
+    EXPECT_EQ(h.text("totalPlayTimeText"), "Total Play Time       00:00:00");
+    EXPECT_EQ(h.text("averagePlayTimeText"), "Average Play Time  00:00:00");
+    EXPECT_EQ(h.text("streakText"), "");
     EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayCnt), 0);
     EXPECT_TRUE(nb::prefs::hasKey(nb::keys::PlayCnt));
-    for (const char* p : {"BG_challenge_panel", "BG_TrExp_panel", "BG_ChExp_panel"})
+    for (const char* p : {"challengeGatePanel", "trainingHelpPanel", "challengeHelpPanel"})
         EXPECT_FALSE(h.shown(p)) << p;
 }
 
@@ -76,10 +76,10 @@ TEST(TitleTableTest, PlayTimesFromTheRecords) {
         fresh.clock().set(2026, 3, 15);
         for (auto [d, t] : c.plays) addPlay(d, t);
         fresh.load("TitleScene");
-        EXPECT_EQ(fresh.text("nowplaytime"), std::string("Today Play Time     ") + c.today) << c.what;
-        EXPECT_EQ(fresh.text("ruikeiplaytime"), std::string("Total Play Time       ") + c.total)
+        EXPECT_EQ(fresh.text("todayPlayTimeText"), std::string("Today Play Time     ") + c.today) << c.what;
+        EXPECT_EQ(fresh.text("totalPlayTimeText"), std::string("Total Play Time       ") + c.total)
             << c.what;
-        EXPECT_EQ(fresh.text("heikinplaytime"), std::string("Average Play Time  ") + c.average)
+        EXPECT_EQ(fresh.text("averagePlayTimeText"), std::string("Average Play Time  ") + c.average)
             << c.what;
     }
 }
@@ -111,7 +111,7 @@ TEST(TitleTableTest, StreakIsResetAfterAMissedDayAndShownFromTwoDays) {
         const std::string label = std::string(c.playDate ? c.playDate : "(none)") + " / " +
                                   std::to_string(c.count);
         EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayCnt), c.storedAfter) << label;
-        EXPECT_EQ(fresh.text("keizoku"), c.text) << label;
+        EXPECT_EQ(fresh.text("streakText"), c.text) << label;
         // The switches are still loaded after whatever the streak read.
         EXPECT_TRUE(nb::session.switches.sound) << label;
     }
@@ -175,12 +175,12 @@ TEST_F(TitleTest, StreakTextBlinksWithTheSinOfItsPhase) {
     nb::prefs::setString(nb::keys::PlayDate, "2026/03/15");
     nb::prefs::setInt(nb::keys::PlayCnt, 3);
     h.load("TitleScene");
-    const nb::Color before = h.find("keizoku").color();
+    const nb::Color before = h.find("streakText").color();
     float phase = 0;
     for (float dt : {0.1f, 0.1f, 0.1f, 0.25f}) {
         h.step(dt);
         phase += dt * 5.0f;
-        const nb::Color c = h.find("keizoku").color();
+        const nb::Color c = h.find("streakText").color();
         EXPECT_NEAR(c.a, 0.5f + 0.5f * std::sin(phase), 0.01f) << phase;
         EXPECT_NEAR(c.r, before.r, 0.01f);
         EXPECT_NEAR(c.g, before.g, 0.01f);
@@ -193,8 +193,8 @@ TEST(TitleTableTest, TrainingTotalsAndSettingsButtonsFadeToTheirScenes) {
         const char* button;
         const char* next;
     };
-    for (const Case& c : {Case{"FreeModeBtn", "TrainingSetupScene"}, Case{"TsumiageBtn", "TotalsScene"},
-                          Case{"SettingBtn", "SettingsScene"}}) {
+    for (const Case& c : {Case{"trainingButton", "TrainingSetupScene"}, Case{"totalsButton", "TotalsScene"},
+                          Case{"settingsButton", "SettingsScene"}}) {
         Harness fresh;
         nb::session.flow = nb::Flow::TotalsRanking;
         nb::session.calendarFrom = nb::CalendarFrom::Totals;
@@ -203,7 +203,7 @@ TEST(TitleTableTest, TrainingTotalsAndSettingsButtonsFadeToTheirScenes) {
         ASSERT_TRUE(fresh.tap(c.button)) << c.button;
         EXPECT_EQ(nb::FadeManager::nextScene, c.next);
         EXPECT_TRUE(nb::FadeManager::fadingOut);
-        if (std::string(c.button) == "FreeModeBtn") {
+        if (std::string(c.button) == "trainingButton") {
             EXPECT_EQ(nb::session.flow, nb::Flow::Training);
             EXPECT_EQ(nb::session.calendarFrom, nb::CalendarFrom::Training);
             fresh.run(0.3f);
@@ -215,48 +215,48 @@ TEST(TitleTableTest, TrainingTotalsAndSettingsButtonsFadeToTheirScenes) {
 TEST_F(TitleTest, ButtonsDoNothingDuringTheFadeIn) {
     h.load("TitleScene");
     h.step(0.05f);
-    h.tap("FreeModeBtn");
+    h.tap("trainingButton");
     EXPECT_FALSE(nb::FadeManager::fadingOut);
 }
 
 TEST_F(TitleTest, ExplanationPanelsOpenWithTheirTextsAndClose) {
     open();
-    ASSERT_TRUE(h.tap("TrExpBtn"));
-    EXPECT_TRUE(h.shown("BG_TrExp_panel"));
-    EXPECT_EQ(h.text("TXT_TR_TITLE"), "Training mode\n(no ads)");
-    EXPECT_EQ(h.text("TXT_TR_MSG"),
+    ASSERT_TRUE(h.tap("trainingHelpButton"));
+    EXPECT_TRUE(h.shown("trainingHelpPanel"));
+    EXPECT_EQ(h.text("trainingHelpTitleText"), "Training mode\n(no ads)");
+    EXPECT_EQ(h.text("trainingHelpText"),
               "Suitable for setting difficulty and repetitive training. \n\n You can increase the "
               "number of N that can be specified by passing the challenge mode \n\n (up to N = 10)");
-    ASSERT_TRUE(h.tap("TrExpCloseBtn"));
-    EXPECT_FALSE(h.shown("BG_TrExp_panel"));
+    ASSERT_TRUE(h.tap("trainingHelpCloseButton"));
+    EXPECT_FALSE(h.shown("trainingHelpPanel"));
 
-    ASSERT_TRUE(h.tap("ChExpBtn"));
-    EXPECT_TRUE(h.shown("BG_ChExp_panel"));
-    EXPECT_EQ(h.text("TXT_CH_TITLE"), "Challenge mode\n(Some ads are included)");
-    EXPECT_EQ(h.text("TXT_CH_MSG"),
+    ASSERT_TRUE(h.tap("challengeHelpButton"));
+    EXPECT_TRUE(h.shown("challengeHelpPanel"));
+    EXPECT_EQ(h.text("challengeHelpTitleText"), "Challenge mode\n(Some ads are included)");
+    EXPECT_EQ(h.text("challengeHelpText"),
               "It is a mode to play a fixed difficulty level. Ideal for testing your skills.\n\n"
               "As you progress, the number of N available in training mode will be released\n"
               "(up to N = 10)\n\nIf you play more than once a day, you need to watch the ads video");
     // The panel lies over the menu: the training button under it takes no tap.
-    h.tap("FreeModeBtn");
+    h.tap("trainingButton");
     EXPECT_FALSE(nb::FadeManager::fadingOut);
-    ASSERT_TRUE(h.tap("ChExpCloseBtn"));
-    EXPECT_FALSE(h.shown("BG_ChExp_panel"));
+    ASSERT_TRUE(h.tap("challengeHelpCloseButton"));
+    EXPECT_FALSE(h.shown("challengeHelpPanel"));
 }
 
 TEST(TitleJapaneseTest, ExplanationTextsInJapanese) {
     Harness h(nbtest::HarnessOptions{.lang = "ja"});
     h.load("TitleScene");
     h.run(0.3f);
-    ASSERT_TRUE(h.tap("TrExpBtn"));
-    EXPECT_EQ(h.text("TXT_TR_TITLE"), "トレーニングモード\n(広告なし)");
-    EXPECT_EQ(h.text("TXT_TR_MSG"),
+    ASSERT_TRUE(h.tap("trainingHelpButton"));
+    EXPECT_EQ(h.text("trainingHelpTitleText"), "トレーニングモード\n(広告なし)");
+    EXPECT_EQ(h.text("trainingHelpText"),
               "難易度を設定し、繰り返し訓練するのに適しています。\n\nチャレンジモードをクリアすることによって\n"
               "指定できるNの数を増やすことができます\n\n(最大N=10まで)");
-    ASSERT_TRUE(h.tap("TrExpCloseBtn"));
-    ASSERT_TRUE(h.tap("ChExpBtn"));
-    EXPECT_EQ(h.text("TXT_CH_TITLE"), "チャレンジモード\n(一部広告あり)");
-    EXPECT_EQ(h.text("TXT_CH_MSG"),
+    ASSERT_TRUE(h.tap("trainingHelpCloseButton"));
+    ASSERT_TRUE(h.tap("challengeHelpButton"));
+    EXPECT_EQ(h.text("challengeHelpTitleText"), "チャレンジモード\n(一部広告あり)");
+    EXPECT_EQ(h.text("challengeHelpText"),
               "決められた難易度をクリアしていくモードです。腕試しに最適です。\n\n"
               "進めていくとトレーニングモードで利用できるNの数が解放されます\n(N=10まで)\n\n"
               "1日2回以上プレイする場合は動画視聴が必要です");

@@ -19,8 +19,8 @@ using nb::Flow;
 
 namespace {
 
-const char* const kQuizMsg = "Please enter a value from 1 to 300 for the number of questions.";
-const char* const kSeMsg = "SE/BGM is turned off. Please turn on Settings-> SE/BGM.";
+const char* const kQuestionCountMessage = "Please enter a value from 1 to 300 for the number of questions.";
+const char* const kSoundOffMessage = "SE/BGM is turned off. Please turn on Settings-> SE/BGM.";
 
 // Releases N = 1 .. upTo for a format, as clearing challenge levels would.
 void releaseUpTo(int mode, int upTo) {
@@ -63,7 +63,7 @@ bool pickOption(Harness& h, const char* dropdown, int index) {
     return true;
 }
 
-class LevelSelTest : public ::testing::Test {
+class TrainingSetupTest : public ::testing::Test {
 protected:
     void SetUp() override { nb::session.flow = nb::Flow::Training; }
     void open() { h.load("TrainingSetupScene"); }
@@ -71,27 +71,27 @@ protected:
     Harness h;
 };
 
-TEST_F(LevelSelTest, FirstVisitShowsAndStoresTheDefaults) {
+TEST_F(TrainingSetupTest, FirstVisitShowsAndStoresTheDefaults) {
     releaseUpTo(0, 3);  // the first visit still starts at N = 1
     open();
-    EXPECT_EQ(node("DPD_format").selectedIndex(), 0);
-    EXPECT_EQ(options(node("DPD_N")), (std::vector<std::string>{"1", "2", "3"}));
-    EXPECT_EQ(node("DPD_N").selectedIndex(), 0);
-    EXPECT_EQ(node("Inp_quiz_num").inputText(), "5");
-    EXPECT_EQ(node("DPD_Speed").selectedIndex(), 1);
-    EXPECT_EQ(options(node("DPD_format")), (std::vector<std::string>{"Number", "Sound"}));
-    EXPECT_EQ(options(node("DPD_Speed")), (std::vector<std::string>{"High", "Normal", "Low"}));
+    EXPECT_EQ(node("formatList").selectedIndex(), 0);
+    EXPECT_EQ(options(node("nList")), (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_EQ(node("nList").selectedIndex(), 0);
+    EXPECT_EQ(node("questionCountInput").inputText(), "5");
+    EXPECT_EQ(node("speedList").selectedIndex(), 1);
+    EXPECT_EQ(options(node("formatList")), (std::vector<std::string>{"Number", "Sound"}));
+    EXPECT_EQ(options(node("speedList")), (std::vector<std::string>{"High", "Normal", "Low"}));
     EXPECT_EQ(nb::prefs::getInt(nb::keys::First), 1);
     EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayFormat), 0);
     EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayN), 0);
     EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayQuizNum), 5);
     EXPECT_EQ(nb::prefs::getInt(nb::keys::PlaySpeed), 1);
     EXPECT_TRUE(nb::prefs::hasKey(nb::keys::PlayFormat));
-    EXPECT_FALSE(h.shown("BackGroundPanel"));
-    EXPECT_FALSE(h.shown("BG_N_Exp_Panel"));
-    EXPECT_EQ(node("StartBtn").image(), "START_BTN");
+    EXPECT_FALSE(h.shown("messagePanel"));
+    EXPECT_FALSE(h.shown("nHelpPanel"));
+    EXPECT_EQ(node("startButton").image(), "START_BTN");
 
-    ASSERT_TRUE(h.tap("StartBtn"));
+    ASSERT_TRUE(h.tap("startButton"));
     EXPECT_EQ(nb::FadeManager::nextScene, "PlayScene");
     EXPECT_EQ(nb::session.format, nb::PlayFormat::Number);
     EXPECT_EQ(nb::session.n, 1);
@@ -99,20 +99,20 @@ TEST_F(LevelSelTest, FirstVisitShowsAndStoresTheDefaults) {
     EXPECT_EQ(nb::session.speed, nb::Speed::Normal);
 }
 
-TEST_F(LevelSelTest, ChangingTheFormatRebuildsTheNListWithItsLargestN) {
+TEST_F(TrainingSetupTest, ChangingTheFormatRebuildsTheNListWithItsLargestN) {
     releaseUpTo(0, 4);
     releaseUpTo(1, 2);
     remember(0, 0, 20, 0);
     open();
-    ASSERT_EQ(node("DPD_N").optionCount(), 4);
-    EXPECT_EQ(node("DPD_N").selectedIndex(), 0);
-    node("DPD_format").setSelectedIndex(1);
-    EXPECT_EQ(options(node("DPD_N")), (std::vector<std::string>{"1", "2"}));
-    EXPECT_EQ(node("DPD_N").selectedIndex(), 1);
-    node("DPD_format").setSelectedIndex(0);
-    EXPECT_EQ(node("DPD_N").optionCount(), 4);
-    EXPECT_EQ(node("DPD_N").selectedIndex(), 3);
-    ASSERT_TRUE(h.tap("StartBtn"));
+    ASSERT_EQ(node("nList").optionCount(), 4);
+    EXPECT_EQ(node("nList").selectedIndex(), 0);
+    node("formatList").setSelectedIndex(1);
+    EXPECT_EQ(options(node("nList")), (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(node("nList").selectedIndex(), 1);
+    node("formatList").setSelectedIndex(0);
+    EXPECT_EQ(node("nList").optionCount(), 4);
+    EXPECT_EQ(node("nList").selectedIndex(), 3);
+    ASSERT_TRUE(h.tap("startButton"));
     EXPECT_EQ(nb::session.n, 4);
     EXPECT_EQ(nb::session.speed, nb::Speed::High);
     EXPECT_EQ(nb::session.questionCount, 20);
@@ -120,25 +120,25 @@ TEST_F(LevelSelTest, ChangingTheFormatRebuildsTheNListWithItsLargestN) {
 
 // The player opens the format list and taps the format already chosen: no change, so the N
 // list keeps the player's N. A real choice of the other format still rebuilds it.
-TEST_F(LevelSelTest, PickingTheChosenFormatAgainKeepsTheChosenN) {
+TEST_F(TrainingSetupTest, PickingTheChosenFormatAgainKeepsTheChosenN) {
     releaseUpTo(0, 4);
     releaseUpTo(1, 3);
     remember(0, 1, 20, 1);
     open();
     h.run(0.1f);
-    ASSERT_EQ(node("DPD_N").selectedIndex(), 1);
-    ASSERT_TRUE(pickOption(h, "DPD_format", 0));
-    EXPECT_EQ(node("DPD_format").selectedIndex(), 0);
-    EXPECT_EQ(node("DPD_N").optionCount(), 4);
-    EXPECT_EQ(node("DPD_N").selectedIndex(), 1);
+    ASSERT_EQ(node("nList").selectedIndex(), 1);
+    ASSERT_TRUE(pickOption(h, "formatList", 0));
+    EXPECT_EQ(node("formatList").selectedIndex(), 0);
+    EXPECT_EQ(node("nList").optionCount(), 4);
+    EXPECT_EQ(node("nList").selectedIndex(), 1);
 
-    ASSERT_TRUE(pickOption(h, "DPD_format", 1));
-    EXPECT_EQ(node("DPD_format").selectedIndex(), 1);
-    EXPECT_EQ(node("DPD_N").optionCount(), 3);
-    EXPECT_EQ(node("DPD_N").selectedIndex(), 2);
+    ASSERT_TRUE(pickOption(h, "formatList", 1));
+    EXPECT_EQ(node("formatList").selectedIndex(), 1);
+    EXPECT_EQ(node("nList").optionCount(), 3);
+    EXPECT_EQ(node("nList").selectedIndex(), 2);
 }
 
-TEST(LevelSelRememberedTest, PreselectionFollowsTheStoredSettingsFormatFirstAndClamped) {
+TEST(TrainingSetupRememberedTest, PreselectionFollowsTheStoredSettingsFormatFirstAndClamped) {
     struct Case {
         const char* what;
         int format, nIndex, quiz, speed;
@@ -157,17 +157,17 @@ TEST(LevelSelRememberedTest, PreselectionFollowsTheStoredSettingsFormatFirstAndC
         releaseUpTo(1, 3);
         remember(c.format, c.nIndex, c.quiz, c.speed);
         h.load("TrainingSetupScene");
-        EXPECT_EQ(h.find("DPD_format").selectedIndex(), c.wantFormat) << c.what;
-        EXPECT_EQ(h.find("DPD_N").selectedIndex(), c.wantN) << c.what;
-        EXPECT_EQ(h.find("DPD_N").optionCount(), c.wantFormat == 0 ? 4 : 3) << c.what;
-        EXPECT_EQ(h.find("Inp_quiz_num").inputText(), std::to_string(c.quiz)) << c.what;
-        EXPECT_EQ(h.find("DPD_Speed").selectedIndex(), c.wantSpeed) << c.what;
+        EXPECT_EQ(h.find("formatList").selectedIndex(), c.wantFormat) << c.what;
+        EXPECT_EQ(h.find("nList").selectedIndex(), c.wantN) << c.what;
+        EXPECT_EQ(h.find("nList").optionCount(), c.wantFormat == 0 ? 4 : 3) << c.what;
+        EXPECT_EQ(h.find("questionCountInput").inputText(), std::to_string(c.quiz)) << c.what;
+        EXPECT_EQ(h.find("speedList").selectedIndex(), c.wantSpeed) << c.what;
         // Only the first visit stores the settings.
         EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayFormat), c.format) << c.what;
     }
 }
 
-TEST(LevelSelQuizTest, QuestionCountOutsideOneTo300ShowsTheMessage) {
+TEST(TrainingSetupQuestionCountTest, QuestionCountOutsideOneTo300ShowsTheMessage) {
     struct Case {
         const char* text;
         int32_t read;
@@ -183,21 +183,21 @@ TEST(LevelSelQuizTest, QuestionCountOutsideOneTo300ShowsTheMessage) {
         Harness h;
         nb::session.flow = nb::Flow::Training;
         h.load("TrainingSetupScene");
-        h.find("Inp_quiz_num").setInputText(c.text);
-        ASSERT_TRUE(h.tap("StartBtn")) << c.text;
+        h.find("questionCountInput").setInputText(c.text);
+        ASSERT_TRUE(h.tap("startButton")) << c.text;
         EXPECT_EQ(nb::session.questionCount, c.read) << c.text;
         EXPECT_EQ(nb::FadeManager::fadingOut, c.starts) << c.text;
-        EXPECT_EQ(h.shown("BackGroundPanel"), !c.starts) << c.text;
+        EXPECT_EQ(h.shown("messagePanel"), !c.starts) << c.text;
         if (!c.starts) {
-            EXPECT_EQ(h.text("TXT_MSG"), kQuizMsg) << c.text;
-            ASSERT_TRUE(h.tap("MsgOkBtn"));
-            EXPECT_FALSE(h.shown("BackGroundPanel"));
+            EXPECT_EQ(h.text("messageText"), kQuestionCountMessage) << c.text;
+            ASSERT_TRUE(h.tap("messageOkButton"));
+            EXPECT_FALSE(h.shown("messagePanel"));
             EXPECT_EQ(h.scene(), "TrainingSetupScene");
         }
     }
 }
 
-TEST(LevelSelRouteTest, SoundWithSeBgmOffStopsOnlyATrainingPlay) {
+TEST(TrainingSetupRouteTest, SoundWithSeBgmOffStopsOnlyATrainingPlay) {
     struct Case {
         Flow route;
         int format;
@@ -218,22 +218,22 @@ TEST(LevelSelRouteTest, SoundWithSeBgmOffStopsOnlyATrainingPlay) {
         releaseUpTo(1, 1);
         if (c.sebgm) nb::prefs::setString(nb::keys::sebgm_flg, c.sebgm);
         h.load("TrainingSetupScene");
-        h.find("DPD_format").setSelectedIndex(c.format);
+        h.find("formatList").setSelectedIndex(c.format);
         const std::string label = std::to_string(nb::storedValue(c.route)) + "/" + std::to_string(c.format) + "/" +
                                   (c.sebgm ? c.sebgm : "-");
-        ASSERT_TRUE(h.tap("StartBtn")) << label;
+        ASSERT_TRUE(h.tap("startButton")) << label;
         if (c.next) {
             EXPECT_EQ(nb::FadeManager::nextScene, c.next) << label;
             EXPECT_TRUE(nb::FadeManager::fadingOut) << label;
         } else {
             EXPECT_FALSE(nb::FadeManager::fadingOut) << label;
-            EXPECT_TRUE(h.shown("BackGroundPanel")) << label;
-            EXPECT_EQ(h.text("TXT_MSG"), kSeMsg) << label;
+            EXPECT_TRUE(h.shown("messagePanel")) << label;
+            EXPECT_EQ(h.text("messageText"), kSoundOffMessage) << label;
         }
     }
 }
 
-TEST(LevelSelRouteTest, RouteSetsTheStartFaceAndTheBackTarget) {
+TEST(TrainingSetupRouteTest, RouteSetsTheStartFaceAndTheBackTarget) {
     struct Case {
         Flow route;
         const char* face;
@@ -249,58 +249,58 @@ TEST(LevelSelRouteTest, RouteSetsTheStartFaceAndTheBackTarget) {
         Harness h;
         nb::session.flow = c.route;
         h.load("TrainingSetupScene");
-        EXPECT_EQ(h.find("StartBtn").image(), c.face) << nb::storedValue(c.route);
-        ASSERT_TRUE(h.tap("BackBtn"));
+        EXPECT_EQ(h.find("startButton").image(), c.face) << nb::storedValue(c.route);
+        ASSERT_TRUE(h.tap("backButton"));
         EXPECT_EQ(nb::FadeManager::fadingOut, c.back != nullptr) << nb::storedValue(c.route);
         if (c.back) {
             EXPECT_EQ(nb::FadeManager::nextScene, c.back) << nb::storedValue(c.route);
         }
         if (c.route == Flow::Challenge) {
-            ASSERT_TRUE(h.tap("StartBtn"));
+            ASSERT_TRUE(h.tap("startButton"));
             EXPECT_FALSE(nb::FadeManager::fadingOut);
         }
     }
 }
 
-TEST(LevelSelRouteTest, RankingRouteLeadsToTheRankingScreenAfterTheFade) {
+TEST(TrainingSetupRouteTest, RankingRouteLeadsToTheRankingScreenAfterTheFade) {
     Harness h;
     nb::session.flow = nb::Flow::TotalsRanking;
     h.load("TrainingSetupScene");
-    ASSERT_TRUE(h.tap("StartBtn"));
+    ASSERT_TRUE(h.tap("startButton"));
     h.run(0.3f);
     EXPECT_EQ(h.scene(), "RankingScene");
 }
 
-TEST_F(LevelSelTest, NExplanationPanelOpensAndCloses) {
+TEST_F(TrainingSetupTest, NExplanationPanelOpensAndCloses) {
     open();
-    ASSERT_TRUE(h.tap("NExpBtn"));
-    EXPECT_TRUE(h.shown("BG_N_Exp_Panel"));
-    EXPECT_EQ(h.text("TXT_N_TITLE"), "How to release the next N?");
-    EXPECT_EQ(h.text("TXT_N_MSG"),
+    ASSERT_TRUE(h.tap("nHelpButton"));
+    EXPECT_TRUE(h.shown("nHelpPanel"));
+    EXPECT_EQ(h.text("nHelpTitleText"), "How to release the next N?");
+    EXPECT_EQ(h.text("nHelpText"),
               "Passing Challenge Mode unlocks the N available in Training Mode.\n\nThe next higher N "
               "is released for each Level 2.\n(For example, if you clear Challenge Mode Level 2, N = "
               "2 will be released.)\n\nIt exists up to Level 20 and can be released up to N = 10.");
-    ASSERT_TRUE(h.tap("NExpCloseBtn"));
-    EXPECT_FALSE(h.shown("BG_N_Exp_Panel"));
+    ASSERT_TRUE(h.tap("nHelpCloseButton"));
+    EXPECT_FALSE(h.shown("nHelpPanel"));
 }
 
-TEST(LevelSelJapaneseTest, MessagesAndPanelInJapanese) {
+TEST(TrainingSetupJapaneseTest, MessagesAndPanelInJapanese) {
     Harness h(nbtest::HarnessOptions{.lang = "ja"});
     nb::session.flow = nb::Flow::Training;
     h.load("TrainingSetupScene");
-    h.find("Inp_quiz_num").setInputText("0");
-    ASSERT_TRUE(h.tap("StartBtn"));
-    EXPECT_EQ(h.text("TXT_MSG"), "問題数は１から300までの値を入力してください。");
-    ASSERT_TRUE(h.tap("MsgOkBtn"));
+    h.find("questionCountInput").setInputText("0");
+    ASSERT_TRUE(h.tap("startButton"));
+    EXPECT_EQ(h.text("messageText"), "問題数は１から300までの値を入力してください。");
+    ASSERT_TRUE(h.tap("messageOkButton"));
     nb::prefs::setString(nb::keys::sebgm_flg, "0");
-    h.find("Inp_quiz_num").setInputText("10");
-    h.find("DPD_format").setSelectedIndex(1);
-    ASSERT_TRUE(h.tap("StartBtn"));
-    EXPECT_EQ(h.text("TXT_MSG"), "SE/BGMがOFFになっています。Setting->SE/BGMをONにしてください。");
-    ASSERT_TRUE(h.tap("MsgOkBtn"));
-    ASSERT_TRUE(h.tap("NExpBtn"));
-    EXPECT_EQ(h.text("TXT_N_TITLE"), "次のNを解放させるには？");
-    EXPECT_EQ(h.text("TXT_N_MSG"),
+    h.find("questionCountInput").setInputText("10");
+    h.find("formatList").setSelectedIndex(1);
+    ASSERT_TRUE(h.tap("startButton"));
+    EXPECT_EQ(h.text("messageText"), "SE/BGMがOFFになっています。Setting->SE/BGMをONにしてください。");
+    ASSERT_TRUE(h.tap("messageOkButton"));
+    ASSERT_TRUE(h.tap("nHelpButton"));
+    EXPECT_EQ(h.text("nHelpTitleText"), "次のNを解放させるには？");
+    EXPECT_EQ(h.text("nHelpText"),
               "チャレンジモードをクリアすることで、トレーニングモードで使用できるNが解放されます。\n\n"
               "Level2ごとに1つ上のNが解放されます。\n(例えば、チャレンジモードLevel2をクリアするとN=2が解放されます)\n\n"
               "Level20まで存在し、最大N＝10まで解放することができます。");

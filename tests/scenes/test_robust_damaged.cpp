@@ -203,16 +203,16 @@ TEST_F(RobustDamaged, DamagedMasterFileLeavesSetupAndProgressAsFarAsTheyGot) {
             h->load(nb::scenes::kTitle);
             h->run(0.3f);
             ASSERT_EQ(h->engine().failedOperations(), failedBefore);
-            ASSERT_TRUE(h->tap("FreeModeBtn"));
+            ASSERT_TRUE(h->tap("trainingButton"));
             h->run(0.5f);
             ASSERT_EQ(h->scene(), nb::scenes::kTrainingSetup);
             EXPECT_GT(h->engine().failedOperations(), failedBefore);
             EXPECT_TRUE(h->log().contains(d.logged)) << h->log().lines.back();
-            EXPECT_EQ(h->find("DPD_N").optionCount(), 0);
+            EXPECT_EQ(h->find("nList").optionCount(), 0);
 
             // With no N to offer the setup cannot start a play.
             session.n = 7;
-            h->tap("StartBtn");
+            h->tap("startButton");
             h->run(0.5f);
             EXPECT_EQ(h->scene(), nb::scenes::kTrainingSetup);
 
@@ -246,7 +246,7 @@ TEST_F(RobustDamaged, ReadOnlyWorkingCopiesAreReadButNeverWritten) {
     h->load(nb::scenes::kTitle);
     h->run(0.3f);
     EXPECT_EQ(h->engine().failedOperations(), failedBefore) << "reading a read-only copy must work";
-    EXPECT_NE(h->text("ruikeiplaytime").find("00:01:35"), std::string::npos) << h->text("ruikeiplaytime");
+    EXPECT_NE(h->text("totalPlayTimeText").find("00:01:35"), std::string::npos) << h->text("totalPlayTimeText");
 
     const int cnt = nb::prefs::getInt(nb::keys::PlayCnt);
     h->clock().addDays(1);
@@ -285,7 +285,7 @@ TEST_F(RobustDamaged, ReadOnlyDataFolderRunsWithoutRecordsAndSaysSo) {
     EXPECT_EQ(h->engine().failedOperations(), failedBefore);
     EXPECT_TRUE(h->log().contains("Could not write the working copy"));
     EXPECT_TRUE(h->log().contains("ERROR: Can't execute the query, verify DB origin file"));
-    EXPECT_NE(h->text("ruikeiplaytime").find("00:00:00"), std::string::npos);
+    EXPECT_NE(h->text("totalPlayTimeText").find("00:00:00"), std::string::npos);
 
     // An unusable record file only logs; the steps after the insert still run in memory,
     // and the preferences that cannot reach the disk say so.
@@ -300,8 +300,8 @@ TEST_F(RobustDamaged, ReadOnlyDataFolderRunsWithoutRecordsAndSaysSo) {
     session.flow = Flow::Training;
     h->load(nb::scenes::kTrainingSetup);
     h->run(0.3f);
-    EXPECT_EQ(h->find("DPD_N").optionCount(), 0);
-    ASSERT_TRUE(h->tap("StartBtn"));
+    EXPECT_EQ(h->find("nList").optionCount(), 0);
+    ASSERT_TRUE(h->tap("startButton"));
     h->run(0.5f);
     EXPECT_EQ(h->scene(), nb::scenes::kTrainingSetup) << "a play started with N " << session.n;
     EXPECT_TRUE(h->log().contains("no N value is unlocked"));

@@ -79,7 +79,7 @@ TEST_F(RobustInputs, GarbagePreferencesReadAsDefaultsOrClampedValues) {
     // as texts and count as off, an empty one as on.
     visit(*h, nb::scenes::kTitle);
     EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayCnt), 0);
-    EXPECT_EQ(h->text("keizoku"), "");
+    EXPECT_EQ(h->text("streakText"), "");
     EXPECT_FALSE(session.switches.sound);
     EXPECT_TRUE(session.switches.comboPopup);
     EXPECT_FALSE(session.switches.questionCounter);
@@ -88,14 +88,14 @@ TEST_F(RobustInputs, GarbagePreferencesReadAsDefaultsOrClampedValues) {
     // huge question count is refused with the question-count message.
     session.flow = Flow::Training;
     visit(*h, nb::scenes::kTrainingSetup);
-    EXPECT_EQ(h->find("DPD_format").selectedIndex(), 0);
-    EXPECT_EQ(h->find("DPD_N").selectedIndex(), 0);
-    EXPECT_EQ(h->find("DPD_Speed").selectedIndex(), 0);
-    EXPECT_EQ(h->find("Inp_quiz_num").inputText(), "2147483647");
-    ASSERT_TRUE(h->tap("StartBtn"));
+    EXPECT_EQ(h->find("formatList").selectedIndex(), 0);
+    EXPECT_EQ(h->find("nList").selectedIndex(), 0);
+    EXPECT_EQ(h->find("speedList").selectedIndex(), 0);
+    EXPECT_EQ(h->find("questionCountInput").inputText(), "2147483647");
+    ASSERT_TRUE(h->tap("startButton"));
     h->run(0.4f);
     EXPECT_EQ(h->scene(), nb::scenes::kTrainingSetup);
-    EXPECT_TRUE(h->shown("BackGroundPanel"));
+    EXPECT_TRUE(h->shown("messagePanel"));
 
     // The settings show the unknown switch as off; one tap turns it on and stores "1".
     visit(*h, nb::scenes::kSettings);
@@ -105,10 +105,10 @@ TEST_F(RobustInputs, GarbagePreferencesReadAsDefaultsOrClampedValues) {
     // The gate: an entry flag that is neither "1" nor "0" asks for the advertisement, and
     // with none to show the entry is granted.
     visit(*h, nb::scenes::kTitle);
-    ASSERT_TRUE(h->tap("ChallengeModeBtn"));
+    ASSERT_TRUE(h->tap("challengeButton"));
     h->run(0.3f);
-    ASSERT_TRUE(h->shown("BG_challenge_panel"));
-    ASSERT_TRUE(h->tap("OkBtn"));
+    ASSERT_TRUE(h->shown("challengeGatePanel"));
+    ASSERT_TRUE(h->tap("watchAdButton"));
     h->run(0.6f);
     EXPECT_EQ(h->scene(), nb::scenes::kChallengeFormat);
     EXPECT_EQ(h->engine().failedOperations(), failedBefore_);
@@ -149,9 +149,9 @@ TEST_F(RobustInputs, ClockAYearBehindOrAheadOfTheRecords) {
         SCOPED_TRACE(c.years);
         h->clock().set(2026 + c.years, 3, 15);
         visit(*h, nb::scenes::kTitle);
-        EXPECT_NE(h->text("nowplaytime").find("00:00:00"), std::string::npos) << h->text("nowplaytime");
-        EXPECT_NE(h->text("ruikeiplaytime").find(c.total), std::string::npos)
-            << h->text("ruikeiplaytime");
+        EXPECT_NE(h->text("todayPlayTimeText").find("00:00:00"), std::string::npos) << h->text("todayPlayTimeText");
+        EXPECT_NE(h->text("totalPlayTimeText").find(c.total), std::string::npos)
+            << h->text("totalPlayTimeText");
         EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayCnt), c.streakOnTitle);
         EXPECT_EQ(nb::prefs::getString(nb::keys::dairy_reward_flg), c.years < 0 ? "0" : "1");
 
@@ -182,11 +182,11 @@ TEST_F(RobustInputs, MidnightDuringAPlayCountsThePlayForTheDayItStarted) {
     auto h = start();
     h->clock().set(2026, 3, 15, 23, 59, 30);
     visit(*h, nb::scenes::kTitle);
-    ASSERT_TRUE(h->tap("FreeModeBtn"));
+    ASSERT_TRUE(h->tap("trainingButton"));
     h->run(0.5f);
     ASSERT_EQ(h->scene(), nb::scenes::kTrainingSetup);
-    h->find("Inp_quiz_num").setInputText("3");
-    ASSERT_TRUE(h->tap("StartBtn"));
+    h->find("questionCountInput").setInputText("3");
+    ASSERT_TRUE(h->tap("startButton"));
     h->run(0.5f);
     ASSERT_EQ(h->scene(), nb::scenes::kPlay);
     h->run(10.0f, 0.1f);
@@ -203,7 +203,7 @@ TEST_F(RobustInputs, MidnightDuringAPlayCountsThePlayForTheDayItStarted) {
 
     // The next title: the new day has no play time yet, and the streak is kept.
     visit(*h, nb::scenes::kTitle);
-    EXPECT_NE(h->text("nowplaytime").find("00:00:00"), std::string::npos);
+    EXPECT_NE(h->text("todayPlayTimeText").find("00:00:00"), std::string::npos);
     EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayCnt), 1);
     EXPECT_EQ(session.playDate, 20260316);
 }

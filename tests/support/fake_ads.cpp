@@ -2,7 +2,7 @@
 
 namespace nbtest {
 
-bool FakeRewardedAd::IsLoaded() {
+bool FakeRewardedAd::isLoaded() {
     ++isLoadedCount;
     if (!isLoadedScript.empty()) {
         bool v = isLoadedScript.front();
@@ -14,28 +14,28 @@ bool FakeRewardedAd::IsLoaded() {
 
 void FakeRewardedAd::answerLoaded() {
     loaded = true;
-    OnAdLoaded.raise(*this, {});
+    onAdLoaded.raise(*this, {});
 }
 void FakeRewardedAd::failToLoad(const std::string& message) {
     loaded = false;
-    OnAdFailedToLoad.raise(*this, {message});
+    onAdFailedToLoad.raise(*this, {message});
 }
-void FakeRewardedAd::open() { OnAdOpening.raise(*this, {}); }
-void FakeRewardedAd::failToShow(const std::string& message) { OnAdFailedToShow.raise(*this, {message}); }
+void FakeRewardedAd::open() { onAdOpening.raise(*this, {}); }
+void FakeRewardedAd::failToShow(const std::string& message) { onAdFailedToShow.raise(*this, {message}); }
 void FakeRewardedAd::earnReward(const std::string& type, double amount) {
-    OnUserEarnedReward.raise(*this, {type, amount});
+    onUserEarnedReward.raise(*this, {type, amount});
 }
 void FakeRewardedAd::close() {
     loaded = false;  // a shown advertisement is used up
-    OnAdClosed.raise(*this, {});
+    onAdClosed.raise(*this, {});
 }
 
-void FakeAds::Initialize(std::function<void(const nb::ads::InitializationStatus&)> done) {
+void FakeAds::initialize(std::function<void(const nb::ads::InitializationStatus&)> done) {
     ++initializeCount;
     if (done) done({});
 }
 
-std::shared_ptr<nb::ads::RewardedAd> FakeAds::CreateRewardedAd(const std::string& adUnitId) {
+std::shared_ptr<nb::ads::RewardedAd> FakeAds::createRewardedAd(const std::string& adUnitId) {
     auto ad = std::make_shared<FakeRewardedAd>(adUnitId);
     ad->isLoadedScript = std::move(nextIsLoadedScript);
     nextIsLoadedScript.clear();

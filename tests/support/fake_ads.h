@@ -15,10 +15,10 @@ class FakeRewardedAd : public nb::ads::RewardedAd {
 public:
     explicit FakeRewardedAd(std::string id) : RewardedAd(std::move(id)) {}
 
-    void LoadAd(const nb::ads::AdRequest&) override { ++loadCount; }
+    void loadAd(const nb::ads::AdRequest&) override { ++loadCount; }
     // Scripted answers first, then whether the ad has loaded.
-    bool IsLoaded() override;
-    void Show() override { ++showCount; }
+    bool isLoaded() override;
+    void show() override { ++showCount; }
 
     // The SDK's side.
     void answerLoaded();
@@ -37,14 +37,14 @@ public:
 
 class FakeAds : public nb::ads::AdsSdk {
 public:
-    void Initialize(std::function<void(const nb::ads::InitializationStatus&)> done) override;
-    std::shared_ptr<nb::ads::RewardedAd> CreateRewardedAd(const std::string& adUnitId) override;
+    void initialize(std::function<void(const nb::ads::InitializationStatus&)> done) override;
+    std::shared_ptr<nb::ads::RewardedAd> createRewardedAd(const std::string& adUnitId) override;
 
     FakeRewardedAd& latest() { return *created.back(); }
     // Every advertisement created, the dropped ones too (their events may still come).
     std::vector<std::shared_ptr<FakeRewardedAd>> created;
     int initializeCount = 0;
-    // Each IsLoaded of a new advertisement answers this first (for the next ad only).
+    // Each isLoaded of a new advertisement answers this first (for the next ad only).
     std::deque<bool> nextIsLoadedScript;
 };
 

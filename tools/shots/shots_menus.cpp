@@ -23,7 +23,7 @@ void title(nbtest::Harness& h) {
     h.load("TitleScene");
     h.run(0.5f);
     // Hold the blink at full strength so the picture shows the streak.
-    h.find("keizoku").setColor(nb::Color{1.0f, 0.784f, 0.341f, 1.0f});
+    h.find("streakText").setColor(nb::Color{1.0f, 0.784f, 0.341f, 1.0f});
 }
 
 void clear(int mode, int upTo) {
@@ -50,12 +50,12 @@ void trainingSetup(nbtest::Harness& h, nb::Flow flow) {
 NB_SHOT("TitleScene", [](nbtest::Harness& h) { title(h); });
 NB_SHOT("TitleScene-TrExp", [](nbtest::Harness& h) {
     title(h);
-    h.tap("TrExpBtn");
+    h.tap("trainingHelpButton");
     h.run(0.1f);
 });
 NB_SHOT("TitleScene-ChExp", [](nbtest::Harness& h) {
     title(h);
-    h.tap("ChExpBtn");
+    h.tap("challengeHelpButton");
     h.run(0.1f);
 });
 NB_SHOT("TitleScene-gate", [](nbtest::Harness& h) {
@@ -63,7 +63,7 @@ NB_SHOT("TitleScene-gate", [](nbtest::Harness& h) {
     nb::prefs::setString(nb::keys::dairy_reward_flg, "0");
     nb::prefs::setString(nb::keys::dairy_reward_date, "20260315");
     title(h);
-    h.tap("ChallengeModeBtn");
+    h.tap("challengeButton");
     h.run(0.1f);
 });
 
@@ -71,20 +71,20 @@ NB_SHOT("TrainingSetupScene", [](nbtest::Harness& h) { trainingSetup(h, nb::Flow
 NB_SHOT("TrainingSetupScene-display", [](nbtest::Harness& h) { trainingSetup(h, nb::Flow::TotalsRanking); });
 NB_SHOT("TrainingSetupScene-quizmsg", [](nbtest::Harness& h) {
     trainingSetup(h, nb::Flow::Training);
-    h.find("Inp_quiz_num").setInputText("301");
-    h.tap("StartBtn");
+    h.find("questionCountInput").setInputText("301");
+    h.tap("startButton");
     h.run(0.1f);
 });
 NB_SHOT("TrainingSetupScene-semsg", [](nbtest::Harness& h) {
     nb::prefs::setString(nb::keys::sebgm_flg, "0");
     trainingSetup(h, nb::Flow::Training);
-    h.find("DPD_format").setSelectedIndex(1);
-    h.tap("StartBtn");
+    h.find("formatList").setSelectedIndex(1);
+    h.tap("startButton");
     h.run(0.1f);
 });
 NB_SHOT("TrainingSetupScene-NExp", [](nbtest::Harness& h) {
     trainingSetup(h, nb::Flow::Training);
-    h.tap("NExpBtn");
+    h.tap("nHelpButton");
     h.run(0.1f);
 });
 
@@ -92,7 +92,7 @@ NB_SHOT("ChallengeFormatScene-semsg", [](nbtest::Harness& h) {
     nb::prefs::setString(nb::keys::sebgm_flg, "0");
     h.load("ChallengeFormatScene");
     h.run(0.2f);
-    h.tap("SeBtn");
+    h.tap("soundButton");
     h.run(0.1f);
 });
 
@@ -107,11 +107,11 @@ NB_SHOT("ChallengeLevelsScene-cleared", [](nbtest::Harness& h) {
     nb::session.format = nb::PlayFormat::Sound;
     h.load("ChallengeLevelsScene");
     h.run(0.2f);
-    h.tap("LeftBtn");
+    h.tap("previousLevelButton");
     h.run(0.1f);
 });
 NB_SHOT("TrainingSetupScene-Nlist", [](nbtest::Harness& h) {
     trainingSetup(h, nb::Flow::Training);
-    h.tap("DPD_N");
+    h.tap("nList");
     h.run(0.5f);
 });
