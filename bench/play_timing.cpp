@@ -67,34 +67,35 @@ struct Sample {
 class Probe : public nb::Component {
 public:
     explicit Probe(Sample& s) : s_(s) {}
-    void start() override { gen_ = find("TrialGenerator").component<nb::TrialGenerator>(); }
+    void start() override { gen_ = find("trialGenerator").component<nb::TrialGenerator>(); }
     void update(float dt) override {
         if (!gen_ || s_.ended) return;
         t_ += dt;
         dt_ = dt;
         s_.frame.push_back(dt);
         const nb::TrialGenerator& g = *gen_;
-        const double lead = g.f_start_span, cycle = g.f_clear_span;
-        if (!inCycles_ && g.start_delta > g.f_start_span) {
+        const double lead = g.leadIn, cycle = g.cycleLength;
+        if (!inCycles_ && g.elapsed > g.leadIn) {
             inCycles_ = true;
             origin_ = t_ - dt;  // the frame that ends the lead-in counts whole
         }
-        if (g.int_game_num != shown_) {
-            shown_ = g.int_game_num;
-            note(s_.tile, origin_ + g.span, lead + (shown_ - 1) * cycle + g.span);
+        if (g.trialsShown != shown_) {
+            shown_ = g.trialsShown;
+            note(s_.tile, origin_ + g.tileDelay, lead + (shown_ - 1) * cycle + g.tileDelay);
         }
-        if (g.bool_judge && !judged_)
-            note(s_.judge, origin_ + g.f_ans_span, lead + (shown_ - 1) * cycle + g.f_ans_span);
-        if (!g.bool_display && displayed_) {
+        if (g.judged && !judged_)
+            note(s_.judge, origin_ + g.answerDeadline,
+                 lead + (shown_ - 1) * cycle + g.answerDeadline);
+        if (!g.tileShown && displayed_) {
             note(s_.cycleEnd, origin_ + cycle, lead + shown_ * cycle);
             origin_ = t_;  // the next cycle counts from the next frame on
         }
-        judged_ = g.bool_judge;
-        displayed_ = g.bool_display;
-        if (g.bool_game_end) {
+        judged_ = g.judged;
+        displayed_ = g.tileShown;
+        if (g.ended) {
             s_.ended = true;
-            s_.total = g.f_game_time;
-            s_.nominal = lead + (g.N + g.int_quiz_num_all) * cycle;
+            s_.total = g.playTime;
+            s_.nominal = lead + (g.n + g.questionCount) * cycle;
         }
     }
 

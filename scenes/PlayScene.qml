@@ -44,25 +44,25 @@ SceneBase {
         label.anchors.bottomMargin: 44
     }
 
-    Item { objectName: "TrialGenerator" }
+    Item { objectName: "trialGenerator" }
 
-    NSound { objectName: "SE1"; source: "SE1" }
-    NSound { objectName: "SE2"; source: "SE2" }
-    NSound { objectName: "SE3"; source: "SE3" }
-    NSound { objectName: "SE4"; source: "SE4" }
-    NSound { objectName: "SE5"; source: "SE5" }
-    NSound { objectName: "SE6"; source: "SE6" }
-    NSound { objectName: "SE7"; source: "SE7" }
-    NSound { objectName: "SE8"; source: "SE8" }
-    NSound { objectName: "SE9"; source: "SE9" }
-    NSound { objectName: "SE_OK"; source: "SE_OK" }
-    NSound { objectName: "SE_NG"; source: "SE_NG" }
-    NSound { objectName: "CountDown"; source: "CountDown" }
+    NSound { objectName: "stimulusSound1"; source: "SE1" }
+    NSound { objectName: "stimulusSound2"; source: "SE2" }
+    NSound { objectName: "stimulusSound3"; source: "SE3" }
+    NSound { objectName: "stimulusSound4"; source: "SE4" }
+    NSound { objectName: "stimulusSound5"; source: "SE5" }
+    NSound { objectName: "stimulusSound6"; source: "SE6" }
+    NSound { objectName: "stimulusSound7"; source: "SE7" }
+    NSound { objectName: "stimulusSound8"; source: "SE8" }
+    NSound { objectName: "stimulusSound9"; source: "SE9" }
+    NSound { objectName: "okSound"; source: "SE_OK" }
+    NSound { objectName: "ngSound"; source: "SE_NG" }
+    NSound { objectName: "countdownSound"; source: "CountDown" }
 
     // Top bar: stop button, what is played, the two counters.
     NButton {
         objectName: "stopButton"
-        handler: "Back"
+        handler: "onPause"
         image: "BTN_STOP"
         x: 40
         y: 50
@@ -86,13 +86,13 @@ SceneBase {
         height: 100
         spacing: 12
         NImage {
-            objectName: "img_ok"
+            objectName: "correctIcon"
             image: "ICON_OK"
             width: 100
             height: 100
         }
         NText {
-            objectName: "text_ok"
+            objectName: "correctCountText"
             text: "0"
             width: 150
             height: 100
@@ -102,13 +102,13 @@ SceneBase {
             color: Theme.ok
         }
         NImage {
-            objectName: "img_Q"
+            objectName: "questionIcon"
             image: "ICON_Q"
             width: 100
             height: 100
         }
         NText {
-            objectName: "quiz_num"
+            objectName: "questionProgressText"
             text: "0/0"
             width: 170
             height: 100
@@ -118,7 +118,7 @@ SceneBase {
         }
     }
 
-    // The 3 x 3 grid. Tiles go under parentObj, at anchored positions from its centre; the
+    // The 3 x 3 grid. Tiles go under tileLayer, at anchored positions from its centre; the
     // empty cells behind them share its geometry.
     Item {
         id: gridBack
@@ -139,7 +139,7 @@ SceneBase {
         }
     }
     Item {
-        objectName: "parentObj"
+        objectName: "tileLayer"
         x: gridBack.x
         y: gridBack.y
         width: gridBack.width
@@ -148,7 +148,7 @@ SceneBase {
 
     // Countdown display over the grid; shown from the first beep, gone when the trials begin.
     NText {
-        objectName: "START"
+        objectName: "countdownText"
         x: 240
         y: 550
         width: 600
@@ -168,7 +168,7 @@ SceneBase {
     }
 
     NText {
-        objectName: "Combo"
+        objectName: "comboText"
         x: 140
         y: 1225
         width: 800
@@ -185,37 +185,37 @@ SceneBase {
         y: 1420
         spacing: 24
         AnswerButton {
-            objectName: "posiButton"
-            handler: "posiButtonDown"
+            objectName: "positionButton"
+            handler: "onAnswerPosition"
             image: "POSI_BTN"
             text: scene.japanese ? "位置" : "Position"
             keyHint: "A"
         }
         AnswerButton {
-            id: numButton
-            objectName: "numButton"
-            handler: "numButtonDown"
+            id: numberButton
+            objectName: "numberButton"
+            handler: "onAnswerNumber"
             image: "NUM_BTN"
             text: scene.japanese ? "数字" : "Number"
             keyHint: "L"
         }
         AnswerButton {
-            objectName: "seButton"
-            handler: "seButtonDown"
+            objectName: "soundButton"
+            handler: "onAnswerSound"
             image: "SE_BTN"
             text: scene.japanese ? "音" : "Sound"
             keyHint: "L"
         }
         AnswerButton {
-            objectName: "allButton"
-            handler: "allButtonDown"
+            objectName: "bothButton"
+            handler: "onAnswerBoth"
             image: "ALL_BTN"
             text: scene.japanese ? "両方" : "Both"
             keyHint: "B"
         }
         AnswerButton {
-            objectName: "noButton"
-            handler: "noButtonDown"
+            objectName: "neitherButton"
+            handler: "onAnswerNeither"
             image: "NO_BTN"
             text: scene.japanese ? "どちらも違う" : "Neither"
             keyHint: "N"
@@ -235,7 +235,7 @@ SceneBase {
 
     Panel {
         id: stopPanel
-        objectName: "BG_stop_panel"
+        objectName: "stopPanel"
         cardHeight: 760
         NText {
             y: 60
@@ -255,8 +255,8 @@ SceneBase {
             color: Theme.muted
         }
         NButton {
-            objectName: "stop_cancel_btn"
-            handler: "stop_cancel_btn"
+            objectName: "resumeButton"
+            handler: "onResume"
             image: "BTN_PRIMARY"
             text: scene.japanese ? "続ける" : "Continue"
             x: (parent.width - width) / 2
@@ -265,8 +265,8 @@ SceneBase {
             height: 150
         }
         NButton {
-            objectName: "stop_ok_btn"
-            handler: "stop_ok_btn"
+            objectName: "quitButton"
+            handler: "onQuit"
             image: "BTN_DANGER"
             text: scene.japanese ? "やめる" : "Quit"
             x: (parent.width - width) / 2
@@ -283,17 +283,17 @@ SceneBase {
         let handler = "";
         if (stopPanel.visible) {
             if (event.key === Qt.Key_Escape)
-                handler = "stop_cancel_btn";
+                handler = "onResume";
         } else if (event.key === Qt.Key_A) {
-            handler = "posiButtonDown";
+            handler = "onAnswerPosition";
         } else if (event.key === Qt.Key_L) {
-            handler = numButton.visible ? "numButtonDown" : "seButtonDown";
+            handler = numberButton.visible ? "onAnswerNumber" : "onAnswerSound";
         } else if (event.key === Qt.Key_B) {
-            handler = "allButtonDown";
+            handler = "onAnswerBoth";
         } else if (event.key === Qt.Key_N) {
-            handler = "noButtonDown";
+            handler = "onAnswerNeither";
         } else if (event.key === Qt.Key_Escape) {
-            handler = "Back";
+            handler = "onPause";
         }
         if (handler !== "") {
             scene.key(handler);

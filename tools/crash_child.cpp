@@ -34,7 +34,7 @@ bool trainingPlay(nbtest::Harness& h, std::mt19937& rng) {
     session.questionCount = 1 + static_cast<int>(rng() % 2);
     session.speed = Speed::High;
     h.load(nb::scenes::kPlay);
-    const char* answers[] = {"posiButton", "allButton", "noButton"};
+    const char* answers[] = {"positionButton", "bothButton", "neitherButton"};
     for (int i = 0; i < 400 && h.scene() == nb::scenes::kPlay; ++i) {
         if (rng() % 4 == 0) h.tap(answers[rng() % 3]);
         h.step(0.5f);

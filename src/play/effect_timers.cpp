@@ -2,10 +2,10 @@
 
 namespace nb {
 
-void OutTimer::update(float dt) {
-    delta += dt;
-    if (delta > f_out_span) {
-        delta = 0;
+void LifetimeTimer::update(float dt) {
+    elapsed += dt;
+    if (elapsed > lifetime) {
+        elapsed = 0;
         node().destroy();
     }
 }

@@ -22,40 +22,36 @@ PlayDirector::~PlayDirector() {
 }
 
 void PlayDirector::start() {
-    BL_FLG_CNTDWN = false;
-    BL_FLG_START = false;
+    countdownStarted_ = false;
+    trialsStarted_ = false;
 
-    text_ok = find("text_ok");
-    img_ok = find("img_ok");
-    quiz_num = find("quiz_num");
-    img_Q = find("img_Q");
-    GO_combo = find("Combo");
-    go_start = find("START");
-    go_start.setActive(false);
-    GO_BG_stop_panel = find("BG_stop_panel");
-    GO_BG_stop_panel.setActive(false);
-    se_CountDown = find("CountDown");
+    correctCountText_ = find("correctCountText");
+    correctIcon_ = find("correctIcon");
+    questionProgressText_ = find("questionProgressText");
+    questionIcon_ = find("questionIcon");
+    comboText_ = find("comboText");
+    countdownText_ = find("countdownText");
+    countdownText_.setActive(false);
+    stopPanel_ = find("stopPanel");
+    stopPanel_.setActive(false);
+    countdownSound_ = find("countdownSound");
 
-    GO_combo.setActive(session.switches.comboPopup);
-    quiz_num.setActive(session.switches.questionCounter);
-    img_Q.setActive(session.switches.questionCounter);
-    text_ok.setActive(session.switches.okCounter);
-    img_ok.setActive(session.switches.okCounter);
+    comboText_.setActive(session.switches.comboPopup);
+    questionProgressText_.setActive(session.switches.questionCounter);
+    questionIcon_.setActive(session.switches.questionCounter);
+    correctCountText_.setActive(session.switches.okCounter);
+    correctIcon_.setActive(session.switches.okCounter);
 
-    GO_combo.setText("");
+    comboText_.setText("");
 
-    GO_TBgenerator = find("TrialGenerator");
-    TbGenerator_script = GO_TBgenerator.component<TrialGenerator>();
-    if (!TbGenerator_script) throw std::runtime_error("play screen has no TrialGenerator");
+    generator_ = find("trialGenerator").component<TrialGenerator>();
+    if (!generator_) throw std::runtime_error("play screen has no TrialGenerator");
 
-    f_combo_alfa = 1;
-    const Color c = GO_combo.color();
-    combo_red = c.r;
-    combo_green = c.g;
-    combo_blue = c.b;
+    comboAlpha_ = 1;
+    comboColor_ = comboText_.color();
 
-    cnt_dummy = 0;
-    f_game_delta = 0;
+    shownCombo_ = 0;
+    endWait_ = 0;
 
     find("playInfo").setText(std::to_string(session.n) + "-back  " +
                              formatLabel(session.format) + "  " +
@@ -68,29 +64,30 @@ void PlayDirector::start() {
 }
 
 void PlayDirector::update(float dt) {
-    TrialGenerator* g = TbGenerator_script;
+    TrialGenerator* g = generator_;
     if (!g) return;
-    delta += dt;
+    elapsed_ += dt;
 
-    text_ok.setText(std::to_string(g->int_ok_cnt));
-    quiz_num.setText(std::to_string(g->int_quiz_num_now) + "/" + std::to_string(g->int_quiz_num_all));
+    correctCountText_.setText(std::to_string(g->correctCount));
+    questionProgressText_.setText(std::to_string(g->questionsAsked) + "/" +
+                                  std::to_string(g->questionCount));
 
-    if (delta > g->f_countdown_span && !BL_FLG_CNTDWN) {
-        go_start.setActive(true);
-        se_CountDown.playSound();
-        BL_FLG_CNTDWN = true;
+    if (elapsed_ > g->countdownDelay && !countdownStarted_) {
+        countdownText_.setActive(true);
+        countdownSound_.playSound();
+        countdownStarted_ = true;
     }
-    if (BL_FLG_CNTDWN && !BL_FLG_START) showCountdownStep();
-    if (delta > g->f_start_span && !BL_FLG_START) {
-        go_start.destroy();
-        BL_FLG_START = true;
+    if (countdownStarted_ && !trialsStarted_) showCountdownStep();
+    if (elapsed_ > g->leadIn && !trialsStarted_) {
+        countdownText_.destroy();
+        trialsStarted_ = true;
     }
 
     comboPopup();
 
-    if (g->bool_game_end && !leaving_) {
-        f_game_delta += dt;
-        if (f_game_delta > f_game_end_span) {
+    if (g->ended && !leaving_) {
+        endWait_ += dt;
+        if (endWait_ > kEndWait) {
             handOver_ = g->counts();
             const PlayCounts counts = handOver_;
             Engine::instance().onSceneLoaded([counts](Scene& s) { handOverTo(s, counts); });
@@ -100,15 +97,15 @@ void PlayDirector::update(float dt) {
     }
 }
 
-void PlayDirector::Back() {
+void PlayDirector::pause() {
     if (leaving_) return;
-    GO_BG_stop_panel.setActive(true);
+    stopPanel_.setActive(true);
     Engine::instance().setTimeScale(0.0f);
     paused_ = true;
 }
 
-void PlayDirector::stop_ok_btn() {
-    GO_BG_stop_panel.setActive(false);
+void PlayDirector::quit() {
+    stopPanel_.setActive(false);
     Engine::instance().setTimeScale(1.0f);
     paused_ = false;
     leaving_ = true;
@@ -116,8 +113,8 @@ void PlayDirector::stop_ok_btn() {
                                                                          : scenes::kChallengeLevels);
 }
 
-void PlayDirector::stop_cancel_btn() {
-    GO_BG_stop_panel.setActive(false);
+void PlayDirector::resume() {
+    stopPanel_.setActive(false);
     Engine::instance().setTimeScale(1.0f);
     paused_ = false;
 }
@@ -133,56 +130,56 @@ void PlayDirector::handOverTo(Scene& result, const PlayCounts& counts) {
     r->counts = counts;
 }
 
-// The countdown sound beeps once a second from f_countdown_span on; the display follows it:
-// 3, 2, 1, then the start word until the first trial begins.
+// The countdown sound beeps once a second from the countdown delay on; the display follows
+// it: 3, 2, 1, then the start word until the first trial begins.
 void PlayDirector::showCountdownStep() {
-    const int beat = static_cast<int>(std::floor(delta - TbGenerator_script->f_countdown_span));
+    const int beat = static_cast<int>(std::floor(elapsed_ - generator_->countdownDelay));
     const int left = 3 - beat;
-    if (left >= 1) go_start.setText(std::to_string(left));
-    else go_start.setText(locale::isJapanese() ? "スタート！" : "Start!");
+    if (left >= 1) countdownText_.setText(std::to_string(left));
+    else countdownText_.setText(locale::isJapanese() ? "スタート！" : "Start!");
 }
 
 // Shown at full strength whenever a run of two or more grows, fading 0.01 of alpha a frame.
 void PlayDirector::comboPopup() {
-    const int32_t now = TbGenerator_script->int_ok_combo_now;
+    const int32_t now = generator_->currentCombo;
     if (now < 2) {
-        f_combo_alfa = 1;
-        GO_combo.setText("");
-        cnt_dummy = 0;  // a later run shows again even when it only reaches the old value
+        comboAlpha_ = 1;
+        comboText_.setText("");
+        shownCombo_ = 0;  // a later run shows again even when it only reaches the old value
         return;
     }
-    GO_combo.setColor(Color{combo_red, combo_green, combo_blue, f_combo_alfa});
-    f_combo_alfa -= combo_fd_speed;
-    if (now != cnt_dummy) {
-        f_combo_alfa = 1;
-        cnt_dummy = now;
-        GO_combo.setColor(Color{combo_red, combo_green, combo_blue, 1});
-        GO_combo.setText(std::to_string(now) + "Combo!");
+    comboText_.setColor(Color{comboColor_.r, comboColor_.g, comboColor_.b, comboAlpha_});
+    comboAlpha_ -= kComboFadePerFrame;
+    if (now != shownCombo_) {
+        comboAlpha_ = 1;
+        shownCombo_ = now;
+        comboText_.setColor(Color{comboColor_.r, comboColor_.g, comboColor_.b, 1});
+        comboText_.setText(std::to_string(now) + "Combo!");
     }
 }
 
 void PlayDirector::pauseOnLeave() {
-    if (leaving_ || paused_ || !TbGenerator_script || TbGenerator_script->bool_game_end) return;
-    Back();
+    if (leaving_ || paused_ || !generator_ || generator_->ended) return;
+    pause();
 }
 
 namespace {
-void setupGameScene(Scene& s) {
-    auto& gen = s.find("TrialGenerator").addComponent<TrialGenerator>();
+void setupPlayScene(Scene& s) {
+    auto& gen = s.find("trialGenerator").addComponent<TrialGenerator>();
     auto& d = s.root().addComponent<PlayDirector>();
-    s.handle("posiButtonDown", [&gen] { gen.posiButtonDown(); });
-    s.handle("numButtonDown", [&gen] { gen.numButtonDown(); });
-    s.handle("seButtonDown", [&gen] { gen.seButtonDown(); });
-    s.handle("allButtonDown", [&gen] { gen.allButtonDown(); });
-    s.handle("noButtonDown", [&gen] { gen.noButtonDown(); });
-    s.handle("Back", [&d] { d.Back(); });
-    s.handle("stop_ok_btn", [&d] { d.stop_ok_btn(); });
-    s.handle("stop_cancel_btn", [&d] { d.stop_cancel_btn(); });
-    s.onInstantiate(gen.tile, [](Node n) { n.addComponent<TbController>(); });
-    s.onInstantiate(gen.ok_mark, [](Node n) { n.addComponent<sp_ok_contoroller>(); });
-    s.onInstantiate(gen.ng_mark, [](Node n) { n.addComponent<sp_ng_contoroller>(); });
+    s.handle("onAnswerPosition", [&gen] { gen.answerPosition(); });
+    s.handle("onAnswerNumber", [&gen] { gen.answerNumber(); });
+    s.handle("onAnswerSound", [&gen] { gen.answerSound(); });
+    s.handle("onAnswerBoth", [&gen] { gen.answerBoth(); });
+    s.handle("onAnswerNeither", [&gen] { gen.answerNeither(); });
+    s.handle("onPause", [&d] { d.pause(); });
+    s.handle("onQuit", [&d] { d.quit(); });
+    s.handle("onResume", [&d] { d.resume(); });
+    s.onInstantiate(TrialGenerator::kTileTemplate, [](Node n) { n.addComponent<TileTimer>(); });
+    s.onInstantiate(TrialGenerator::kOkMarkTemplate, [](Node n) { n.addComponent<OkMarkTimer>(); });
+    s.onInstantiate(TrialGenerator::kNgMarkTemplate, [](Node n) { n.addComponent<NgMarkTimer>(); });
 }
-NB_REGISTER_SCENE("PlayScene", setupGameScene);
+NB_REGISTER_SCENE("PlayScene", setupPlayScene);
 }  // namespace
 
 }  // namespace nb

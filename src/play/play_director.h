@@ -18,35 +18,35 @@ public:
     void start() override;
     void update(float dt) override;
 
-    void Back();
-    void stop_ok_btn();
-    void stop_cancel_btn();
-
-    Node text_ok;
-    Node img_ok;
-    Node img_Q;
-    Node quiz_num;
-    Node go_start;  // the countdown display "START"
-    Node GO_combo;
-    Node GO_TBgenerator;
-    Node GO_BG_stop_panel;
-    TrialGenerator* TbGenerator_script = nullptr;
-    float delta = 0;
-    float combo_fd_speed = 0.01f;
-    float combo_red = 1, combo_green = 1, combo_blue = 1;
-    float f_combo_alfa = 1;
-    int32_t cnt_dummy = 0;
-    float f_game_delta = 0;
-    float f_game_end_span = 2.5f;
-    Node se_CountDown;
-    bool BL_FLG_CNTDWN = false;
-    bool BL_FLG_START = false;
+    void pause();
+    void quit();
+    void resume();
 
 private:
+    static constexpr float kComboFadePerFrame = 0.01f;
+    static constexpr float kEndWait = 2.5f;  // from the last judge to the result screen
+
     static void handOverTo(Scene& result, const PlayCounts& counts);
     void showCountdownStep();
     void comboPopup();
     void pauseOnLeave();
+
+    Node correctCountText_;
+    Node correctIcon_;
+    Node questionIcon_;
+    Node questionProgressText_;
+    Node countdownText_;
+    Node comboText_;
+    Node stopPanel_;
+    Node countdownSound_;
+    TrialGenerator* generator_ = nullptr;
+    float elapsed_ = 0;
+    Color comboColor_;
+    float comboAlpha_ = 1;
+    int32_t shownCombo_ = 0;  // the run the popup announced last
+    float endWait_ = 0;
+    bool countdownStarted_ = false;
+    bool trialsStarted_ = false;
 
     // What the result screen receives; copied at the end, since the generator goes with
     // this scene before the result screen's objects exist.

@@ -15,23 +15,29 @@ namespace nb {
 
 class TrialGenerator : public Component {
 public:
-    struct st_cnt {
-        int32_t posi_ok = 0;
-        int32_t posi = 0;
-        int32_t num_se_ok = 0;
-        int32_t num_se = 0;
+    // What a judged trial repeats of the trial N back. The values are those of the random
+    // draw that picks it.
+    enum class Answer : int32_t { Both = 0, Stimulus = 1, Position = 2, Neither = 3 };
+
+    // Per stream: the judged trials that asked about it, and the answers right for it.
+    struct Tally {
+        int32_t positionCorrect = 0;
+        int32_t positionJudged = 0;
+        int32_t stimulusCorrect = 0;
+        int32_t stimulusJudged = 0;
     };
-    struct st_posi_num {
+    // A shown trial: its grid cell and its digit or sound, both 0 to 8.
+    struct Trial {
         int32_t position = 0;
-        int32_t num = 0;
+        int32_t stimulus = 0;
     };
 
-    static constexpr int32_t ANS_ALL = 0;
-    static constexpr int32_t ANS_NUM_SE = 1;
-    static constexpr int32_t ANS_POSI = 2;
-    static constexpr int32_t ANS_NO = 3;
     static constexpr int kHistory = 11;  // entry 0 is the current trial, entry k the trial k back
     static constexpr int32_t kMaxN = kHistory - 1;
+    // Templates of the layout.
+    static constexpr const char* kTileTemplate = "tile";
+    static constexpr const char* kOkMarkTemplate = "okMark";
+    static constexpr const char* kNgMarkTemplate = "ngMark";
 
     void start() override;
     void update(float dt) override;
@@ -39,74 +45,59 @@ public:
     // The counts so far, as the result screen receives them at the end.
     PlayCounts counts() const;
 
-    void posiButtonDown();
-    void numButtonDown();
-    void seButtonDown();
-    void allButtonDown();
-    void noButtonDown();
+    void answerPosition();
+    void answerNumber();
+    void answerSound();
+    void answerBoth();
+    void answerNeither();
 
-    int32_t gene_random(int32_t start, int32_t end, int32_t int_remove);
-    static std::pair<float, float> change_posi(int32_t posi);
-    void chage_button_image(const std::string& btn_obj, const std::string& T2D_image);
-    void chage_button_color(const std::string& btn_obj, Color chg_color);
-    void play_sound_ok();
-    void play_sound_ng();
-    void play_sound_se(Node sound);
-    void cnt(int32_t ans);
-    void combo_cnt(bool count);
-    void read_resources();
+    int32_t randomExcept(int32_t begin, int32_t end, int32_t skippedIndex);
+    static std::pair<float, float> cellPosition(int32_t cell);
+    void setButtonImage(const std::string& button, const std::string& image);
+    void setButtonTint(const std::string& button, Color tint);
+    void playOkSound();
+    void playNgSound();
+    void playStimulusSound(Node sound);
+    void countStreams(Answer right);
+    void countCombo(bool correct);
 
-    int32_t int_game_num = 0;
-    int32_t int_ok_cnt = 0;
-    int32_t int_ok_combo_now = 0;
-    int32_t int_ok_combo_max = 0;
-    bool bool_game_end = false;
-    bool bool_display = false;
-    std::string tile = "tile";  // templates of the layout
-    std::string ok_mark = "okMark";
-    std::string ng_mark = "ngMark";
-    bool bool_posi_eq = false;
-    bool bool_judge = false;
-    bool bool_num_eq = false;
-    int32_t N = 2;
-    int32_t int_ans = 0;
-    int32_t int_quiz_num_all = 300;
-    int32_t int_quiz_num_now = 0;
-    int32_t int_speed = 0;
-    float delta = 0;
-    float start_delta = 0;
-    float f_game_time = 0;
-    float f_countdown_span = 1.0f;
-    float f_start_span = 4.5f;
-    float f_clear_span = 4.5f;
-    float f_ans_span = 3.5f;
-    float span = 1.0f;
-    std::string T2D_all, T2D_no, T2D_num, T2D_posi, T2D_se;
-    std::string T2D_all_sel, T2D_no_sel, T2D_num_sel, T2D_posi_sel, T2D_se_sel;
-    std::string T2D_all_ok, T2D_no_ok, T2D_num_ok, T2D_posi_ok, T2D_se_ok;
-    std::string T2D_all_ng, T2D_no_ng, T2D_num_ng, T2D_posi_ng, T2D_se_ng;
-    std::array<std::string, 9> T2D_digits{"NUM_1", "NUM_2", "NUM_3", "NUM_4", "NUM_5",
-                                          "NUM_6", "NUM_7", "NUM_8", "NUM_9"};
-    std::string T2D_S = "SOUND_TILE";
-    Node parentObj;
-    st_cnt wst_cnt;
-    bool bool_posi_btn = false;
-    bool bool_num_se_btn = false;
-    bool bool_all_btn = false;
-    bool bool_no_btn = false;
-    std::array<st_posi_num, kHistory> arr_posi_num{};
+    int32_t trialsShown = 0;
+    int32_t correctCount = 0;
+    int32_t currentCombo = 0;
+    int32_t bestCombo = 0;
+    bool ended = false;
+    bool tileShown = false;  // the tile of the current cycle
+    bool judged = false;     // the current cycle's judge
+    int32_t n = 2;
+    Answer answer = Answer::Both;  // the last draw
+    int32_t questionCount = 300;
+    int32_t questionsAsked = 0;
+    float cycleTime = 0;  // into the current cycle
+    float elapsed = 0;    // since the screen started
+    float playTime = 0;
+    float countdownDelay = 1.0f;
+    float leadIn = 4.5f;
+    float cycleLength = 4.5f;
+    float answerDeadline = 3.5f;
+    float tileDelay = 1.0f;
+    Node tileLayer;
+    Tally tally;
+    bool positionSelected = false;
+    bool stimulusSelected = false;
+    bool bothSelected = false;
+    bool neitherSelected = false;
+    std::array<Trial, kHistory> history{};
 
 private:
     void showTile();
     void judge();
     void endCycle();
     void select(const std::string& button, bool& flag);
-    std::string stimulusButton() const;
-    bool soundFormat() const { return format_ == 1; }
+    bool soundFormat() const { return soundFormat_; }
     void checkResources();
 
-    int32_t format_ = 0;
-    double game_time_ = 0;
+    bool soundFormat_ = false;
+    double playTimeSum_ = 0;
     bool ready_ = false;  // start() went through; a play without its resources never runs
 };
 

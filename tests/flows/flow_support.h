@@ -77,9 +77,9 @@ inline const std::vector<MapRow>& sceneMap() {
          "AbandonFlow.ChallengeAfterARewardStoresNothing"},
         {"PlayScene", kEndOfPlay, "ResultScene", W::Direct, [](Flow, From) { return true; },
          "TrainingFlow.SetupPlayStatisticsRetryAndBack"},
-        {"PlayScene", "stop_ok_btn", "TrainingSetupScene", W::Fade, [](Flow l, From) { return l == Flow::Training; },
+        {"PlayScene", "onQuit", "TrainingSetupScene", W::Fade, [](Flow l, From) { return l == Flow::Training; },
          "AbandonFlow.TrainingStoresNothing"},
-        {"PlayScene", "stop_ok_btn", "ChallengeLevelsScene", W::Fade, [](Flow l, From) { return l != Flow::Training; },
+        {"PlayScene", "onQuit", "ChallengeLevelsScene", W::Fade, [](Flow l, From) { return l != Flow::Training; },
          "AbandonFlow.ChallengeAfterARewardStoresNothing"},
         {"ResultScene", "onNext", "GraphScene", W::Direct, [](Flow l, From) { return l == Flow::Training; },
          "TrainingFlow.SetupPlayStatisticsRetryAndBack"},
@@ -142,14 +142,14 @@ inline std::string currentTestName() {
 
 // The button that answers the current trial rightly, from the generator's history.
 inline std::string rightButton(const nb::TrialGenerator& g, bool soundFormat) {
-    const auto& now = g.arr_posi_num[0];
-    const auto& back = g.arr_posi_num[g.N];
+    const auto& now = g.history[0];
+    const auto& back = g.history[g.n];
     const bool pos = now.position == back.position;
-    const bool num = now.num == back.num;
-    if (pos && num) return "allButton";
-    if (num) return soundFormat ? "seButton" : "numButton";
-    if (pos) return "posiButton";
-    return "noButton";
+    const bool num = now.stimulus == back.stimulus;
+    if (pos && num) return "bothButton";
+    if (num) return soundFormat ? "soundButton" : "numberButton";
+    if (pos) return "positionButton";
+    return "neitherButton";
 }
 
 // What the player taps for answered trial `k` (1-based), given the right button; "" taps nothing.
@@ -239,10 +239,10 @@ public:
             if (switches_ != before) break;
             nb::TrialGenerator* g = generator();
             if (!g) break;
-            if (g->int_game_num != seen) {
-                seen = g->int_game_num;
-                if (seen >= g->N + 1) {
-                    const std::string tap = choose(seen - g->N, rightButton(*g, sound));
+            if (g->trialsShown != seen) {
+                seen = g->trialsShown;
+                if (seen >= g->n + 1) {
+                    const std::string tap = choose(seen - g->n, rightButton(*g, sound));
                     if (!tap.empty() && !h_.tap(tap)) ADD_FAILURE() << tap << " is not on screen";
                 }
             }
@@ -264,17 +264,17 @@ public:
             h_.step(kDt);
             nb::TrialGenerator* g = generator();
             if (!g) return false;
-            if (g->int_game_num != seen) {
-                seen = g->int_game_num;
-                if (seen >= g->N + 1 && !h_.tap(rightButton(*g, sound))) return false;
-                if (seen - g->N >= answered) return true;
+            if (g->trialsShown != seen) {
+                seen = g->trialsShown;
+                if (seen >= g->n + 1 && !h_.tap(rightButton(*g, sound))) return false;
+                if (seen - g->n >= answered) return true;
             }
         }
         return false;
     }
 
     nb::TrialGenerator* generator() const {
-        return h_.find("TrialGenerator").component<nb::TrialGenerator>();
+        return h_.find("trialGenerator").component<nb::TrialGenerator>();
     }
 
     void settle() { h_.step(kDt, 18); }  // 0.3 s: past a fade-in, first blink frames done

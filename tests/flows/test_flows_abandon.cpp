@@ -21,10 +21,10 @@ void expectNothingStored() {
 void stopMidPlay(nbtest::Harness& h, Walker& w) {
     ASSERT_TRUE(w.playTrials(2));
     ASSERT_TRUE(h.tap("stopButton"));
-    ASSERT_TRUE(h.shown("BG_stop_panel"));
-    const int shown = w.generator()->int_game_num;
+    ASSERT_TRUE(h.shown("stopPanel"));
+    const int shown = w.generator()->trialsShown;
     h.step(Walker::kDt, 300);
-    EXPECT_EQ(w.generator()->int_game_num, shown);
+    EXPECT_EQ(w.generator()->trialsShown, shown);
 }
 
 // Walks: Game stop_ok_btn (training) -> TrainingSetup; a screen holding the reward handler,
@@ -36,7 +36,7 @@ TEST(AbandonFlow, TrainingStoresNothing) {
     ASSERT_TRUE(w.press("trainingButton", "onTraining", "TrainingSetupScene"));
     ASSERT_TRUE(w.press("startButton", "onStart", "PlayScene"));
     ASSERT_NO_FATAL_FAILURE(stopMidPlay(h, w));
-    ASSERT_TRUE(w.press("stop_ok_btn", "stop_ok_btn", "TrainingSetupScene"));
+    ASSERT_TRUE(w.press("quitButton", "onQuit", "TrainingSetupScene"));
     EXPECT_EQ(h.engine().timeScale(), 1.0f);
     expectNothingStored();
 
@@ -79,10 +79,10 @@ TEST(AbandonFlow, ChallengeAfterARewardStoresNothing) {
     ASSERT_TRUE(w.press("soundButton", "onChooseSound", "ChallengeLevelsScene"));
     EXPECT_EQ(h.text("formatText"), "Sound");
     ASSERT_TRUE(w.press("startButton", "onStart", "PlayScene"));
-    EXPECT_TRUE(h.shown("seButton"));
-    EXPECT_FALSE(h.shown("numButton"));
+    EXPECT_TRUE(h.shown("soundButton"));
+    EXPECT_FALSE(h.shown("numberButton"));
     ASSERT_NO_FATAL_FAILURE(stopMidPlay(h, w));
-    ASSERT_TRUE(w.press("stop_ok_btn", "stop_ok_btn", "ChallengeLevelsScene"));
+    ASSERT_TRUE(w.press("quitButton", "onQuit", "ChallengeLevelsScene"));
     EXPECT_EQ(h.engine().timeScale(), 1.0f);
     expectNothingStored();
     // The granted entry is not used up by a play that was not finished.

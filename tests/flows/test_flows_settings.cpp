@@ -60,8 +60,8 @@ TEST(SettingsFlow, SwitchesOffThenDeleteAll) {
     int bestRun = 0;
     bool anyShown = false;
     ASSERT_TRUE(w.playToResult(flows::perfect, [&](const nb::TrialGenerator& g) {
-        bestRun = std::max(bestRun, g.int_ok_combo_now);
-        for (const char* o : {"text_ok", "img_ok", "quiz_num", "img_Q", "Combo"})
+        bestRun = std::max(bestRun, g.currentCombo);
+        for (const char* o : {"correctCountText", "correctIcon", "questionProgressText", "questionIcon", "comboText"})
             anyShown = anyShown || h.shown(o);
     }));
     EXPECT_GE(bestRun, 2);

@@ -9,7 +9,7 @@ using flows::Walker;
 
 namespace {
 
-std::string wrongButton(const std::string& right) { return right == "noButton" ? "posiButton" : "noButton"; }
+std::string wrongButton(const std::string& right) { return right == "neitherButton" ? "positionButton" : "neitherButton"; }
 
 float lastGraphPoint(nbtest::Harness& h) {
     auto* g = h.engine().currentScene()->root().component<nb::GraphDirector>();
@@ -40,9 +40,9 @@ TEST(TrainingFlow, SetupPlayStatisticsRetryAndBack) {
     // Switches never stored count as on: counters and the combo popup are there.
     bool comboShown = false, countersShown = true;
     ASSERT_TRUE(w.playToResult(flows::perfect, [&](const nb::TrialGenerator& g) {
-        countersShown = countersShown && h.shown("text_ok") && h.shown("quiz_num");
-        if (g.int_ok_combo_now >= 2 && h.shown("Combo") &&
-            h.text("Combo") == std::to_string(g.int_ok_combo_now) + "Combo!")
+        countersShown = countersShown && h.shown("correctCountText") && h.shown("questionProgressText");
+        if (g.currentCombo >= 2 && h.shown("comboText") &&
+            h.text("comboText") == std::to_string(g.currentCombo) + "Combo!")
             comboShown = true;
     }));
     EXPECT_TRUE(countersShown);

@@ -115,7 +115,7 @@ private:
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
     float uniform(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng_); }
 
-    bool paused() const { return h_.scene() == nb::scenes::kPlay && h_.shown("BG_stop_panel"); }
+    bool paused() const { return h_.scene() == nb::scenes::kPlay && h_.shown("stopPanel"); }
 
     void frame() {
         float dt;
@@ -176,15 +176,15 @@ private:
 
     // The answer the judge will want for the trial on show, if one is due.
     std::optional<std::string> rightAnswer() {
-        nb::TrialGenerator* g = h_.find("TrialGenerator").component<nb::TrialGenerator>();
-        if (!g || !g->bool_display || g->bool_judge || g->int_game_num < g->N + 1) return {};
-        if (g->bool_posi_btn || g->bool_num_se_btn || g->bool_all_btn || g->bool_no_btn) return {};
-        const bool pos = g->arr_posi_num[0].position == g->arr_posi_num[g->N].position;
-        const bool num = g->arr_posi_num[0].num == g->arr_posi_num[g->N].num;
-        if (pos && num) return "allButton";
-        if (num) return h_.shown("seButton") ? "seButton" : "numButton";
-        if (pos) return "posiButton";
-        return "noButton";
+        nb::TrialGenerator* g = h_.find("trialGenerator").component<nb::TrialGenerator>();
+        if (!g || !g->tileShown || g->judged || g->trialsShown < g->n + 1) return {};
+        if (g->positionSelected || g->stimulusSelected || g->bothSelected || g->neitherSelected) return {};
+        const bool pos = g->history[0].position == g->history[g->n].position;
+        const bool num = g->history[0].stimulus == g->history[g->n].stimulus;
+        if (pos && num) return "bothButton";
+        if (num) return h_.shown("soundButton") ? "soundButton" : "numberButton";
+        if (pos) return "positionButton";
+        return "neitherButton";
     }
 
     void event() {
@@ -242,9 +242,9 @@ private:
         // Mostly back to the play, sometimes out of it.
         if (pick(10) < 9) {
             ++resumes;
-            tapByHandler("stop_cancel_btn");
+            tapByHandler("onResume");
         } else {
-            tapByHandler("stop_ok_btn");
+            tapByHandler("onQuit");
         }
     }
 

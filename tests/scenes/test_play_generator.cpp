@@ -10,13 +10,15 @@
 #include "test_play_support.h"
 
 using nb::TrialGenerator;
+using Answer = nb::TrialGenerator::Answer;
+using playtest::drawOf;
 
 namespace {
 
 class PlayGenerator : public playtest::PlayTest {
 protected:
-    int okSounds() { return h->find("SE_OK").playCount(); }
-    int ngSounds() { return h->find("SE_NG").playCount(); }
+    int okSounds() { return h->find("okSound").playCount(); }
+    int ngSounds() { return h->find("ngSound").playCount(); }
     std::string image(const std::string& b) { return h->find(b).image(); }
     // Tints go through 8-bit colour channels.
     static bool sameTint(nb::Color a, nb::Color b) {
@@ -31,45 +33,45 @@ protected:
 TEST_F(PlayGenerator, WithNTwoTheFirstTwoTrialsAreFreeAndTheThirdIsJudgedAgainstTheFirst) {
     nb::session.n = 2;
     // trial 1: digit 4 in cell 5; trial 2: digit 8 in cell 0; trial 3: type "both".
-    h->random().script({3, 5, 7, 0, TrialGenerator::ANS_ALL});
+    h->random().script({3, 5, 7, 0, drawOf(Answer::Both)});
     play();
-    for (const char* b : {"posiButton", "numButton", "allButton", "noButton"})
+    for (const char* b : {"positionButton", "numberButton", "bothButton", "neitherButton"})
         EXPECT_TRUE(sameTint(h->find(b).tint(), {0.5f, 0.5f, 0.5f, 1})) << b;
 
     ASSERT_TRUE(untilShown(2));  // trial 2 shown: still gray, and a press changes nothing yet
-    EXPECT_TRUE(sameTint(h->find("allButton").tint(), {0.5f, 0.5f, 0.5f, 1}));
-    ASSERT_TRUE(h->tap("allButton"));
-    EXPECT_EQ(image("allButton"), "ALL_BTN");
-    EXPECT_FALSE(gen().bool_all_btn);
+    EXPECT_TRUE(sameTint(h->find("bothButton").tint(), {0.5f, 0.5f, 0.5f, 1}));
+    ASSERT_TRUE(h->tap("bothButton"));
+    EXPECT_EQ(image("bothButton"), "ALL_BTN");
+    EXPECT_FALSE(gen().bothSelected);
     ASSERT_TRUE(untilJudged(2));  // trial 2's deadline: no judge in a free trial
     EXPECT_EQ(okSounds() + ngSounds(), 0);
-    EXPECT_EQ(gen().int_quiz_num_now, 0);
+    EXPECT_EQ(gen().questionsAsked, 0);
 
     ASSERT_TRUE(untilCycleEnded(2));  // buttons white, but still inert until trial 3 shows
-    EXPECT_EQ(gen().int_game_num, 2);
-    for (const char* b : {"posiButton", "numButton", "allButton", "noButton"})
+    EXPECT_EQ(gen().trialsShown, 2);
+    for (const char* b : {"positionButton", "numberButton", "bothButton", "neitherButton"})
         EXPECT_TRUE(sameTint(h->find(b).tint(), {1, 1, 1, 1})) << b;
-    ASSERT_TRUE(h->tap("allButton"));
-    EXPECT_FALSE(gen().bool_all_btn);
-    EXPECT_EQ(image("allButton"), "ALL_BTN");
+    ASSERT_TRUE(h->tap("bothButton"));
+    EXPECT_FALSE(gen().bothSelected);
+    EXPECT_EQ(image("bothButton"), "ALL_BTN");
 
     ASSERT_TRUE(untilShown(3));  // trial 3 shown: a copy of trial 1
-    EXPECT_EQ(gen().int_game_num, 3);
-    EXPECT_EQ(gen().int_quiz_num_now, 1);
+    EXPECT_EQ(gen().trialsShown, 3);
+    EXPECT_EQ(gen().questionsAsked, 1);
     nb::Node tile = h->find("tile");
     ASSERT_TRUE(tile.valid());
     EXPECT_EQ(tile.image(), "NUM_4");
     auto [x, y] = tile.anchoredPosition();
     EXPECT_FLOAT_EQ(x, 330);
     EXPECT_FLOAT_EQ(y, 200);
-    ASSERT_TRUE(h->tap("allButton"));
-    EXPECT_EQ(image("allButton"), "ALL_BTN_SEL");
+    ASSERT_TRUE(h->tap("bothButton"));
+    EXPECT_EQ(image("bothButton"), "ALL_BTN_SEL");
 
     ASSERT_TRUE(untilJudged(3));  // judged against trial 1, not trial 2
     EXPECT_EQ(okSounds(), 1);
     EXPECT_EQ(ngSounds(), 0);
-    EXPECT_EQ(image("allButton"), "ALL_BTN_OK");
-    EXPECT_EQ(gen().int_ok_cnt, 1);
+    EXPECT_EQ(image("bothButton"), "ALL_BTN_OK");
+    EXPECT_EQ(gen().correctCount, 1);
 
     // Free trials draw digit then cell; a judged trial draws its type first.
     const auto& calls = h->random().calls;
@@ -81,42 +83,45 @@ TEST_F(PlayGenerator, WithNTwoTheFirstTwoTrialsAreFreeAndTheThirdIsJudgedAgainst
 struct CountCase {
     const char* name;
     int format;
-    int type;              // answer type drawn for trial 2
+    Answer type;           // answer kind drawn for trial 2
     const char* press;     // button pressed, or "" for none
     const char* right;     // the button that was right
-    TrialGenerator::st_cnt expect;
+    TrialGenerator::Tally expect;
     friend void PrintTo(const CountCase& c, std::ostream* os) { *os << c.name; }
 };
 
 // One judged trial per row (N = 1): trial 1 is digit 5 in cell 2, trial 2 is drawn as `type`.
 const CountCase kCountCases[] = {
-    {"BothAnsweredBoth", 0, 0, "allButton", "allButton", {1, 1, 1, 1}},
-    {"BothAnsweredNumber", 0, 0, "numButton", "allButton", {0, 1, 1, 1}},
-    {"BothAnsweredPosition", 0, 0, "posiButton", "allButton", {1, 1, 0, 1}},
-    {"BothAnsweredNeither", 0, 0, "noButton", "allButton", {0, 1, 0, 1}},
-    {"BothNoPress", 0, 0, "", "allButton", {0, 1, 0, 1}},
-    {"NumberAnsweredNumber", 0, 1, "numButton", "numButton", {0, 0, 1, 1}},
-    {"NumberAnsweredPosition", 0, 1, "posiButton", "numButton", {0, 0, 0, 1}},
-    {"NumberAnsweredBoth", 0, 1, "allButton", "numButton", {0, 0, 0, 1}},
-    {"NumberNoPress", 0, 1, "", "numButton", {0, 0, 0, 1}},
-    {"SoundAnsweredSound", 1, 1, "seButton", "seButton", {0, 0, 1, 1}},
-    {"SoundAnsweredNeither", 1, 1, "noButton", "seButton", {0, 0, 0, 1}},
-    {"PositionAnsweredPosition", 0, 2, "posiButton", "posiButton", {1, 1, 0, 0}},
-    {"PositionAnsweredNumber", 0, 2, "numButton", "posiButton", {0, 1, 0, 0}},
-    {"PositionAnsweredNeither", 0, 2, "noButton", "posiButton", {0, 1, 0, 0}},
-    {"PositionNoPress", 0, 2, "", "posiButton", {0, 1, 0, 0}},
-    {"NeitherAnsweredNeither", 0, 3, "noButton", "noButton", {1, 1, 1, 1}},
-    {"NeitherAnsweredPosition", 0, 3, "posiButton", "noButton", {0, 1, 0, 1}},
-    {"NeitherAnsweredBoth", 0, 3, "allButton", "noButton", {0, 1, 0, 1}},
-    {"NeitherNoPress", 0, 3, "", "noButton", {0, 1, 0, 1}},
+    {"BothAnsweredBoth", 0, Answer::Both, "bothButton", "bothButton", {1, 1, 1, 1}},
+    {"BothAnsweredNumber", 0, Answer::Both, "numberButton", "bothButton", {0, 1, 1, 1}},
+    {"BothAnsweredPosition", 0, Answer::Both, "positionButton", "bothButton", {1, 1, 0, 1}},
+    {"BothAnsweredNeither", 0, Answer::Both, "neitherButton", "bothButton", {0, 1, 0, 1}},
+    {"BothNoPress", 0, Answer::Both, "", "bothButton", {0, 1, 0, 1}},
+    {"NumberAnsweredNumber", 0, Answer::Stimulus, "numberButton", "numberButton", {0, 0, 1, 1}},
+    {"NumberAnsweredPosition", 0, Answer::Stimulus, "positionButton", "numberButton", {0, 0, 0, 1}},
+    {"NumberAnsweredBoth", 0, Answer::Stimulus, "bothButton", "numberButton", {0, 0, 0, 1}},
+    {"NumberNoPress", 0, Answer::Stimulus, "", "numberButton", {0, 0, 0, 1}},
+    {"SoundAnsweredSound", 1, Answer::Stimulus, "soundButton", "soundButton", {0, 0, 1, 1}},
+    {"SoundAnsweredNeither", 1, Answer::Stimulus, "neitherButton", "soundButton", {0, 0, 0, 1}},
+    {"PositionAnsweredPosition", 0, Answer::Position, "positionButton", "positionButton",
+     {1, 1, 0, 0}},
+    {"PositionAnsweredNumber", 0, Answer::Position, "numberButton", "positionButton", {0, 1, 0, 0}},
+    {"PositionAnsweredNeither", 0, Answer::Position, "neitherButton", "positionButton",
+     {0, 1, 0, 0}},
+    {"PositionNoPress", 0, Answer::Position, "", "positionButton", {0, 1, 0, 0}},
+    {"NeitherAnsweredNeither", 0, Answer::Neither, "neitherButton", "neitherButton", {1, 1, 1, 1}},
+    {"NeitherAnsweredPosition", 0, Answer::Neither, "positionButton", "neitherButton",
+     {0, 1, 0, 1}},
+    {"NeitherAnsweredBoth", 0, Answer::Neither, "bothButton", "neitherButton", {0, 1, 0, 1}},
+    {"NeitherNoPress", 0, Answer::Neither, "", "neitherButton", {0, 1, 0, 1}},
 };
 
-std::string okImageOf(const std::string& button) {
-    const std::string base = button == "allButton"    ? "ALL_BTN"
-                             : button == "noButton"   ? "NO_BTN"
-                             : button == "numButton"  ? "NUM_BTN"
-                             : button == "seButton"   ? "SE_BTN"
-                                                      : "POSI_BTN";
+std::string idleImageOf(const std::string& button) {
+    const std::string base = button == "bothButton"      ? "ALL_BTN"
+                             : button == "neitherButton" ? "NO_BTN"
+                             : button == "numberButton"  ? "NUM_BTN"
+                             : button == "soundButton"   ? "SE_BTN"
+                                                         : "POSI_BTN";
     return base;
 }
 
@@ -126,35 +131,35 @@ TEST_P(PlayCounting, JudgesAndCountsEachTypeAndSelection) {
     const CountCase& c = GetParam();
     nb::session.format = nb::playFormatFrom(c.format);
     // The second draw of a differing value picks index 0 of the eight others: never the old one.
-    h->random().script({4, 2, c.type, 0, 0});
+    h->random().script({4, 2, drawOf(c.type), 0, 0});
     play();
     ASSERT_TRUE(untilShown(2));
     if (*c.press) {
         ASSERT_TRUE(h->tap(c.press));
     }
     ASSERT_TRUE(untilJudged(2));
-    EXPECT_EQ(gen().int_game_num, 2);
+    EXPECT_EQ(gen().trialsShown, 2);
 
     const TrialGenerator& g = gen();
-    EXPECT_EQ(g.wst_cnt.posi_ok, c.expect.posi_ok);
-    EXPECT_EQ(g.wst_cnt.posi, c.expect.posi);
-    EXPECT_EQ(g.wst_cnt.num_se_ok, c.expect.num_se_ok);
-    EXPECT_EQ(g.wst_cnt.num_se, c.expect.num_se);
+    EXPECT_EQ(g.tally.positionCorrect, c.expect.positionCorrect);
+    EXPECT_EQ(g.tally.positionJudged, c.expect.positionJudged);
+    EXPECT_EQ(g.tally.stimulusCorrect, c.expect.stimulusCorrect);
+    EXPECT_EQ(g.tally.stimulusJudged, c.expect.stimulusJudged);
 
     const bool right = std::string(c.press) == c.right;
     EXPECT_EQ(okSounds(), right ? 1 : 0);
     EXPECT_EQ(ngSounds(), right ? 0 : 1);
-    EXPECT_EQ(g.int_ok_cnt, right ? 1 : 0);
-    EXPECT_EQ(g.int_ok_combo_now, right ? 1 : 0);
-    EXPECT_EQ(image(c.right), okImageOf(c.right) + (right ? "_OK" : "_NG"));
+    EXPECT_EQ(g.correctCount, right ? 1 : 0);
+    EXPECT_EQ(g.currentCombo, right ? 1 : 0);
+    EXPECT_EQ(image(c.right), idleImageOf(c.right) + (right ? "_OK" : "_NG"));
     if (*c.press && !right) {
-        EXPECT_EQ(image(c.press), okImageOf(c.press) + "_SEL");
+        EXPECT_EQ(image(c.press), idleImageOf(c.press) + "_SEL");
     }
 
     ASSERT_TRUE(untilCycleEnded(2));  // the cycle end gives every face back
-    EXPECT_EQ(image(c.right), okImageOf(c.right));
+    EXPECT_EQ(image(c.right), idleImageOf(c.right));
     if (*c.press) {
-        EXPECT_EQ(image(c.press), okImageOf(c.press));
+        EXPECT_EQ(image(c.press), idleImageOf(c.press));
     }
 }
 
@@ -165,7 +170,8 @@ TEST_F(PlayGenerator, ComboRunsAndThePopupFollowThem) {
     // Trials 2 to 6 repeat trial 1 exactly, so "both" is right every time.
     h->random().script({4, 2, 0, 0, 0, 0, 0});
     play();
-    const char* presses[] = {"allButton", "allButton", "noButton", "allButton", "allButton"};
+    const char* presses[] = {"bothButton", "bothButton", "neitherButton", "bothButton",
+                             "bothButton"};
     const int nowAfter[] = {1, 2, 0, 1, 2};
     const int maxAfter[] = {1, 2, 2, 2, 2};
     const char* popupAfter[] = {"", "2Combo!", "", "", "2Combo!"};
@@ -173,84 +179,84 @@ TEST_F(PlayGenerator, ComboRunsAndThePopupFollowThem) {
         ASSERT_TRUE(untilShown(i + 2));
         ASSERT_TRUE(h->tap(presses[i]));
         ASSERT_TRUE(untilJudged(i + 2));
-        ASSERT_EQ(gen().int_game_num, i + 2);
+        ASSERT_EQ(gen().trialsShown, i + 2);
         frame();  // the director shows the popup on the frame after the judge at the latest
-        EXPECT_EQ(gen().int_ok_combo_now, nowAfter[i]) << i;
-        EXPECT_EQ(gen().int_ok_combo_max, maxAfter[i]) << i;
-        EXPECT_EQ(h->text("Combo"), popupAfter[i]) << i;
+        EXPECT_EQ(gen().currentCombo, nowAfter[i]) << i;
+        EXPECT_EQ(gen().bestCombo, maxAfter[i]) << i;
+        EXPECT_EQ(h->text("comboText"), popupAfter[i]) << i;
     }
     // The popup fades by 0.01 of alpha per frame, whatever the frame's length.
-    const float before = h->find("Combo").color().a;
+    const float before = h->find("comboText").color().a;
     h->step(0.001f, 10);
-    EXPECT_NEAR(h->find("Combo").color().a, before - 0.10f, 0.011f);
+    EXPECT_NEAR(h->find("comboText").color().a, before - 0.10f, 0.011f);
     // It counts frames, not time: the stop panel's pause does not hold it.
     ASSERT_TRUE(h->tap("stopButton"));
-    const float paused = h->find("Combo").color().a;
+    const float paused = h->find("comboText").color().a;
     h->step(kDt, 10);
-    EXPECT_NEAR(h->find("Combo").color().a, paused - 0.10f, 0.011f);
+    EXPECT_NEAR(h->find("comboText").color().a, paused - 0.10f, 0.011f);
 }
 
 TEST_F(PlayGenerator, TheLastPressBeforeTheJudgeCountsAndLaterPressesOnlyChangeFaces) {
-    h->random().script({4, 2, TrialGenerator::ANS_POSI, 0});
+    h->random().script({4, 2, drawOf(Answer::Position), 0});
     play();
     ASSERT_TRUE(untilShown(2));
-    ASSERT_TRUE(h->tap("allButton"));
-    ASSERT_TRUE(h->tap("posiButton"));
-    EXPECT_EQ(image("allButton"), "ALL_BTN");
-    EXPECT_EQ(image("posiButton"), "POSI_BTN_SEL");
-    EXPECT_TRUE(gen().bool_posi_btn);
-    EXPECT_FALSE(gen().bool_all_btn);
+    ASSERT_TRUE(h->tap("bothButton"));
+    ASSERT_TRUE(h->tap("positionButton"));
+    EXPECT_EQ(image("bothButton"), "ALL_BTN");
+    EXPECT_EQ(image("positionButton"), "POSI_BTN_SEL");
+    EXPECT_TRUE(gen().positionSelected);
+    EXPECT_FALSE(gen().bothSelected);
     ASSERT_TRUE(untilJudged(2));
     EXPECT_EQ(okSounds(), 1);
-    EXPECT_EQ(image("posiButton"), "POSI_BTN_OK");
+    EXPECT_EQ(image("positionButton"), "POSI_BTN_OK");
 
-    ASSERT_TRUE(h->tap("noButton"));  // after the judge
-    EXPECT_EQ(gen().int_ok_cnt, 1);
-    EXPECT_EQ(gen().wst_cnt.posi_ok, 1);
-    EXPECT_EQ(image("noButton"), "NO_BTN_SEL");
+    ASSERT_TRUE(h->tap("neitherButton"));  // after the judge
+    EXPECT_EQ(gen().correctCount, 1);
+    EXPECT_EQ(gen().tally.positionCorrect, 1);
+    EXPECT_EQ(image("neitherButton"), "NO_BTN_SEL");
     ASSERT_TRUE(untilCycleEnded(2));
-    EXPECT_FALSE(gen().bool_no_btn);
-    EXPECT_EQ(image("noButton"), "NO_BTN");
+    EXPECT_FALSE(gen().neitherSelected);
+    EXPECT_EQ(image("neitherButton"), "NO_BTN");
 }
 
 // Between a cycle end and the next tile the buttons already listen: that press answers the
 // coming tile. Trial 1 is free, so this is possible from trial 3 on.
 TEST_F(PlayGenerator, APressBeforeTheTileAnswersTheComingTrial) {
-    h->random().script({4, 2, TrialGenerator::ANS_ALL, TrialGenerator::ANS_ALL});
+    h->random().script({4, 2, drawOf(Answer::Both), drawOf(Answer::Both)});
     play();
     ASSERT_TRUE(untilCycleEnded(2));
-    ASSERT_EQ(gen().int_game_num, 2);
-    ASSERT_FALSE(gen().bool_display);
-    ASSERT_TRUE(h->tap("allButton"));
-    EXPECT_TRUE(gen().bool_all_btn);
-    EXPECT_EQ(image("allButton"), "ALL_BTN_SEL");
+    ASSERT_EQ(gen().trialsShown, 2);
+    ASSERT_FALSE(gen().tileShown);
+    ASSERT_TRUE(h->tap("bothButton"));
+    EXPECT_TRUE(gen().bothSelected);
+    EXPECT_EQ(image("bothButton"), "ALL_BTN_SEL");
     ASSERT_TRUE(untilShown(3));
-    EXPECT_TRUE(gen().bool_all_btn);  // the tile does not clear it
+    EXPECT_TRUE(gen().bothSelected);  // the tile does not clear it
     ASSERT_TRUE(untilJudged(3));
     EXPECT_EQ(okSounds(), 1);
-    EXPECT_EQ(gen().int_ok_cnt, 1);
-    EXPECT_EQ(image("allButton"), "ALL_BTN_OK");
+    EXPECT_EQ(gen().correctCount, 1);
+    EXPECT_EQ(image("bothButton"), "ALL_BTN_OK");
 }
 
 TEST_F(PlayGenerator, OneFrameLongerThanACycleShowsJudgesAndEndsIt) {
-    h->random().script({4, 2, TrialGenerator::ANS_POSI, 0});
+    h->random().script({4, 2, drawOf(Answer::Position), 0});
     play();
     ASSERT_TRUE(untilCycleEnded(1));  // trial 2's cycle begins with the next frame
-    ASSERT_EQ(gen().int_game_num, 1);
-    ASSERT_EQ(gen().delta, 0.0f);
+    ASSERT_EQ(gen().trialsShown, 1);
+    ASSERT_EQ(gen().cycleTime, 0.0f);
     h->step(5.0f);
-    EXPECT_EQ(gen().int_game_num, 2);
-    EXPECT_EQ(gen().int_quiz_num_now, 1);
+    EXPECT_EQ(gen().trialsShown, 2);
+    EXPECT_EQ(gen().questionsAsked, 1);
     EXPECT_EQ(ngSounds(), 1);
-    EXPECT_EQ(gen().int_ok_combo_now, 0);
-    EXPECT_FALSE(gen().bool_display);
-    EXPECT_FALSE(gen().bool_judge);
-    EXPECT_EQ(image("posiButton"), "POSI_BTN");  // the cycle end already reset it
-    EXPECT_EQ(gen().wst_cnt.posi, 1);
+    EXPECT_EQ(gen().currentCombo, 0);
+    EXPECT_FALSE(gen().tileShown);
+    EXPECT_FALSE(gen().judged);
+    EXPECT_EQ(image("positionButton"), "POSI_BTN");  // the cycle end already reset it
+    EXPECT_EQ(gen().tally.positionJudged, 1);
 }
 
 TEST_F(PlayGenerator, TilesAndMarksRemoveThemselves) {
-    h->random().script({4, 2, TrialGenerator::ANS_ALL, TrialGenerator::ANS_POSI, 0});
+    h->random().script({4, 2, drawOf(Answer::Both), drawOf(Answer::Position), 0});
     play();
     ASSERT_TRUE(untilShown(1));
     nb::Node tile = h->find("tile");
@@ -261,7 +267,7 @@ TEST_F(PlayGenerator, TilesAndMarksRemoveThemselves) {
     EXPECT_FALSE(tile.valid());
 
     ASSERT_TRUE(untilShown(2));
-    ASSERT_TRUE(h->tap("allButton"));
+    ASSERT_TRUE(h->tap("bothButton"));
     ASSERT_TRUE(untilJudged(2));  // trial 2 judged right: the OK mark over its cell (cell 2)
     nb::Node ok = h->find("okMark");
     ASSERT_TRUE(ok.valid());
@@ -284,24 +290,24 @@ TEST_F(PlayGenerator, SoundFormatShowsTheSoundTileAndPlaysTheStimulus) {
     nb::session.format = nb::PlayFormat::Sound;
     h->random().script({6, 0});
     play();
-    EXPECT_FALSE(h->shown("numButton"));
-    EXPECT_TRUE(h->shown("seButton"));
+    EXPECT_FALSE(h->shown("numberButton"));
+    EXPECT_TRUE(h->shown("soundButton"));
     ASSERT_TRUE(untilShown(1));
     EXPECT_EQ(h->find("tile").image(), "SOUND_TILE");
-    EXPECT_EQ(h->find("SE7").playCount(), 1);
+    EXPECT_EQ(h->find("stimulusSound7").playCount(), 1);
     for (int i = 1; i <= 9; ++i)
         if (i != 7) {
-            EXPECT_EQ(h->find("SE" + std::to_string(i)).playCount(), 0) << i;
+            EXPECT_EQ(h->find("stimulusSound" + std::to_string(i)).playCount(), 0) << i;
         }
 }
 
 struct SettingCase {
-    int n, quiz, speed;
-    int expectN, expectQuiz;
-    float span, ans, clear;
+    int n, questions, speed;
+    int expectN, expectQuestions;
+    float tileDelay, answerDeadline, cycleLength;
 };
 
-TEST_F(PlayGenerator, SettingsFromGlobalAreReadAndUnsafeOnesBounded) {
+TEST_F(PlayGenerator, SessionSettingsAreReadAndUnsafeOnesBounded) {
     const SettingCase cases[] = {
         {2, 20, 0, 2, 20, 0.5f, 2.0f, 3.0f},   {3, 5, 1, 3, 5, 1.0f, 3.5f, 4.5f},
         {1, 300, 2, 1, 300, 1.5f, 5.0f, 7.0f}, {2, 0, 7, 2, 300, 1.0f, 3.5f, 4.5f},
@@ -309,15 +315,15 @@ TEST_F(PlayGenerator, SettingsFromGlobalAreReadAndUnsafeOnesBounded) {
     };
     for (const SettingCase& c : cases) {
         nb::session.n = c.n;
-        nb::session.questionCount = c.quiz;
+        nb::session.questionCount = c.questions;
         nb::session.speed = nb::speedFrom(c.speed);
         play();
         const TrialGenerator& g = gen();
-        EXPECT_EQ(g.N, c.expectN) << c.n;
-        EXPECT_EQ(g.int_quiz_num_all, c.expectQuiz) << c.quiz;
-        EXPECT_FLOAT_EQ(g.span, c.span) << c.speed;
-        EXPECT_FLOAT_EQ(g.f_ans_span, c.ans) << c.speed;
-        EXPECT_FLOAT_EQ(g.f_clear_span, c.clear) << c.speed;
+        EXPECT_EQ(g.n, c.expectN) << c.n;
+        EXPECT_EQ(g.questionCount, c.expectQuestions) << c.questions;
+        EXPECT_FLOAT_EQ(g.tileDelay, c.tileDelay) << c.speed;
+        EXPECT_FLOAT_EQ(g.answerDeadline, c.answerDeadline) << c.speed;
+        EXPECT_FLOAT_EQ(g.cycleLength, c.cycleLength) << c.speed;
     }
     EXPECT_TRUE(h->log().contains("N 50 is outside 1 to 10"));
     EXPECT_TRUE(h->log().contains("N 0 is outside 1 to 10"));
@@ -332,10 +338,10 @@ TEST_F(PlayGenerator, NTenPlaysThroughTheWholeHistory) {
     ASSERT_TRUE(untilEnd(dt));
     // Each of the 13 cycles starts on the frame after the last ended: at most a frame late.
     const double nominal = 4.5 + 13 * 3.0;
-    EXPECT_GE(gen().f_game_time, nominal - dt);
-    EXPECT_LE(gen().f_game_time, nominal + 13 * dt + 1e-3);
-    EXPECT_EQ(gen().int_game_num, 13);
-    EXPECT_EQ(gen().int_quiz_num_now, 3);
+    EXPECT_GE(gen().playTime, nominal - dt);
+    EXPECT_LE(gen().playTime, nominal + 13 * dt + 1e-3);
+    EXPECT_EQ(gen().trialsShown, 13);
+    EXPECT_EQ(gen().questionsAsked, 3);
     EXPECT_EQ(ngSounds(), 3);  // nothing pressed
     EXPECT_EQ(h->engine().failedOperations(), 0u);
 }

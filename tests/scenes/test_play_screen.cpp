@@ -28,47 +28,47 @@ protected:
 
 TEST_F(PlayScreen, CountdownShowsFromOneSecondAndGoesWhenTheTrialsBegin) {
     play();
-    EXPECT_FALSE(h->find("START").active());
-    EXPECT_FALSE(h->shown("BG_stop_panel"));
+    EXPECT_FALSE(h->find("countdownText").active());
+    EXPECT_FALSE(h->shown("stopPanel"));
     runTo(0.9);
-    EXPECT_FALSE(h->find("START").active());
-    EXPECT_EQ(h->find("CountDown").playCount(), 0);
+    EXPECT_FALSE(h->find("countdownText").active());
+    EXPECT_EQ(h->find("countdownSound").playCount(), 0);
     runTo(1.2);
-    EXPECT_TRUE(h->shown("START"));
-    EXPECT_EQ(h->text("START"), "3");
-    EXPECT_EQ(h->find("CountDown").playCount(), 1);
+    EXPECT_TRUE(h->shown("countdownText"));
+    EXPECT_EQ(h->text("countdownText"), "3");
+    EXPECT_EQ(h->find("countdownSound").playCount(), 1);
     runTo(3.3);
-    EXPECT_EQ(h->text("START"), "1");
+    EXPECT_EQ(h->text("countdownText"), "1");
     runTo(4.4);
-    EXPECT_TRUE(h->shown("START"));
+    EXPECT_TRUE(h->shown("countdownText"));
     runTo(4.6);
-    EXPECT_FALSE(h->present("START"));
-    EXPECT_EQ(h->find("CountDown").playCount(), 1);
+    EXPECT_FALSE(h->present("countdownText"));
+    EXPECT_EQ(h->find("countdownSound").playCount(), 1);
 }
 
 TEST_F(PlayScreen, PausingInTheCountdownFreezesItAndResumingContinues) {
     play();
     runTo(2.2);
     ASSERT_TRUE(h->tap("stopButton"));
-    EXPECT_TRUE(h->shown("BG_stop_panel"));
+    EXPECT_TRUE(h->shown("stopPanel"));
     EXPECT_EQ(h->engine().timeScale(), 0.0f);
     h->step(0.5f, 20);  // ten seconds of real time
-    EXPECT_TRUE(h->shown("START"));
-    EXPECT_EQ(h->text("START"), "2");
-    EXPECT_NEAR(gen().start_delta, 2.2f, 0.01f);
-    EXPECT_EQ(gen().int_game_num, 0);
+    EXPECT_TRUE(h->shown("countdownText"));
+    EXPECT_EQ(h->text("countdownText"), "2");
+    EXPECT_NEAR(gen().elapsed, 2.2f, 0.01f);
+    EXPECT_EQ(gen().trialsShown, 0);
 
-    ASSERT_TRUE(h->tap("stop_cancel_btn"));
-    EXPECT_FALSE(h->shown("BG_stop_panel"));
+    ASSERT_TRUE(h->tap("resumeButton"));
+    EXPECT_FALSE(h->shown("stopPanel"));
     EXPECT_EQ(h->engine().timeScale(), 1.0f);
     runTo(4.4);
-    EXPECT_TRUE(h->shown("START"));
+    EXPECT_TRUE(h->shown("countdownText"));
     runTo(4.6);
-    EXPECT_FALSE(h->present("START"));
+    EXPECT_FALSE(h->present("countdownText"));
     // The trial clock went on from where it stood: the first tile one tile wait after the
     // lead-in, the paused seconds not counted.
     ASSERT_TRUE(untilShown(1));
-    EXPECT_NEAR(gen().start_delta, 4.5f + 1.0f, 2 * kDt);
+    EXPECT_NEAR(gen().elapsed, 4.5f + 1.0f, 2 * kDt);
 }
 
 TEST_F(PlayScreen, AbandoningLeadsToTheSetupOfTheModeAndStoresNothing) {
@@ -82,9 +82,9 @@ TEST_F(PlayScreen, AbandoningLeadsToTheSetupOfTheModeAndStoresNothing) {
         play();
         runTo(7.0);
         ASSERT_TRUE(h->tap("stopButton"));
-        ASSERT_TRUE(h->tap("stop_ok_btn"));
+        ASSERT_TRUE(h->tap("quitButton"));
         EXPECT_EQ(h->engine().timeScale(), 1.0f);
-        EXPECT_FALSE(h->shown("BG_stop_panel"));
+        EXPECT_FALSE(h->shown("stopPanel"));
         EXPECT_EQ(nb::FadeManager::nextScene, c.target);
         runTo(7.3);  // the fade runs at normal speed and asks for the scene
         EXPECT_TRUE(h->scene() == c.target || h->log().contains(std::string("cannot load scene ") + c.target))
@@ -104,17 +104,18 @@ TEST_F(PlayScreen, SwitchesOffHideCountersAndPopupWhileThePlayRunsTheSame) {
         h->random().script({4, 2, 0, 0});
         play();
         ASSERT_TRUE(untilShown(2));
-        ASSERT_TRUE(h->tap("allButton"));
+        ASSERT_TRUE(h->tap("bothButton"));
         ASSERT_TRUE(untilShown(3));
-        ASSERT_TRUE(h->tap("allButton"));
+        ASSERT_TRUE(h->tap("bothButton"));
         ASSERT_TRUE(untilJudged(3));
         frame();
-        for (const char* name : {"text_ok", "img_ok", "quiz_num", "img_Q", "Combo"})
+        for (const char* name : {"correctCountText", "correctIcon", "questionProgressText",
+                                 "questionIcon", "comboText"})
             EXPECT_EQ(h->shown(name), on) << name << " with switches " << on;
-        EXPECT_EQ(gen().int_ok_cnt, 2) << on;
-        EXPECT_EQ(h->text("text_ok"), "2") << on;
-        EXPECT_EQ(h->text("quiz_num"), "2/20") << on;
-        EXPECT_EQ(h->text("Combo"), "2Combo!") << on;
+        EXPECT_EQ(gen().correctCount, 2) << on;
+        EXPECT_EQ(h->text("correctCountText"), "2") << on;
+        EXPECT_EQ(h->text("questionProgressText"), "2/20") << on;
+        EXPECT_EQ(h->text("comboText"), "2Combo!") << on;
     }
 }
 
@@ -123,7 +124,7 @@ TEST_F(PlayScreen, FivePlaysAtNormalSpeedEndAfterTrialSixAndHandTheCountsOver) {
     h->random().script({4, 2, 0, 0, 0, 0, 0});  // every judged trial repeats trial 1
     play();
     const float dt = 1.0f / 60.0f;
-    const char* presses[] = {"allButton", "allButton", "posiButton", "allButton", ""};
+    const char* presses[] = {"bothButton", "bothButton", "positionButton", "bothButton", ""};
     for (int i = 0; i < 5; ++i) {
         ASSERT_TRUE(untilShown(i + 2, dt));
         if (*presses[i]) {
@@ -131,16 +132,16 @@ TEST_F(PlayScreen, FivePlaysAtNormalSpeedEndAfterTrialSixAndHandTheCountsOver) {
         }
     }
     ASSERT_TRUE(untilJudged(6, dt));
-    EXPECT_FALSE(gen().bool_game_end);
+    EXPECT_FALSE(gen().ended);
     ASSERT_TRUE(untilEnd(dt));  // on the cycle end of trial 6
-    EXPECT_EQ(gen().int_game_num, 6);
-    EXPECT_FALSE(gen().bool_display);
-    EXPECT_EQ(h->text("quiz_num"), "5/5");
-    EXPECT_EQ(h->text("text_ok"), "3");
+    EXPECT_EQ(gen().trialsShown, 6);
+    EXPECT_FALSE(gen().tileShown);
+    EXPECT_EQ(h->text("questionProgressText"), "5/5");
+    EXPECT_EQ(h->text("correctCountText"), "3");
     // Nominally 4.5 + 6 x 4.5 = 31.5 s. The first cycle counts the whole frame that ends the
     // lead-in (up to a frame early) and each later one starts on the frame after the last
     // ended (each of the 6 up to a frame late).
-    const float gameTime = gen().f_game_time;
+    const float gameTime = gen().playTime;
     EXPECT_GE(gameTime, 31.5f - dt);
     EXPECT_LE(gameTime, 31.5f + 6 * dt + 1e-3f);
     EXPECT_NEAR(gameTime, t, 1e-3);
@@ -148,7 +149,7 @@ TEST_F(PlayScreen, FivePlaysAtNormalSpeedEndAfterTrialSixAndHandTheCountsOver) {
     const double end = t;
     runTo(end + 2.5 - 2 * dt, dt);
     EXPECT_EQ(h->scene(), "PlayScene");
-    EXPECT_FLOAT_EQ(gen().f_game_time, gameTime);  // the clock of the play has stopped
+    EXPECT_FLOAT_EQ(gen().playTime, gameTime);  // the clock of the play has stopped
     runTo(end + 2.5 + 2 * dt, dt);
     ASSERT_EQ(h->scene(), "ResultScene");
     auto* r = h->find("resultDirector").component<nb::ResultDirector>();
@@ -168,10 +169,10 @@ TEST_F(PlayScreen, LosingFocusDuringAPlayOpensTheStopPanel) {
     play();
     runTo(6.0);
     nb::notifyAppInactive();
-    EXPECT_TRUE(h->shown("BG_stop_panel"));
+    EXPECT_TRUE(h->shown("stopPanel"));
     EXPECT_EQ(h->engine().timeScale(), 0.0f);
     nb::notifyAppInactive();  // still paused, nothing more happens
-    ASSERT_TRUE(h->tap("stop_cancel_btn"));
+    ASSERT_TRUE(h->tap("resumeButton"));
     EXPECT_EQ(h->engine().timeScale(), 1.0f);
 
     // After the last judged trial nothing is left to protect: the end wait runs on.
@@ -179,7 +180,7 @@ TEST_F(PlayScreen, LosingFocusDuringAPlayOpensTheStopPanel) {
     play();
     ASSERT_TRUE(untilEnd());
     nb::notifyAppInactive();
-    EXPECT_FALSE(h->shown("BG_stop_panel"));
+    EXPECT_FALSE(h->shown("stopPanel"));
     runFor(2.7);
     EXPECT_EQ(h->scene(), "ResultScene");
     // The screen that went took its listener with it.
@@ -188,29 +189,29 @@ TEST_F(PlayScreen, LosingFocusDuringAPlayOpensTheStopPanel) {
 }
 
 TEST_F(PlayScreen, KeysAnswerAndOpenThePanelButNotWhilePaused) {
-    h->random().script({4, 2, TrialGenerator::ANS_NUM_SE, 0});
+    h->random().script({4, 2, playtest::drawOf(TrialGenerator::Answer::Stimulus), 0});
     play();
     ASSERT_TRUE(untilShown(2));
     key(Qt::Key_A);
-    EXPECT_TRUE(gen().bool_posi_btn);
+    EXPECT_TRUE(gen().positionSelected);
     key(Qt::Key_B);
-    EXPECT_TRUE(gen().bool_all_btn);
+    EXPECT_TRUE(gen().bothSelected);
     key(Qt::Key_N);
-    EXPECT_TRUE(gen().bool_no_btn);
+    EXPECT_TRUE(gen().neitherSelected);
     key(Qt::Key_L);
-    EXPECT_TRUE(gen().bool_num_se_btn);
-    EXPECT_EQ(h->find("numButton").image(), "NUM_BTN_SEL");
+    EXPECT_TRUE(gen().stimulusSelected);
+    EXPECT_EQ(h->find("numberButton").image(), "NUM_BTN_SEL");
 
     key(Qt::Key_Escape);
-    EXPECT_TRUE(h->shown("BG_stop_panel"));
+    EXPECT_TRUE(h->shown("stopPanel"));
     key(Qt::Key_A);
-    EXPECT_FALSE(gen().bool_posi_btn);
-    EXPECT_TRUE(gen().bool_num_se_btn);
+    EXPECT_FALSE(gen().positionSelected);
+    EXPECT_TRUE(gen().stimulusSelected);
     key(Qt::Key_Escape);
-    EXPECT_FALSE(h->shown("BG_stop_panel"));
+    EXPECT_FALSE(h->shown("stopPanel"));
     EXPECT_EQ(h->engine().timeScale(), 1.0f);
     ASSERT_TRUE(untilJudged(2));
-    EXPECT_EQ(gen().int_ok_cnt, 1);
+    EXPECT_EQ(gen().correctCount, 1);
 }
 
 }  // namespace

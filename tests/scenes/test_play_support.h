@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +17,9 @@
 #include "state/session.h"
 
 namespace playtest {
+
+// The random draw that makes a judged trial repeat `kind` of the trial N back.
+inline int32_t drawOf(nb::TrialGenerator::Answer kind) { return static_cast<int32_t>(kind); }
 
 class PlayTest : public ::testing::Test {
 protected:
@@ -46,7 +50,7 @@ protected:
     void runFor(double seconds, float dt = kDt) { runTo(t + seconds, dt); }
 
     nb::TrialGenerator* genOrNull() {
-        nb::Node n = h->find("TrialGenerator");
+        nb::Node n = h->find("trialGenerator");
         return n ? n.component<nb::TrialGenerator>() : nullptr;
     }
     nb::TrialGenerator& gen() { return *genOrNull(); }
@@ -68,14 +72,14 @@ protected:
     }
     // The tile of trial n has been shown.
     ::testing::AssertionResult untilShown(int n, float dt = kDt) {
-        return stepUntil([n](const nb::TrialGenerator& g) { return g.int_game_num >= n; },
+        return stepUntil([n](const nb::TrialGenerator& g) { return g.trialsShown >= n; },
                          "tile " + std::to_string(n), dt);
     }
     // Trial n has been judged (its cycle has not ended yet, unless one frame did both).
     ::testing::AssertionResult untilJudged(int n, float dt = kDt) {
         return stepUntil(
             [n](const nb::TrialGenerator& g) {
-                return (g.int_game_num == n && g.bool_judge) || g.int_game_num > n;
+                return (g.trialsShown == n && g.judged) || g.trialsShown > n;
             },
             "judge of trial " + std::to_string(n), dt);
     }
@@ -83,12 +87,12 @@ protected:
     ::testing::AssertionResult untilCycleEnded(int n, float dt = kDt) {
         return stepUntil(
             [n](const nb::TrialGenerator& g) {
-                return (g.int_game_num == n && !g.bool_display) || g.int_game_num > n;
+                return (g.trialsShown == n && !g.tileShown) || g.trialsShown > n;
             },
             "cycle end of trial " + std::to_string(n), dt);
     }
     ::testing::AssertionResult untilEnd(float dt = kDt, double limit = 60.0) {
-        return stepUntil([](const nb::TrialGenerator& g) { return g.bool_game_end; }, "the end", dt,
+        return stepUntil([](const nb::TrialGenerator& g) { return g.ended; }, "the end", dt,
                          limit);
     }
 

@@ -1,4 +1,4 @@
-// gene_random draws among the values of a range without the one at the removed index, and
+// randomExcept draws among the values of a range without the one at the removed index, and
 // the grid cell table.
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ public:
     int32_t lastHi = 0;
 };
 
-TEST(PlayGeneRandom, NeverReturnsTheRemovedValueAndCoversTheOtherEight) {
+TEST(PlayRandomExcept, NeverReturnsTheRemovedValueAndCoversTheOtherEight) {
     auto random = std::make_shared<SweepRandom>();
     nb::Services s = nb::Services::current();
     s.random = random;
@@ -31,7 +31,7 @@ TEST(PlayGeneRandom, NeverReturnsTheRemovedValueAndCoversTheOtherEight) {
         std::set<int> seen;
         random->next = 0;
         for (int i = 0; i < 8; ++i) {
-            const int v = g.gene_random(0, 9, removed);
+            const int v = g.randomExcept(0, 9, removed);
             EXPECT_NE(v, removed);
             EXPECT_GE(v, 0);
             EXPECT_LT(v, 9);
@@ -43,7 +43,7 @@ TEST(PlayGeneRandom, NeverReturnsTheRemovedValueAndCoversTheOtherEight) {
     // With another start the removal is by index: index 0 of 3..8 is the value 3.
     random->next = 0;
     std::set<int> seen;
-    for (int i = 0; i < 5; ++i) seen.insert(g.gene_random(3, 9, 0));
+    for (int i = 0; i < 5; ++i) seen.insert(g.randomExcept(3, 9, 0));
     EXPECT_EQ(seen, (std::set<int>{4, 5, 6, 7, 8}));
 }
 
@@ -51,9 +51,9 @@ TEST(PlayGrid, CellsMapToTheirAnchoredPositionsAndOthersToTheCentre) {
     const std::pair<float, float> expected[9] = {{-330, 530}, {0, 530},  {330, 530},
                                                  {-330, 200}, {0, 200},  {330, 200},
                                                  {-330, -130}, {0, -130}, {330, -130}};
-    for (int c = 0; c < 9; ++c) EXPECT_EQ(nb::TrialGenerator::change_posi(c), expected[c]) << c;
-    EXPECT_EQ(nb::TrialGenerator::change_posi(-1), (std::pair<float, float>{0, 0}));
-    EXPECT_EQ(nb::TrialGenerator::change_posi(9), (std::pair<float, float>{0, 0}));
+    for (int c = 0; c < 9; ++c) EXPECT_EQ(nb::TrialGenerator::cellPosition(c), expected[c]) << c;
+    EXPECT_EQ(nb::TrialGenerator::cellPosition(-1), (std::pair<float, float>{0, 0}));
+    EXPECT_EQ(nb::TrialGenerator::cellPosition(9), (std::pair<float, float>{0, 0}));
 }
 
 }  // namespace

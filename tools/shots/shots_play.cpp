@@ -44,9 +44,9 @@ NB_SHOT("PlayScene-ok", [](nbtest::Harness& h) {
     h.random().script({4, 2, 0, 0});  // trial 1 free, trials 2 and 3 repeat it exactly
     h.load("PlayScene");
     h.run(10.2f);
-    h.tap("allButton");
+    h.tap("bothButton");
     h.run(4.5f);  // 14.7 s: trial 3 shown
-    h.tap("allButton");
+    h.tap("bothButton");
     h.run(2.4f);  // 17.1 s: just after its judge
 });
 
@@ -63,7 +63,7 @@ NB_SHOT("PlayScene-selected", [](nbtest::Harness& h) {
     h.random().script({4, 2, 1, 3});
     h.load("PlayScene");
     h.run(10.2f);
-    h.tap("numButton");
+    h.tap("numberButton");
     h.run(0.3f);
 });
 
