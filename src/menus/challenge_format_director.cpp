@@ -21,7 +21,7 @@ void ChallengeFormatDirector::chooseNumber() {
 
 void ChallengeFormatDirector::chooseSound() {
     // A switch never stored does not refuse the sound format.
-    if (prefs::getString(keys::sebgm_flg) == kSwitchOff) {
+    if (prefs::getString(keys::kSoundSwitch) == kSwitchOff) {
         messagePanel_.setActive(true);
         return;
     }

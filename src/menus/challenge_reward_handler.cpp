@@ -12,7 +12,7 @@ namespace nb {
 ChallengeRewardHandler::ChallengeRewardHandler() : creationDay(clock::today().toYmd()) {}
 
 void ChallengeRewardHandler::onUserEarnedReward(const ads::Reward&) {
-    prefs::setString(keys::dairy_reward_flg, kSwitchOn);
+    prefs::setString(keys::kFreeChallengeEntry, kSwitchOn);
     session.playDate = parseInt32(creationDay).value_or(0);
     session.flow = Flow::Challenge;
     FadeManager::fadeOut(scenes::kChallengeFormat);

@@ -120,7 +120,7 @@ void TitleDirector::openTotals() { FadeManager::fadeOut(scenes::kTotals); }
 void TitleDirector::openSettings() { FadeManager::fadeOut(scenes::kSettings); }
 
 void TitleDirector::openChallenge() {
-    dailyEntry = prefs::getString(keys::dairy_reward_flg);
+    dailyEntry = prefs::getString(keys::kFreeChallengeEntry);
     if (dailyEntry == kSwitchOn) {
         // The entry is used up only when a challenge play is finished.
         session.flow = Flow::Challenge;
@@ -224,41 +224,41 @@ void TitleDirector::renewStreak() {
     const Date today = clock::today();
     // A missing date counts as the earliest one; so does a stored text that is no date,
     // rather than ending the screen's start before the switches are loaded.
-    const std::optional<Date> last = Date::parseSlash(prefs::getString(keys::PlayDate));
-    if (!last || Date::daysBetween(*last, today) >= 2) prefs::setInt(keys::PlayCnt, 0);
-    const int32_t days = prefs::getInt(keys::PlayCnt);
+    const std::optional<Date> last = Date::parseSlash(prefs::getString(keys::kLastPlayDate));
+    if (!last || Date::daysBetween(*last, today) >= 2) prefs::setInt(keys::kStreakDays, 0);
+    const int32_t days = prefs::getInt(keys::kStreakDays);
     streakText_.setText(days >= 2 ? numberText(days) + " days in continue!" : std::string());
 }
 
 void TitleDirector::renewDailyEntry(const std::string& today) {
-    const std::string entry = prefs::getString(keys::dairy_reward_flg);
-    const std::string entryDate = prefs::getString(keys::dairy_reward_date);
+    const std::string entry = prefs::getString(keys::kFreeChallengeEntry);
+    const std::string entryDate = prefs::getString(keys::kFreeChallengeEntryDate);
     dailyEntry = entry;
     if (entry.empty() || entryDate.empty()) {
-        prefs::setString(keys::dairy_reward_flg, kSwitchOn);
-        prefs::setString(keys::dairy_reward_date, today);
+        prefs::setString(keys::kFreeChallengeEntry, kSwitchOn);
+        prefs::setString(keys::kFreeChallengeEntryDate, today);
     } else if (entry == kSwitchOff &&
                parseInt32(entryDate).value_or(0) < parseInt32(today).value_or(0)) {
         // An unreadable stored date counts as a past day: the new day's entry is given.
-        prefs::setString(keys::dairy_reward_flg, kSwitchOn);
-        prefs::setString(keys::dairy_reward_date, today);
+        prefs::setString(keys::kFreeChallengeEntry, kSwitchOn);
+        prefs::setString(keys::kFreeChallengeEntryDate, today);
     } else if (entry == kSwitchOn) {
-        prefs::setString(keys::dairy_reward_date, today);
+        prefs::setString(keys::kFreeChallengeEntryDate, today);
     }
 }
 
 void TitleDirector::loadSwitches() {
     // Nothing is stored here: a switch never stored stays unstored and counts as on.
-    session.switches.sound = switchOrOn(keys::sebgm_flg);
+    session.switches.sound = switchOrOn(keys::kSoundSwitch);
     audio::setMasterVolume(session.switches.sound ? 1.0f : 0.0f);
-    session.switches.comboPopup = switchOrOn(keys::combo_flg);
-    session.switches.okCounter = switchOrOn(keys::ok_disp_flg);
-    session.switches.questionCounter = switchOrOn(keys::quiz_disp_flg);
+    session.switches.comboPopup = switchOrOn(keys::kComboPopupSwitch);
+    session.switches.okCounter = switchOrOn(keys::kOkCounterSwitch);
+    session.switches.questionCounter = switchOrOn(keys::kQuestionCounterSwitch);
 }
 
 void TitleDirector::grantEntry() {
     grantDay = clock::today().toYmd();
-    prefs::setString(keys::dairy_reward_flg, kSwitchOn);
+    prefs::setString(keys::kFreeChallengeEntry, kSwitchOn);
     session.playDate = parseInt32(grantDay).value_or(0);
     session.flow = Flow::Challenge;
     FadeManager::fadeOut(scenes::kChallengeFormat);

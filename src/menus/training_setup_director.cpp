@@ -53,22 +53,22 @@ void TrainingSetupDirector::start() {
     nHelpPanel_ = find("nHelpPanel");
     nHelpPanel_.setActive(false);
 
-    if (prefs::getInt(keys::First) != 0) {
+    if (prefs::getInt(keys::kSetupRemembered) != 0) {
         // Format first: its change rebuilds the N list the stored N index belongs to.
-        formatList_.setSelectedIndex(prefs::getInt(keys::PlayFormat));
-        nList_.setSelectedIndex(prefs::getInt(keys::PlayN));
-        questionCountInput_.setInputText(numberText(prefs::getInt(keys::PlayQuizNum)));
-        speedList_.setSelectedIndex(prefs::getInt(keys::PlaySpeed));
+        formatList_.setSelectedIndex(prefs::getInt(keys::kLastFormat));
+        nList_.setSelectedIndex(prefs::getInt(keys::kLastNIndex));
+        questionCountInput_.setInputText(numberText(prefs::getInt(keys::kLastQuestionCount)));
+        speedList_.setSelectedIndex(prefs::getInt(keys::kLastSpeed));
     } else {
         formatList_.setSelectedIndex(0);
-        prefs::setInt(keys::PlayFormat, 0);
+        prefs::setInt(keys::kLastFormat, 0);
         nList_.setSelectedIndex(0);
-        prefs::setInt(keys::PlayN, 0);
+        prefs::setInt(keys::kLastNIndex, 0);
         questionCountInput_.setInputText("5");
-        prefs::setInt(keys::PlayQuizNum, 5);
+        prefs::setInt(keys::kLastQuestionCount, 5);
         speedList_.setSelectedIndex(1);
-        prefs::setInt(keys::PlaySpeed, 1);
-        prefs::setInt(keys::First, 1);
+        prefs::setInt(keys::kLastSpeed, 1);
+        prefs::setInt(keys::kSetupRemembered, 1);
     }
 }
 
@@ -120,7 +120,7 @@ void TrainingSetupDirector::startWithSettings() {
             // Only a training play needs the sound; the stored key is read itself, so a
             // switch never stored does not stop it.
             if (session.format == PlayFormat::Sound &&
-                prefs::getString(keys::sebgm_flg) == kSwitchOff) {
+                prefs::getString(keys::kSoundSwitch) == kSwitchOff) {
                 showMessage(kSoundOffMessageJa, kSoundOffMessageEn);
                 return;
             }

@@ -175,24 +175,24 @@ Color ResultDirector::nextBlinkColor(Color color) {
 }
 
 void ResultDirector::advanceStreak() {
-    const std::string playDate = prefs::getString(keys::PlayDate);
-    const int32_t streak = prefs::getInt(keys::PlayCnt);
+    const std::string playDate = prefs::getString(keys::kLastPlayDate);
+    const int32_t streak = prefs::getInt(keys::kStreakDays);
     const Date today = clock::today();
     const int32_t updated = nextStreak(playDate, streak, today);
-    if (updated != streak) prefs::setInt(keys::PlayCnt, updated);
-    prefs::setString(keys::PlayDate, today.toSlash());
+    if (updated != streak) prefs::setInt(keys::kStreakDays, updated);
+    prefs::setString(keys::kLastPlayDate, today.toSlash());
 }
 
 void ResultDirector::rememberSettings() {
-    prefs::setInt(keys::PlayFormat, storedValue(session.format));
-    prefs::setInt(keys::PlayN, session.n - 1);
-    prefs::setInt(keys::PlayQuizNum, session.questionCount);
-    prefs::setInt(keys::PlaySpeed, storedValue(session.speed));
+    prefs::setInt(keys::kLastFormat, storedValue(session.format));
+    prefs::setInt(keys::kLastNIndex, session.n - 1);
+    prefs::setInt(keys::kLastQuestionCount, session.questionCount);
+    prefs::setInt(keys::kLastSpeed, storedValue(session.speed));
 }
 
 void ResultDirector::challengeProgress() {
-    if (prefs::getString(keys::dairy_reward_flg) == kSwitchOn)
-        prefs::setString(keys::dairy_reward_flg, kSwitchOff);
+    if (prefs::getString(keys::kFreeChallengeEntry) == kSwitchOn)
+        prefs::setString(keys::kFreeChallengeEntry, kSwitchOff);
 
     if (counts.correct < session.okLine) return;
     clearStamp_.setActive(true);

@@ -29,20 +29,20 @@ void SettingsDirector::start() {
 }
 
 void SettingsDirector::toggleSound() {
-    const bool on = flip(session.switches.sound, kSoundButton, keys::sebgm_flg);
+    const bool on = flip(session.switches.sound, kSoundButton, keys::kSoundSwitch);
     audio::setMasterVolume(on ? 1.0f : 0.0f);
 }
 
 void SettingsDirector::toggleComboPopup() {
-    flip(session.switches.comboPopup, kComboPopupButton, keys::combo_flg);
+    flip(session.switches.comboPopup, kComboPopupButton, keys::kComboPopupSwitch);
 }
 
 void SettingsDirector::toggleOkCounter() {
-    flip(session.switches.okCounter, kOkCounterButton, keys::ok_disp_flg);
+    flip(session.switches.okCounter, kOkCounterButton, keys::kOkCounterSwitch);
 }
 
 void SettingsDirector::toggleQuestionCounter() {
-    flip(session.switches.questionCounter, kQuestionCounterButton, keys::quiz_disp_flg);
+    flip(session.switches.questionCounter, kQuestionCounterButton, keys::kQuestionCounterSwitch);
 }
 
 void SettingsDirector::showDeleteConfirm() { deleteConfirmPanel.setActive(true); }
@@ -54,7 +54,7 @@ void SettingsDirector::deleteAll() {
     // In this order and without a transaction: a failure stops the rest and hides the
     // notice, so the player never reads "deleted" after a delete that did not happen.
     db.executeQuery("delete from score");
-    prefs::setInt(keys::PlayCnt, 0);
+    prefs::setInt(keys::kStreakDays, 0);
     master.executeQuery("update challenge_master set CLEAR = 0");
     master.executeQuery("update release_master set RELEASE = 0 where LEVEL <> 0");
     deletedPanel.setActive(true);

@@ -12,8 +12,8 @@ namespace {
 
 void expectNothingStored() {
     EXPECT_EQ(flows::scoreRows(), 0);
-    EXPECT_EQ(nb::prefs::getString(nb::keys::PlayDate), "");
-    EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayCnt), 0);
+    EXPECT_EQ(nb::prefs::getString(nb::keys::kLastPlayDate), "");
+    EXPECT_EQ(nb::prefs::getInt(nb::keys::kStreakDays), 0);
     EXPECT_EQ(flows::count("nBackMaster.db", "select count(*) as c from challenge_master where CLEAR = 1"), 0);
 }
 
@@ -43,10 +43,10 @@ TEST(AbandonFlow, TrainingStoresNothing) {
     // No screen carries the reward handler in the shipped game; here the setup does, as any
     // screen may, and its reward opens challenge mode.
     auto& handler = h.engine().currentScene()->root().addComponent<nb::ChallengeRewardHandler>();
-    nb::prefs::setString(nb::keys::dairy_reward_flg, "0");
+    nb::prefs::setString(nb::keys::kFreeChallengeEntry, "0");
     ASSERT_TRUE(w.cause("onUserEarnedReward", "ChallengeFormatScene",
                         [&] { handler.onUserEarnedReward(nb::ads::Reward{"coins", 1}); }));
-    EXPECT_EQ(nb::prefs::getString(nb::keys::dairy_reward_flg), "1");
+    EXPECT_EQ(nb::prefs::getString(nb::keys::kFreeChallengeEntry), "1");
     EXPECT_EQ(h.engine().failedOperations(), 0u);
     w.expectMyRowsWalked();
 }
@@ -59,8 +59,8 @@ TEST(AbandonFlow, ChallengeAfterARewardStoresNothing) {
     nbtest::FakeAdsScope scope;
     h.clock().set(2026, 3, 15, 20, 0);
     // Today's free challenge is used.
-    nb::prefs::setString(nb::keys::dairy_reward_flg, "0");
-    nb::prefs::setString(nb::keys::dairy_reward_date, "20260315");
+    nb::prefs::setString(nb::keys::kFreeChallengeEntry, "0");
+    nb::prefs::setString(nb::keys::kFreeChallengeEntryDate, "20260315");
     Walker w(h);
     w.open();
 
@@ -86,7 +86,7 @@ TEST(AbandonFlow, ChallengeAfterARewardStoresNothing) {
     EXPECT_EQ(h.engine().timeScale(), 1.0f);
     expectNothingStored();
     // The granted entry is not used up by a play that was not finished.
-    EXPECT_EQ(nb::prefs::getString(nb::keys::dairy_reward_flg), "1");
+    EXPECT_EQ(nb::prefs::getString(nb::keys::kFreeChallengeEntry), "1");
 
     ASSERT_TRUE(w.press("backButton", "onBack", "ChallengeFormatScene"));
     ASSERT_TRUE(w.press("backButton", "onBack", "TitleScene"));

@@ -39,7 +39,7 @@ TEST(ChallengeFlow, ClearsALevelUnlocksNAndClosesTheGate) {
     EXPECT_FALSE(h.shown("unlockPanel"));  // level 1 unlocks nothing
     EXPECT_EQ(cleared(0), 1);
     EXPECT_EQ(flows::scoreRows("fc = 2 and n = 1 and speed = 1 and quiz_num_all = 20 and new = 0"), 1);
-    EXPECT_EQ(nb::prefs::getString(nb::keys::dairy_reward_flg), "0");
+    EXPECT_EQ(nb::prefs::getString(nb::keys::kFreeChallengeEntry), "0");
     ASSERT_TRUE(w.press("nextButton", "onNext", "TitleScene"));
 
     // The day's entry is used: the gate asks for an advertisement, none loads, ok lets in.
@@ -48,7 +48,7 @@ TEST(ChallengeFlow, ClearsALevelUnlocksNAndClosesTheGate) {
     h.step(Walker::kDt);
     EXPECT_EQ(h.scene(), "TitleScene");
     ASSERT_TRUE(w.press("watchAdButton", "onWatchAd", "ChallengeFormatScene"));
-    EXPECT_EQ(nb::prefs::getString(nb::keys::dairy_reward_flg), "1");
+    EXPECT_EQ(nb::prefs::getString(nb::keys::kFreeChallengeEntry), "1");
 
     ASSERT_TRUE(w.press("numberButton", "onChooseNumber", "ChallengeLevelsScene"));
     EXPECT_EQ(h.text("levelText"), "Level2");

@@ -33,8 +33,8 @@ TEST(SettingsFlow, SwitchesOffThenDeleteAll) {
         ASSERT_TRUE(h.tap(sw)) << sw;
         EXPECT_EQ(h.find(sw).image(), "off_btn") << sw;
     }
-    for (const char* key : {nb::keys::sebgm_flg, nb::keys::combo_flg, nb::keys::ok_disp_flg,
-                            nb::keys::quiz_disp_flg})
+    for (const char* key : {nb::keys::kSoundSwitch, nb::keys::kComboPopupSwitch,
+                            nb::keys::kOkCounterSwitch, nb::keys::kQuestionCounterSwitch})
         EXPECT_EQ(nb::prefs::getString(key), "0") << key;
     ASSERT_TRUE(w.press("backButton", "onBack", "TitleScene"));
 

@@ -107,7 +107,7 @@ TEST(TrainingFlow, SetupPlayStatisticsRetryAndBack) {
     ASSERT_TRUE(w.press("backButton", "onBack", "TitleScene"));
 
     // Two days in a row played.
-    EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayCnt), 2);
+    EXPECT_EQ(nb::prefs::getInt(nb::keys::kStreakDays), 2);
     EXPECT_EQ(h.text("streakText"), "2 days in continue!");
     EXPECT_EQ(h.engine().failedOperations(), 0u);
     w.expectMyRowsWalked();

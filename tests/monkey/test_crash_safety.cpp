@@ -189,7 +189,7 @@ TEST(CrashSafety, KilledAtRandomMomentsLosesNoStoredPlay) {
     // The preferences file reads back whole: every line a known key with a sound value.
     std::ifstream prefs(data + "/prefs.ini");
     ASSERT_TRUE(prefs.good());
-    std::set<std::string> known(std::begin(nb::keys::all), std::end(nb::keys::all));
+    std::set<std::string> known(std::begin(nb::keys::kAll), std::end(nb::keys::kAll));
     std::string line;
     int keys = 0;
     while (std::getline(prefs, line)) {
@@ -202,14 +202,14 @@ TEST(CrashSafety, KilledAtRandomMomentsLosesNoStoredPlay) {
         if (key.find("_flg") != std::string::npos) {
             EXPECT_TRUE(value == "1" || value == "0") << line;
         }
-        if (key == nb::keys::PlayDate) {
+        if (key == nb::keys::kLastPlayDate) {
             EXPECT_TRUE(nb::Date::parseSlash(value).has_value()) << line;
         }
     }
     // Reading the file back is the next start: it also clears what the last kill left.
     auto back = nb::makeIniPrefs(data + "/prefs.ini");
-    EXPECT_GE(back->getInt(nb::keys::PlayCnt), 1);
-    EXPECT_EQ(back->getInt(nb::keys::First), 0);  // the setup screen never ran
+    EXPECT_GE(back->getInt(nb::keys::kStreakDays), 1);
+    EXPECT_EQ(back->getInt(nb::keys::kSetupRemembered), 0);  // the setup screen never ran
     EXPECT_GE(keys, 7);
 
     // Nothing half-written is left beside the records.

@@ -97,8 +97,9 @@ public:
             return fail("score rows differ from the plays that reached the result screen");
         // What reached the disk, read back by a store of its own.
         auto disk = nb::makeIniPrefs(h_.dataDir() + "/prefs.ini");
-        if (disk->getInt(nb::keys::PlayCnt) != playCnt_)
-            return fail("PlayCnt on disk is " + std::to_string(disk->getInt(nb::keys::PlayCnt)));
+        if (disk->getInt(nb::keys::kStreakDays) != playCnt_)
+            return fail("PlayCnt on disk is " +
+                        std::to_string(disk->getInt(nb::keys::kStreakDays)));
         return progression();
     }
 
@@ -368,11 +369,11 @@ private:
             return fail("score holds " + std::to_string(rows) + " rows, expected " +
                         std::to_string(expectedRows_));
 
-        const int32_t storedCnt = nb::prefs::getInt(nb::keys::PlayCnt);
+        const int32_t storedCnt = nb::prefs::getInt(nb::keys::kStreakDays);
         if (storedCnt != playCnt_)
             return fail("PlayCnt " + std::to_string(storedCnt) + ", the plays give " +
                         std::to_string(playCnt_));
-        const std::string storedDate = nb::prefs::getString(nb::keys::PlayDate);
+        const std::string storedDate = nb::prefs::getString(nb::keys::kLastPlayDate);
         if (storedDate != (lastPlay_ ? lastPlay_->toSlash() : std::string()))
             return fail("PlayDate '" + storedDate + "'");
 

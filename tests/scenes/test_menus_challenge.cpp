@@ -137,7 +137,7 @@ TEST(FormatChoiceTest, SoundIsRefusedOnlyWhileSeBgmIsStoredOff) {
     };
     for (const Case& c : cases) {
         Harness h;
-        if (c.sebgm) nb::prefs::setString(nb::keys::sebgm_flg, c.sebgm);
+        if (c.sebgm) nb::prefs::setString(nb::keys::kSoundSwitch, c.sebgm);
         nb::session.format = nb::playFormatFrom(5);
         h.load("ChallengeFormatScene");
         EXPECT_FALSE(h.shown("messagePanel"));
@@ -165,7 +165,7 @@ TEST(FormatChoiceTest, BackLeadsToTheTitleScreen) {
 
 TEST(FormatChoiceTest, RefusalMessageInJapanese) {
     Harness h(nbtest::HarnessOptions{.lang = "ja"});
-    nb::prefs::setString(nb::keys::sebgm_flg, "0");
+    nb::prefs::setString(nb::keys::kSoundSwitch, "0");
     h.load("ChallengeFormatScene");
     ASSERT_TRUE(h.tap("soundButton"));
     EXPECT_EQ(h.text("messageText"), "SE/BGMがOFFになっています。\nSetting->SE/BGMをONにしてください。");

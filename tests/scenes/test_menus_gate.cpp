@@ -29,8 +29,8 @@ protected:
     }
     // The state after one finished challenge play today, as the result screen leaves it.
     void entryUsedToday() {
-        nb::prefs::setString(nb::keys::dairy_reward_flg, "0");
-        nb::prefs::setString(nb::keys::dairy_reward_date, "20260315");
+        nb::prefs::setString(nb::keys::kFreeChallengeEntry, "0");
+        nb::prefs::setString(nb::keys::kFreeChallengeEntryDate, "20260315");
     }
     void openPanel() {
         entryUsedToday();
@@ -40,7 +40,7 @@ protected:
     }
     bool grantedEntry() const {
         return nb::FadeManager::fadingOut && nb::FadeManager::nextScene == "ChallengeFormatScene" &&
-               nb::prefs::getString(nb::keys::dairy_reward_flg) == "1" &&
+               nb::prefs::getString(nb::keys::kFreeChallengeEntry) == "1" &&
                nb::session.flow == nb::Flow::Challenge;
     }
     nbtest::FakeAds& ads() { return scope.ads(); }
@@ -57,7 +57,7 @@ TEST_F(GateTest, FirstLaunchOpensChallengeModeDirectly) {
     EXPECT_EQ(nb::session.flow, nb::Flow::Challenge);
     h.run(0.3f);
     EXPECT_EQ(h.scene(), "ChallengeFormatScene");
-    EXPECT_EQ(nb::prefs::getString(nb::keys::dairy_reward_flg), "1");
+    EXPECT_EQ(nb::prefs::getString(nb::keys::kFreeChallengeEntry), "1");
 }
 
 TEST_F(GateTest, LeavingChallengeModeWithoutFinishingAPlayKeepsTheEntry) {
@@ -87,7 +87,7 @@ TEST_F(GateTest, AfterAFinishedChallengePlayThePanelOpensAndTwoAdsAreRequested) 
         EXPECT_EQ(ad->onUserEarnedReward.subscriberCount(), 1u);
         EXPECT_EQ(ad->onAdClosed.subscriberCount(), 1u);
     }
-    EXPECT_EQ(nb::prefs::getString(nb::keys::dairy_reward_flg), "0");
+    EXPECT_EQ(nb::prefs::getString(nb::keys::kFreeChallengeEntry), "0");
 }
 
 TEST_F(GateTest, AnAdAlreadyLoadedWhenThePanelOpensIsNotReplaced) {
@@ -106,7 +106,7 @@ TEST_F(GateTest, OkWithNothingLoadedGrantsTheEntryWithoutAnAd) {
     EXPECT_EQ(nb::session.playDate, 20260315);
     EXPECT_EQ(ads().latest().isLoadedCount, 3);  // three questions, no waiting
     EXPECT_EQ(ads().latest().showCount, 0);
-    EXPECT_EQ(nb::prefs::getString(nb::keys::dairy_reward_date), "20260315");
+    EXPECT_EQ(nb::prefs::getString(nb::keys::kFreeChallengeEntryDate), "20260315");
     h.run(0.3f);
     EXPECT_EQ(h.scene(), "ChallengeFormatScene");
 }
@@ -117,7 +117,7 @@ TEST_F(GateTest, OkShowsAnAdThatAnswersLoadedOnTheThirdQuestion) {
     ASSERT_TRUE(h.tap("watchAdButton"));
     EXPECT_EQ(ads().latest().showCount, 1);
     EXPECT_FALSE(nb::FadeManager::fadingOut);
-    EXPECT_EQ(nb::prefs::getString(nb::keys::dairy_reward_flg), "0");
+    EXPECT_EQ(nb::prefs::getString(nb::keys::kFreeChallengeEntry), "0");
 }
 
 TEST_F(GateTest, RewardGrantsTheEntryAndALaterCloseCreatesANewAd) {
@@ -149,7 +149,7 @@ TEST_F(GateTest, CloseWithoutTheRewardKeepsThePanelAndOkThenShowsOrGrants) {
     ASSERT_EQ(ads().created.size(), 3u);
     EXPECT_TRUE(h.shown("challengeGatePanel"));
     EXPECT_FALSE(nb::FadeManager::fadingOut);
-    EXPECT_EQ(nb::prefs::getString(nb::keys::dairy_reward_flg), "0");
+    EXPECT_EQ(nb::prefs::getString(nb::keys::kFreeChallengeEntry), "0");
 
     // The fresh ad has loaded: the watch button shows it.
     ads().latest().answerLoaded();
@@ -187,7 +187,7 @@ TEST_F(GateTest, CancelThenTheButtonAgainAsksForNewAds) {
     openPanel();
     ASSERT_TRUE(h.tap("cancelButton"));
     EXPECT_FALSE(h.shown("challengeGatePanel"));
-    EXPECT_EQ(nb::prefs::getString(nb::keys::dairy_reward_flg), "0");
+    EXPECT_EQ(nb::prefs::getString(nb::keys::kFreeChallengeEntry), "0");
     ASSERT_TRUE(h.tap("challengeButton"));
     EXPECT_TRUE(h.shown("challengeGatePanel"));
     EXPECT_EQ(ads().created.size(), 4u);
@@ -200,10 +200,10 @@ TEST_F(GateTest, AdEventsAfterTheTitleScreenIsGoneDoNothing) {
     ASSERT_TRUE(h.tap("watchAdButton"));
     h.run(0.3f);
     ASSERT_EQ(h.scene(), "ChallengeFormatScene");
-    nb::prefs::setString(nb::keys::dairy_reward_flg, "0");
+    nb::prefs::setString(nb::keys::kFreeChallengeEntry, "0");
     ad->earnReward();
     ad->close();
-    EXPECT_EQ(nb::prefs::getString(nb::keys::dairy_reward_flg), "0");
+    EXPECT_EQ(nb::prefs::getString(nb::keys::kFreeChallengeEntry), "0");
     EXPECT_EQ(ads().created.size(), 2u);
     EXPECT_EQ(h.engine().failedOperations(), 0u);
 }
@@ -211,8 +211,8 @@ TEST_F(GateTest, AdEventsAfterTheTitleScreenIsGoneDoNothing) {
 TEST(GateJapaneseTest, PanelMessageInJapanese) {
     Harness h(nbtest::HarnessOptions{.lang = "ja"});
     nbtest::FakeAdsScope scope;
-    nb::prefs::setString(nb::keys::dairy_reward_flg, "0");
-    nb::prefs::setString(nb::keys::dairy_reward_date, "20260315");
+    nb::prefs::setString(nb::keys::kFreeChallengeEntry, "0");
+    nb::prefs::setString(nb::keys::kFreeChallengeEntryDate, "20260315");
     h.load("TitleScene");
     h.run(0.3f);
     ASSERT_TRUE(h.tap("challengeButton"));
@@ -226,8 +226,8 @@ TEST(GateJapaneseTest, PanelMessageInJapanese) {
 TEST(GateOfflineTest, ShippedSdkFailsToLoadAndOkStillGrants) {
     Harness h;
     h.clock().set(2026, 3, 15);
-    nb::prefs::setString(nb::keys::dairy_reward_flg, "0");
-    nb::prefs::setString(nb::keys::dairy_reward_date, "20260315");
+    nb::prefs::setString(nb::keys::kFreeChallengeEntry, "0");
+    nb::prefs::setString(nb::keys::kFreeChallengeEntryDate, "20260315");
     h.load("TitleScene");
     h.run(0.3f);
     ASSERT_TRUE(h.tap("challengeButton"));
@@ -238,7 +238,7 @@ TEST(GateOfflineTest, ShippedSdkFailsToLoadAndOkStillGrants) {
               1u);
     ASSERT_TRUE(h.tap("watchAdButton"));
     EXPECT_EQ(nb::FadeManager::nextScene, "ChallengeFormatScene");
-    EXPECT_EQ(nb::prefs::getString(nb::keys::dairy_reward_flg), "1");
+    EXPECT_EQ(nb::prefs::getString(nb::keys::kFreeChallengeEntry), "1");
 }
 
 TEST(ChallengeRewardHandlerTest, GrantsWithTheDayItWasMadeAndLogsLoadFailures) {
@@ -248,9 +248,9 @@ TEST(ChallengeRewardHandlerTest, GrantsWithTheDayItWasMadeAndLogsLoadFailures) {
     h.run(0.3f);
     nb::ChallengeRewardHandler handler;
     h.clock().set(2026, 3, 16);
-    nb::prefs::setString(nb::keys::dairy_reward_flg, "0");
+    nb::prefs::setString(nb::keys::kFreeChallengeEntry, "0");
     handler.onUserEarnedReward(nb::ads::Reward{"coins", 1});
-    EXPECT_EQ(nb::prefs::getString(nb::keys::dairy_reward_flg), "1");
+    EXPECT_EQ(nb::prefs::getString(nb::keys::kFreeChallengeEntry), "1");
     EXPECT_EQ(nb::session.playDate, 20260315);
     EXPECT_EQ(nb::session.flow, nb::Flow::Challenge);
     EXPECT_EQ(nb::FadeManager::nextScene, "ChallengeFormatScene");

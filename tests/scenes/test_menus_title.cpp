@@ -35,23 +35,23 @@ protected:
 
 TEST_F(TitleTest, FirstLaunchStoresTheEntryReadsSwitchesAsOnAndStoresNoSwitch) {
     open();
-    EXPECT_EQ(nb::prefs::getString(nb::keys::dairy_reward_flg), "1");
-    EXPECT_EQ(nb::prefs::getString(nb::keys::dairy_reward_date), "20260315");
+    EXPECT_EQ(nb::prefs::getString(nb::keys::kFreeChallengeEntry), "1");
+    EXPECT_EQ(nb::prefs::getString(nb::keys::kFreeChallengeEntryDate), "20260315");
     EXPECT_EQ(nb::session.playDate, 20260315);
     EXPECT_TRUE(nb::session.switches.sound);
     EXPECT_TRUE(nb::session.switches.comboPopup);
     EXPECT_TRUE(nb::session.switches.okCounter);
     EXPECT_TRUE(nb::session.switches.questionCounter);
     EXPECT_FLOAT_EQ(nb::audio::masterVolume(), 1.0f);
-    for (const char* k : {nb::keys::sebgm_flg, nb::keys::combo_flg, nb::keys::ok_disp_flg,
-                          nb::keys::quiz_disp_flg})
+    for (const char* k : {nb::keys::kSoundSwitch, nb::keys::kComboPopupSwitch,
+                          nb::keys::kOkCounterSwitch, nb::keys::kQuestionCounterSwitch})
         EXPECT_FALSE(nb::prefs::hasKey(k)) << k;
     EXPECT_EQ(h.text("todayPlayTimeText"), "Today Play Time     00:00:00");
     EXPECT_EQ(h.text("totalPlayTimeText"), "Total Play Time       00:00:00");
     EXPECT_EQ(h.text("averagePlayTimeText"), "Average Play Time  00:00:00");
     EXPECT_EQ(h.text("streakText"), "");
-    EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayCnt), 0);
-    EXPECT_TRUE(nb::prefs::hasKey(nb::keys::PlayCnt));
+    EXPECT_EQ(nb::prefs::getInt(nb::keys::kStreakDays), 0);
+    EXPECT_TRUE(nb::prefs::hasKey(nb::keys::kStreakDays));
     for (const char* p : {"challengeGatePanel", "trainingHelpPanel", "challengeHelpPanel"})
         EXPECT_FALSE(h.shown(p)) << p;
 }
@@ -105,12 +105,12 @@ TEST(TitleTableTest, StreakIsResetAfterAMissedDayAndShownFromTwoDays) {
     for (const Case& c : cases) {
         Harness fresh;
         fresh.clock().set(2026, 3, 15);
-        if (c.playDate) nb::prefs::setString(nb::keys::PlayDate, c.playDate);
-        nb::prefs::setInt(nb::keys::PlayCnt, c.count);
+        if (c.playDate) nb::prefs::setString(nb::keys::kLastPlayDate, c.playDate);
+        nb::prefs::setInt(nb::keys::kStreakDays, c.count);
         fresh.load("TitleScene");
         const std::string label = std::string(c.playDate ? c.playDate : "(none)") + " / " +
                                   std::to_string(c.count);
-        EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayCnt), c.storedAfter) << label;
+        EXPECT_EQ(nb::prefs::getInt(nb::keys::kStreakDays), c.storedAfter) << label;
         EXPECT_EQ(fresh.text("streakText"), c.text) << label;
         // The switches are still loaded after whatever the streak read.
         EXPECT_TRUE(nb::session.switches.sound) << label;
@@ -140,23 +140,23 @@ TEST(TitleTableTest, DailyRenewalOfTheChallengeEntry) {
     for (const Case& c : cases) {
         Harness fresh;
         fresh.clock().set(2026, 3, 15);
-        if (c.flg) nb::prefs::setString(nb::keys::dairy_reward_flg, c.flg);
-        if (c.date) nb::prefs::setString(nb::keys::dairy_reward_date, c.date);
+        if (c.flg) nb::prefs::setString(nb::keys::kFreeChallengeEntry, c.flg);
+        if (c.date) nb::prefs::setString(nb::keys::kFreeChallengeEntryDate, c.date);
         fresh.load("TitleScene");
         const std::string label =
             std::string(c.flg ? c.flg : "(none)") + " / " + (c.date ? c.date : "(none)");
-        EXPECT_EQ(nb::prefs::getString(nb::keys::dairy_reward_flg), c.flgAfter) << label;
-        EXPECT_EQ(nb::prefs::getString(nb::keys::dairy_reward_date), c.dateAfter) << label;
+        EXPECT_EQ(nb::prefs::getString(nb::keys::kFreeChallengeEntry), c.flgAfter) << label;
+        EXPECT_EQ(nb::prefs::getString(nb::keys::kFreeChallengeEntryDate), c.dateAfter) << label;
     }
 }
 
 TEST(TitleTableTest, StoredSwitchesReachGlobalAndAnyTextButOneMutes) {
     {
     Harness h;
-    nb::prefs::setString(nb::keys::sebgm_flg, "0");
-    nb::prefs::setString(nb::keys::combo_flg, "0");
-    nb::prefs::setString(nb::keys::ok_disp_flg, "1");
-    nb::prefs::setString(nb::keys::quiz_disp_flg, "0");
+    nb::prefs::setString(nb::keys::kSoundSwitch, "0");
+    nb::prefs::setString(nb::keys::kComboPopupSwitch, "0");
+    nb::prefs::setString(nb::keys::kOkCounterSwitch, "1");
+    nb::prefs::setString(nb::keys::kQuestionCounterSwitch, "0");
     h.load("TitleScene");
     EXPECT_FALSE(nb::session.switches.sound);
     EXPECT_FALSE(nb::session.switches.comboPopup);
@@ -165,15 +165,15 @@ TEST(TitleTableTest, StoredSwitchesReachGlobalAndAnyTextButOneMutes) {
     EXPECT_FLOAT_EQ(nb::audio::masterVolume(), 0.0f);
     }
     Harness other;
-    nb::prefs::setString(nb::keys::sebgm_flg, "yes");
+    nb::prefs::setString(nb::keys::kSoundSwitch, "yes");
     other.load("TitleScene");
     EXPECT_FALSE(nb::session.switches.sound);
     EXPECT_FLOAT_EQ(nb::audio::masterVolume(), 0.0f);
 }
 
 TEST_F(TitleTest, StreakTextBlinksWithTheSinOfItsPhase) {
-    nb::prefs::setString(nb::keys::PlayDate, "2026/03/15");
-    nb::prefs::setInt(nb::keys::PlayCnt, 3);
+    nb::prefs::setString(nb::keys::kLastPlayDate, "2026/03/15");
+    nb::prefs::setInt(nb::keys::kStreakDays, 3);
     h.load("TitleScene");
     const nb::Color before = h.find("streakText").color();
     float phase = 0;

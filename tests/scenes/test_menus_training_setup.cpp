@@ -30,11 +30,11 @@ void releaseUpTo(int mode, int upTo) {
 }
 
 void remember(int format, int nIndex, int quiz, int speed) {
-    nb::prefs::setInt(nb::keys::First, 1);
-    nb::prefs::setInt(nb::keys::PlayFormat, format);
-    nb::prefs::setInt(nb::keys::PlayN, nIndex);
-    nb::prefs::setInt(nb::keys::PlayQuizNum, quiz);
-    nb::prefs::setInt(nb::keys::PlaySpeed, speed);
+    nb::prefs::setInt(nb::keys::kSetupRemembered, 1);
+    nb::prefs::setInt(nb::keys::kLastFormat, format);
+    nb::prefs::setInt(nb::keys::kLastNIndex, nIndex);
+    nb::prefs::setInt(nb::keys::kLastQuestionCount, quiz);
+    nb::prefs::setInt(nb::keys::kLastSpeed, speed);
 }
 
 std::vector<std::string> options(const nb::Node& n) {
@@ -81,12 +81,12 @@ TEST_F(TrainingSetupTest, FirstVisitShowsAndStoresTheDefaults) {
     EXPECT_EQ(node("speedList").selectedIndex(), 1);
     EXPECT_EQ(options(node("formatList")), (std::vector<std::string>{"Number", "Sound"}));
     EXPECT_EQ(options(node("speedList")), (std::vector<std::string>{"High", "Normal", "Low"}));
-    EXPECT_EQ(nb::prefs::getInt(nb::keys::First), 1);
-    EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayFormat), 0);
-    EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayN), 0);
-    EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayQuizNum), 5);
-    EXPECT_EQ(nb::prefs::getInt(nb::keys::PlaySpeed), 1);
-    EXPECT_TRUE(nb::prefs::hasKey(nb::keys::PlayFormat));
+    EXPECT_EQ(nb::prefs::getInt(nb::keys::kSetupRemembered), 1);
+    EXPECT_EQ(nb::prefs::getInt(nb::keys::kLastFormat), 0);
+    EXPECT_EQ(nb::prefs::getInt(nb::keys::kLastNIndex), 0);
+    EXPECT_EQ(nb::prefs::getInt(nb::keys::kLastQuestionCount), 5);
+    EXPECT_EQ(nb::prefs::getInt(nb::keys::kLastSpeed), 1);
+    EXPECT_TRUE(nb::prefs::hasKey(nb::keys::kLastFormat));
     EXPECT_FALSE(h.shown("messagePanel"));
     EXPECT_FALSE(h.shown("nHelpPanel"));
     EXPECT_EQ(node("startButton").image(), "START_BTN");
@@ -163,7 +163,7 @@ TEST(TrainingSetupRememberedTest, PreselectionFollowsTheStoredSettingsFormatFirs
         EXPECT_EQ(h.find("questionCountInput").inputText(), std::to_string(c.quiz)) << c.what;
         EXPECT_EQ(h.find("speedList").selectedIndex(), c.wantSpeed) << c.what;
         // Only the first visit stores the settings.
-        EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayFormat), c.format) << c.what;
+        EXPECT_EQ(nb::prefs::getInt(nb::keys::kLastFormat), c.format) << c.what;
     }
 }
 
@@ -216,7 +216,7 @@ TEST(TrainingSetupRouteTest, SoundWithSeBgmOffStopsOnlyATrainingPlay) {
         Harness h;
         nb::session.flow = c.route;
         releaseUpTo(1, 1);
-        if (c.sebgm) nb::prefs::setString(nb::keys::sebgm_flg, c.sebgm);
+        if (c.sebgm) nb::prefs::setString(nb::keys::kSoundSwitch, c.sebgm);
         h.load("TrainingSetupScene");
         h.find("formatList").setSelectedIndex(c.format);
         const std::string label = std::to_string(nb::storedValue(c.route)) + "/" + std::to_string(c.format) + "/" +
@@ -292,7 +292,7 @@ TEST(TrainingSetupJapaneseTest, MessagesAndPanelInJapanese) {
     ASSERT_TRUE(h.tap("startButton"));
     EXPECT_EQ(h.text("messageText"), "問題数は１から300までの値を入力してください。");
     ASSERT_TRUE(h.tap("messageOkButton"));
-    nb::prefs::setString(nb::keys::sebgm_flg, "0");
+    nb::prefs::setString(nb::keys::kSoundSwitch, "0");
     h.find("questionCountInput").setInputText("10");
     h.find("formatList").setSelectedIndex(1);
     ASSERT_TRUE(h.tap("startButton"));

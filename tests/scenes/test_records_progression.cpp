@@ -52,8 +52,9 @@ TEST(RecordsProgression, StreakOverAScriptedCalendar) {
         SCOPED_TRACE(d.what);
         h.clock().set(d.y, d.m, d.d, 21, 30);
         finishPlay(h, Play{});
-        EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayCnt), d.expected);
-        EXPECT_EQ(nb::prefs::getString(nb::keys::PlayDate), (nb::Date{d.y, d.m, d.d}.toSlash()));
+        EXPECT_EQ(nb::prefs::getInt(nb::keys::kStreakDays), d.expected);
+        EXPECT_EQ(nb::prefs::getString(nb::keys::kLastPlayDate),
+                  (nb::Date{d.y, d.m, d.d}.toSlash()));
     }
 }
 
@@ -65,9 +66,9 @@ TEST(RecordsProgression, OkLineClearsExactlyAndEveryChallengeUsesTheDailyEntry) 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Harness h;
-        nb::prefs::setString(nb::keys::dairy_reward_flg, "1");
+        nb::prefs::setString(nb::keys::kFreeChallengeEntry, "1");
         finishPlay(h, challenge(0, 3, c.ok));
-        EXPECT_EQ(nb::prefs::getString(nb::keys::dairy_reward_flg), "0");
+        EXPECT_EQ(nb::prefs::getString(nb::keys::kFreeChallengeEntry), "0");
         EXPECT_EQ(cleared(0, 3), c.clears ? 1 : 0);
         EXPECT_EQ(cleared(1, 3), 0) << "the other format is untouched";
         EXPECT_EQ(h.shown("clearStamp"), c.clears);
@@ -166,7 +167,7 @@ TEST(RecordsProgression, NextButtonWorksWhileTheNoticesShow) {
 
 TEST(RecordsProgression, TrainingPlayTouchesNoMasterRowAndNoDailyFlag) {
     Harness h;
-    nb::prefs::setString(nb::keys::dairy_reward_flg, "1");
+    nb::prefs::setString(nb::keys::kFreeChallengeEntry, "1");
     const std::string before = masterState();
     Play p;
     p.counts.correct = p.counts.questions = 20;
@@ -174,9 +175,9 @@ TEST(RecordsProgression, TrainingPlayTouchesNoMasterRowAndNoDailyFlag) {
     finishPlay(h, p);
     EXPECT_EQ(scoreCount(), 1);
     EXPECT_EQ(masterState(), before);
-    EXPECT_EQ(nb::prefs::getString(nb::keys::dairy_reward_flg), "1");
+    EXPECT_EQ(nb::prefs::getString(nb::keys::kFreeChallengeEntry), "1");
     EXPECT_FALSE(h.shown("clearStamp"));
-    EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayCnt), 1);
+    EXPECT_EQ(nb::prefs::getInt(nb::keys::kStreakDays), 1);
 }
 
 TEST(RecordsProgression, FailedClearStopsTheUnlockButKeepsTheStoredPlay) {
@@ -188,7 +189,7 @@ TEST(RecordsProgression, FailedClearStopsTheUnlockButKeepsTheStoredPlay) {
     }
     finishPlay(h, challenge(0, 2, 18));
     EXPECT_EQ(scoreCount(), 1);
-    EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayCnt), 1);
+    EXPECT_EQ(nb::prefs::getInt(nb::keys::kStreakDays), 1);
     EXPECT_TRUE(h.shown("clearStamp")) << "the stamp shows before the update";
     EXPECT_EQ(released(0, 2), 0);
     EXPECT_FALSE(h.shown("unlockPanel"));
@@ -209,14 +210,14 @@ TEST(RecordsProgression, UnusableMasterFileEndsTheProgressionAfterTheClearStamp)
     nbtest::HarnessOptions o;
     o.packagedDir = packaged.string();
     Harness h(o);
-    nb::prefs::setString(nb::keys::dairy_reward_flg, "1");
+    nb::prefs::setString(nb::keys::kFreeChallengeEntry, "1");
     const auto failedBefore = h.engine().failedOperations();
     finishPlay(h, challenge(0, 20, 16));  // the last level: every step would show something
     EXPECT_EQ(h.engine().failedOperations(), failedBefore);
     EXPECT_EQ(h.log().count("ERROR: Can't execute the query, verify DB origin file"), 2u)
         << "the clear and the unlock read; nothing after";
     EXPECT_EQ(scoreCount(), 1);
-    EXPECT_EQ(nb::prefs::getString(nb::keys::dairy_reward_flg), "0");
+    EXPECT_EQ(nb::prefs::getString(nb::keys::kFreeChallengeEntry), "0");
     EXPECT_TRUE(h.shown("clearStamp"));
     EXPECT_FALSE(h.shown("unlockPanel"));
     EXPECT_FALSE(h.shown("allClearPanel"));

@@ -118,10 +118,10 @@ TEST(RecordsResult, RemembersTheSettingsOfThePlay) {
     p.questionCount = 20;
     p.counts.questions = 20;
     finishPlay(h, p);
-    EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayFormat), 0);
-    EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayN), 2);  // N = 3 is the third entry
-    EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayQuizNum), 20);
-    EXPECT_EQ(nb::prefs::getInt(nb::keys::PlaySpeed), 0);
+    EXPECT_EQ(nb::prefs::getInt(nb::keys::kLastFormat), 0);
+    EXPECT_EQ(nb::prefs::getInt(nb::keys::kLastNIndex), 2);  // N = 3 is the third entry
+    EXPECT_EQ(nb::prefs::getInt(nb::keys::kLastQuestionCount), 20);
+    EXPECT_EQ(nb::prefs::getInt(nb::keys::kLastSpeed), 0);
 }
 
 TEST(RecordsResult, PlayIsStoredOncePerHandOver) {
@@ -131,7 +131,7 @@ TEST(RecordsResult, PlayIsStoredOncePerHandOver) {
     h.run(2.0f);
     resultDirector(h)->storePlay();  // a second call on the same screen
     EXPECT_EQ(scoreCount(), 1);
-    EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayCnt), 1);
+    EXPECT_EQ(nb::prefs::getInt(nb::keys::kStreakDays), 1);
 
     h.load("ResultScene");  // the same scene again, without a play behind it
     EXPECT_EQ(scoreCount(), 1);
@@ -241,9 +241,9 @@ TEST(RecordsResult, FailedInsertLeavesStreakSettingsAndProgressUntouched) {
         SCOPED_TRACE(c.what);
         Harness h;
         const fs::path file = fs::path(h.dataDir()) / "nback.db";
-        nb::prefs::setString(nb::keys::PlayDate, "2026/03/14");
-        nb::prefs::setInt(nb::keys::PlayCnt, 4);
-        nb::prefs::setString(nb::keys::dairy_reward_flg, "1");
+        nb::prefs::setString(nb::keys::kLastPlayDate, "2026/03/14");
+        nb::prefs::setInt(nb::keys::kStreakDays, 4);
+        nb::prefs::setString(nb::keys::kFreeChallengeEntry, "1");
         c.spoil(file);
         if (std::string(c.what) == "read-only file" && ::geteuid() == 0) {
             fs::permissions(file, fs::perms::owner_all, fs::perm_options::add);
@@ -252,10 +252,10 @@ TEST(RecordsResult, FailedInsertLeavesStreakSettingsAndProgressUntouched) {
         const auto failedBefore = h.engine().failedOperations();
         finishPlay(h, challenge(0, 2, 20));
         EXPECT_EQ(h.engine().failedOperations(), failedBefore + 1);
-        EXPECT_EQ(nb::prefs::getString(nb::keys::PlayDate), "2026/03/14");
-        EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayCnt), 4);
-        EXPECT_FALSE(nb::prefs::hasKey(nb::keys::PlayFormat));
-        EXPECT_EQ(nb::prefs::getString(nb::keys::dairy_reward_flg), "1");
+        EXPECT_EQ(nb::prefs::getString(nb::keys::kLastPlayDate), "2026/03/14");
+        EXPECT_EQ(nb::prefs::getInt(nb::keys::kStreakDays), 4);
+        EXPECT_FALSE(nb::prefs::hasKey(nb::keys::kLastFormat));
+        EXPECT_EQ(nb::prefs::getString(nb::keys::kFreeChallengeEntry), "1");
         EXPECT_FALSE(h.shown("clearStamp"));
         EXPECT_FALSE(h.shown("unlockPanel"));
         EXPECT_EQ(intOf("nBackMaster.db", "select sum(CLEAR) as s from challenge_master", "s"), 0);
@@ -280,15 +280,15 @@ TEST(RecordsResult, UnusableRecordFileOnlyLogsAndTheRestRuns) {
     nbtest::HarnessOptions o;
     o.packagedDir = packaged.string();
     Harness h(o);
-    nb::prefs::setString(nb::keys::dairy_reward_flg, "1");
+    nb::prefs::setString(nb::keys::kFreeChallengeEntry, "1");
     const auto failedBefore = h.engine().failedOperations();
     finishPlay(h, challenge(0, 2, 18));
     EXPECT_TRUE(h.log().contains("ERROR: Can't execute the query, verify DB origin file"));
     EXPECT_EQ(h.engine().failedOperations(), failedBefore);
-    EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayCnt), 1);
-    EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayN), 0);
-    EXPECT_TRUE(nb::prefs::hasKey(nb::keys::PlayN));
-    EXPECT_EQ(nb::prefs::getString(nb::keys::dairy_reward_flg), "0");
+    EXPECT_EQ(nb::prefs::getInt(nb::keys::kStreakDays), 1);
+    EXPECT_EQ(nb::prefs::getInt(nb::keys::kLastNIndex), 0);
+    EXPECT_TRUE(nb::prefs::hasKey(nb::keys::kLastNIndex));
+    EXPECT_EQ(nb::prefs::getString(nb::keys::kFreeChallengeEntry), "0");
     EXPECT_TRUE(h.shown("clearStamp"));
     EXPECT_TRUE(h.shown("unlockPanel"));
     fs::remove_all(packaged);

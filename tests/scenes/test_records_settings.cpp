@@ -35,7 +35,7 @@ Snapshot snapshot() {
                        "select sum(RELEASE) as s from release_master where LEVEL <> 0", "s");
     s.startUnlocked = intOf("nBackMaster.db",
                             "select sum(RELEASE) as s from release_master where LEVEL = 0", "s");
-    for (const char* key : nb::keys::all) s.prefs[key] = nb::prefs::getString(key) + "/" +
+    for (const char* key : nb::keys::kAll) s.prefs[key] = nb::prefs::getString(key) + "/" +
                                                          std::to_string(nb::prefs::getInt(key));
     return s;
 }
@@ -51,19 +51,19 @@ void playedForAWhile() {
     nb::SqliteDatabase master("nBackMaster.db");
     master.executeQuery("update challenge_master set CLEAR = 1 where LEVEL <= 6");
     master.executeQuery("update release_master set RELEASE = 1 where LEVEL <= 6");
-    nb::prefs::setInt(nb::keys::First, 1);
-    nb::prefs::setInt(nb::keys::PlayFormat, 1);
-    nb::prefs::setInt(nb::keys::PlayN, 2);
-    nb::prefs::setInt(nb::keys::PlayQuizNum, 30);
-    nb::prefs::setInt(nb::keys::PlaySpeed, 2);
-    nb::prefs::setString(nb::keys::PlayDate, "2026/03/14");
-    nb::prefs::setInt(nb::keys::PlayCnt, 6);
-    nb::prefs::setString(nb::keys::dairy_reward_flg, "0");
-    nb::prefs::setString(nb::keys::dairy_reward_date, "20260315");
-    nb::prefs::setString(nb::keys::sebgm_flg, "1");
-    nb::prefs::setString(nb::keys::combo_flg, "0");
-    nb::prefs::setString(nb::keys::ok_disp_flg, "1");
-    nb::prefs::setString(nb::keys::quiz_disp_flg, "1");
+    nb::prefs::setInt(nb::keys::kSetupRemembered, 1);
+    nb::prefs::setInt(nb::keys::kLastFormat, 1);
+    nb::prefs::setInt(nb::keys::kLastNIndex, 2);
+    nb::prefs::setInt(nb::keys::kLastQuestionCount, 30);
+    nb::prefs::setInt(nb::keys::kLastSpeed, 2);
+    nb::prefs::setString(nb::keys::kLastPlayDate, "2026/03/14");
+    nb::prefs::setInt(nb::keys::kStreakDays, 6);
+    nb::prefs::setString(nb::keys::kFreeChallengeEntry, "0");
+    nb::prefs::setString(nb::keys::kFreeChallengeEntryDate, "20260315");
+    nb::prefs::setString(nb::keys::kSoundSwitch, "1");
+    nb::prefs::setString(nb::keys::kComboPopupSwitch, "0");
+    nb::prefs::setString(nb::keys::kOkCounterSwitch, "1");
+    nb::prefs::setString(nb::keys::kQuestionCounterSwitch, "1");
 }
 
 }  // namespace
@@ -71,10 +71,11 @@ void playedForAWhile() {
 TEST(RecordsSettings, EachSwitchShowsItsStateAndIsStoredAtOnce) {
     struct Case { const char* button; bool* on; const char* key; };
     const Case cases[] = {
-        {"soundButton", &nb::session.switches.sound, nb::keys::sebgm_flg},
-        {"comboPopupButton", &nb::session.switches.comboPopup, nb::keys::combo_flg},
-        {"okCounterButton", &nb::session.switches.okCounter, nb::keys::ok_disp_flg},
-        {"questionCounterButton", &nb::session.switches.questionCounter, nb::keys::quiz_disp_flg},
+        {"soundButton", &nb::session.switches.sound, nb::keys::kSoundSwitch},
+        {"comboPopupButton", &nb::session.switches.comboPopup, nb::keys::kComboPopupSwitch},
+        {"okCounterButton", &nb::session.switches.okCounter, nb::keys::kOkCounterSwitch},
+        {"questionCounterButton", &nb::session.switches.questionCounter,
+         nb::keys::kQuestionCounterSwitch},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
@@ -107,7 +108,7 @@ TEST(RecordsSettings, SwitchFacesFollowTheSwitches) {
     EXPECT_EQ(h.find("okCounterButton").image(), "off_btn");
     EXPECT_EQ(h.find("questionCounterButton").image(), "off_btn");
     ASSERT_TRUE(h.tap("questionCounterButton"));
-    EXPECT_EQ(nb::prefs::getString(nb::keys::quiz_disp_flg), "1");
+    EXPECT_EQ(nb::prefs::getString(nb::keys::kQuestionCounterSwitch), "1");
 }
 
 TEST(RecordsSettings, SoundSwitchSetsTheMasterVolumeAtOnce) {
@@ -142,7 +143,7 @@ TEST(RecordsSettings, DeleteAllResetsRecordsAndProgressAndKeepsEveryOtherKey) {
     expected.plays = 0;
     expected.cleared = 0;
     expected.unlocked = 0;
-    expected.prefs[nb::keys::PlayCnt] = "0/0";
+    expected.prefs[nb::keys::kStreakDays] = "0/0";
     EXPECT_EQ(snapshot(), expected);
     EXPECT_EQ(snapshot().startUnlocked, 2) << "N = 1 stays unlocked in both formats";
 
@@ -191,7 +192,7 @@ TEST(RecordsSettings, FailedDeleteShowsNoNoticeAndStopsTheRest) {
         Snapshot expected = before;
         if (c.playsGone) {  // the steps before the failure stay done, the progress stays
             expected.plays = 0;
-            expected.prefs[nb::keys::PlayCnt] = "0/0";
+            expected.prefs[nb::keys::kStreakDays] = "0/0";
         }
         EXPECT_EQ(snapshot(), expected);
     }
@@ -215,12 +216,12 @@ TEST(RecordsSettings, UnusableRecordFilesOnlyLogAndTheNoticeStillShows) {
     o.packagedDir = pattern;
     Harness h(o);
     titleLoadedSwitches();
-    nb::prefs::setInt(nb::keys::PlayCnt, 5);
+    nb::prefs::setInt(nb::keys::kStreakDays, 5);
     h.load("SettingsScene");
     ASSERT_TRUE(h.tap("deleteAllButton"));
     ASSERT_TRUE(h.tap("deleteOkButton"));
     EXPECT_EQ(h.log().count("ERROR: Can't execute the query, verify DB origin file"), 3u);
-    EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayCnt), 0);
+    EXPECT_EQ(nb::prefs::getInt(nb::keys::kStreakDays), 0);
     EXPECT_TRUE(h.shown("deletedPanel"));
     fs::remove_all(pattern);
 }

@@ -158,8 +158,8 @@ TEST_F(RobustDamaged, DamagedPlayHistoryEndsEachStatementAndIsNeverReplaced) {
         {
             auto h = start();
             const uint64_t failedBefore = h->engine().failedOperations();
-            nb::prefs::setString(nb::keys::PlayDate, "2026/03/14");
-            nb::prefs::setInt(nb::keys::PlayCnt, 4);
+            nb::prefs::setString(nb::keys::kLastPlayDate, "2026/03/14");
+            nb::prefs::setInt(nb::keys::kStreakDays, 4);
             h->load(nb::scenes::kTitle);
             h->run(0.3f);
             EXPECT_EQ(h->scene(), nb::scenes::kTitle);
@@ -169,9 +169,9 @@ TEST_F(RobustDamaged, DamagedPlayHistoryEndsEachStatementAndIsNeverReplaced) {
             // The play is shown but not stored, so neither streak nor settings move.
             recordstest::finishPlay(*h, training());
             EXPECT_EQ(h->text("correctCountText"), "12 / 20");
-            EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayCnt), 4);
-            EXPECT_EQ(nb::prefs::getString(nb::keys::PlayDate), "2026/03/14");
-            EXPECT_FALSE(nb::prefs::hasKey(nb::keys::PlayFormat));
+            EXPECT_EQ(nb::prefs::getInt(nb::keys::kStreakDays), 4);
+            EXPECT_EQ(nb::prefs::getString(nb::keys::kLastPlayDate), "2026/03/14");
+            EXPECT_FALSE(nb::prefs::hasKey(nb::keys::kLastFormat));
 
             // The app goes on: the totals and the delete-all fail the same way, no more.
             h->load(nb::scenes::kTotals);
@@ -181,7 +181,7 @@ TEST_F(RobustDamaged, DamagedPlayHistoryEndsEachStatementAndIsNeverReplaced) {
             ASSERT_TRUE(h->tap("deleteAllButton"));
             ASSERT_TRUE(h->tap("deleteOkButton"));
             EXPECT_FALSE(h->shown("deletedPanel")) << "a failed delete reported done";
-            EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayCnt), 4);
+            EXPECT_EQ(nb::prefs::getInt(nb::keys::kStreakDays), 4);
             ASSERT_TRUE(h->tap("backButton"));
             h->run(0.5f);
             EXPECT_EQ(h->scene(), nb::scenes::kTitle);
@@ -220,7 +220,7 @@ TEST_F(RobustDamaged, DamagedMasterFileLeavesSetupAndProgressAsFarAsTheyGot) {
             // statement fails and nothing after it runs.
             recordstest::finishPlay(*h, recordstest::challenge(0, 2, 18));
             EXPECT_EQ(nbtest::rowCount((data_ / "nback.db").string(), "score"), 1);
-            EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayCnt), 1);
+            EXPECT_EQ(nb::prefs::getInt(nb::keys::kStreakDays), 1);
             EXPECT_FALSE(h->shown("unlockPanel"));
             EXPECT_TRUE(h->shown("clearStamp"));
         }
@@ -248,11 +248,12 @@ TEST_F(RobustDamaged, ReadOnlyWorkingCopiesAreReadButNeverWritten) {
     EXPECT_EQ(h->engine().failedOperations(), failedBefore) << "reading a read-only copy must work";
     EXPECT_NE(h->text("totalPlayTimeText").find("00:01:35"), std::string::npos) << h->text("totalPlayTimeText");
 
-    const int cnt = nb::prefs::getInt(nb::keys::PlayCnt);
+    const int cnt = nb::prefs::getInt(nb::keys::kStreakDays);
     h->clock().addDays(1);
     recordstest::finishPlay(*h, training());
     EXPECT_TRUE(h->log().contains("Could not execute SQL statement.")) << h->log().lines.back();
-    EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayCnt), cnt) << "a play that was not stored counted";
+    EXPECT_EQ(nb::prefs::getInt(nb::keys::kStreakDays), cnt)
+        << "a play that was not stored counted";
 
     // The ranking clears its marks when left: the failed update ends the press, so the
     // ranking stays, logged, and the marks stay as stored.
@@ -290,7 +291,7 @@ TEST_F(RobustDamaged, ReadOnlyDataFolderRunsWithoutRecordsAndSaysSo) {
     // An unusable record file only logs; the steps after the insert still run in memory,
     // and the preferences that cannot reach the disk say so.
     recordstest::finishPlay(*h, training());
-    EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayCnt), 1);
+    EXPECT_EQ(nb::prefs::getInt(nb::keys::kStreakDays), 1);
     EXPECT_TRUE(h->log().contains("preferences: cannot write"));
     h->load(nb::scenes::kCalendar);
     h->run(0.3f);
@@ -368,8 +369,8 @@ TEST_F(RobustFullDisk, FullDiskKeepsTheRecordsWholeAndTheScreensGoing) {
     long long rowsBefore = 0;
     for (int i = 0; i < 200 && failed == 0; ++i) {
         h->clock().addDays(1);
-        cntBefore = nb::prefs::getInt(nb::keys::PlayCnt);
-        dateBefore = nb::prefs::getString(nb::keys::PlayDate);
+        cntBefore = nb::prefs::getInt(nb::keys::kStreakDays);
+        dateBefore = nb::prefs::getString(nb::keys::kLastPlayDate);
         rowsBefore = nbtest::rowCount(score, "score");
         recordstest::finishPlay(*h, training());
         failed = h->log().count("Could not execute SQL statement.");
@@ -377,8 +378,8 @@ TEST_F(RobustFullDisk, FullDiskKeepsTheRecordsWholeAndTheScreensGoing) {
     ASSERT_GT(failed, 0u) << "the disk never filled up";
     EXPECT_EQ(h->scene(), nb::scenes::kResult);
     EXPECT_EQ(h->text("correctCountText"), "12 / 20");
-    EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayCnt), cntBefore);
-    EXPECT_EQ(nb::prefs::getString(nb::keys::PlayDate), dateBefore);
+    EXPECT_EQ(nb::prefs::getInt(nb::keys::kStreakDays), cntBefore);
+    EXPECT_EQ(nb::prefs::getString(nb::keys::kLastPlayDate), dateBefore);
     EXPECT_EQ(nbtest::rowCount(score, "score"), rowsBefore);
 
     h->load(nb::scenes::kTitle);
@@ -392,8 +393,8 @@ TEST_F(RobustFullDisk, FullDiskKeepsTheRecordsWholeAndTheScreensGoing) {
     EXPECT_EQ(nbtest::rowCount(score, "score"), rowsBefore);
     // The preferences are the last whole file, never a cut one.
     auto back = nb::makeIniPrefs((data_ / "prefs.ini").string());
-    EXPECT_EQ(back->getInt(nb::keys::PlayQuizNum), 20);
-    EXPECT_EQ(back->getInt(nb::keys::PlayCnt), cntBefore);
+    EXPECT_EQ(back->getInt(nb::keys::kLastQuestionCount), 20);
+    EXPECT_EQ(back->getInt(nb::keys::kStreakDays), cntBefore);
 }
 
 TEST_F(RobustFullDisk, FullDiskBeforeTheFirstCopyLeavesNoHalfWorkingCopy) {

@@ -78,7 +78,7 @@ TEST_F(RobustInputs, GarbagePreferencesReadAsDefaultsOrClampedValues) {
     // The title: an unreadable streak date ends the streak; unknown switch texts are kept
     // as texts and count as off, an empty one as on.
     visit(*h, nb::scenes::kTitle);
-    EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayCnt), 0);
+    EXPECT_EQ(nb::prefs::getInt(nb::keys::kStreakDays), 0);
     EXPECT_EQ(h->text("streakText"), "");
     EXPECT_FALSE(session.switches.sound);
     EXPECT_TRUE(session.switches.comboPopup);
@@ -100,7 +100,7 @@ TEST_F(RobustInputs, GarbagePreferencesReadAsDefaultsOrClampedValues) {
     // The settings show the unknown switch as off; one tap turns it on and stores "1".
     visit(*h, nb::scenes::kSettings);
     ASSERT_TRUE(h->tap("soundButton"));
-    EXPECT_EQ(nb::prefs::getString(nb::keys::sebgm_flg), "1");
+    EXPECT_EQ(nb::prefs::getString(nb::keys::kSoundSwitch), "1");
 
     // The gate: an entry flag that is neither "1" nor "0" asks for the advertisement, and
     // with none to show the entry is granted.
@@ -117,13 +117,13 @@ TEST_F(RobustInputs, GarbagePreferencesReadAsDefaultsOrClampedValues) {
     recordstest::Play p;
     p.playDate = 20260315;
     recordstest::finishPlay(*h, p);
-    EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayCnt), 1);
-    EXPECT_EQ(nb::prefs::getString(nb::keys::PlayDate), "2026/03/15");
+    EXPECT_EQ(nb::prefs::getInt(nb::keys::kStreakDays), 1);
+    EXPECT_EQ(nb::prefs::getString(nb::keys::kLastPlayDate), "2026/03/15");
     h.reset();
     auto back = nb::makeIniPrefs((data_ / "prefs.ini").string());
-    EXPECT_EQ(back->getInt(nb::keys::PlayCnt), 1);
-    EXPECT_EQ(back->getString(nb::keys::sebgm_flg), "1");
-    EXPECT_EQ(back->getInt(nb::keys::PlayQuizNum), 20);
+    EXPECT_EQ(back->getInt(nb::keys::kStreakDays), 1);
+    EXPECT_EQ(back->getString(nb::keys::kSoundSwitch), "1");
+    EXPECT_EQ(back->getInt(nb::keys::kLastQuestionCount), 20);
 }
 
 TEST_F(RobustInputs, ClockAYearBehindOrAheadOfTheRecords) {
@@ -133,10 +133,10 @@ TEST_F(RobustInputs, ClockAYearBehindOrAheadOfTheRecords) {
     recordstest::Play p;
     p.playDate = session.playDate;
     recordstest::finishPlay(*h, p);
-    ASSERT_EQ(nb::prefs::getInt(nb::keys::PlayCnt), 1);
+    ASSERT_EQ(nb::prefs::getInt(nb::keys::kStreakDays), 1);
     session.flow = Flow::Challenge;  // uses up today's challenge entry
     recordstest::finishPlay(*h, recordstest::challenge(0, 1, 10));
-    ASSERT_EQ(nb::prefs::getString(nb::keys::dairy_reward_flg), "0");
+    ASSERT_EQ(nb::prefs::getString(nb::keys::kFreeChallengeEntry), "0");
 
     struct Case {
         int years;
@@ -152,8 +152,8 @@ TEST_F(RobustInputs, ClockAYearBehindOrAheadOfTheRecords) {
         EXPECT_NE(h->text("todayPlayTimeText").find("00:00:00"), std::string::npos) << h->text("todayPlayTimeText");
         EXPECT_NE(h->text("totalPlayTimeText").find(c.total), std::string::npos)
             << h->text("totalPlayTimeText");
-        EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayCnt), c.streakOnTitle);
-        EXPECT_EQ(nb::prefs::getString(nb::keys::dairy_reward_flg), c.years < 0 ? "0" : "1");
+        EXPECT_EQ(nb::prefs::getInt(nb::keys::kStreakDays), c.streakOnTitle);
+        EXPECT_EQ(nb::prefs::getString(nb::keys::kFreeChallengeEntry), c.years < 0 ? "0" : "1");
 
         session.flow = Flow::Training;
         session.calendarFrom = CalendarFrom::Training;
@@ -170,8 +170,8 @@ TEST_F(RobustInputs, ClockAYearBehindOrAheadOfTheRecords) {
         recordstest::Play q;
         q.playDate = session.playDate;
         recordstest::finishPlay(*h, q);
-        EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayCnt), 1);
-        EXPECT_EQ(nb::prefs::getString(nb::keys::PlayDate),
+        EXPECT_EQ(nb::prefs::getInt(nb::keys::kStreakDays), 1);
+        EXPECT_EQ(nb::prefs::getString(nb::keys::kLastPlayDate),
                   (nb::Date{2026 + c.years, 3, 15}.toSlash()));
         EXPECT_EQ(rows("pday = " + std::to_string((2026 + c.years) * 10000 + 315)), 1);
     }
@@ -198,13 +198,13 @@ TEST_F(RobustInputs, MidnightDuringAPlayCountsThePlayForTheDayItStarted) {
     // Stored for the day the title was opened; the streak counts the clock's day.
     EXPECT_EQ(rows("pday = 20260315"), 1);
     EXPECT_EQ(rows("pday = 20260316"), 0);
-    EXPECT_EQ(nb::prefs::getString(nb::keys::PlayDate), "2026/03/16");
-    EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayCnt), 1);
+    EXPECT_EQ(nb::prefs::getString(nb::keys::kLastPlayDate), "2026/03/16");
+    EXPECT_EQ(nb::prefs::getInt(nb::keys::kStreakDays), 1);
 
     // The next title: the new day has no play time yet, and the streak is kept.
     visit(*h, nb::scenes::kTitle);
     EXPECT_NE(h->text("todayPlayTimeText").find("00:00:00"), std::string::npos);
-    EXPECT_EQ(nb::prefs::getInt(nb::keys::PlayCnt), 1);
+    EXPECT_EQ(nb::prefs::getInt(nb::keys::kStreakDays), 1);
     EXPECT_EQ(session.playDate, 20260316);
 }
 

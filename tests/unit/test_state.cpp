@@ -33,7 +33,7 @@ TEST(Labels, SpeedAndFormatWords) {
 }
 
 TEST(PrefKeys, ThirteenDistinctKeys) {
-    std::set<std::string> k(std::begin(nb::keys::all), std::end(nb::keys::all));
+    std::set<std::string> k(std::begin(nb::keys::kAll), std::end(nb::keys::kAll));
     EXPECT_EQ(k.size(), 13u);
 }
 

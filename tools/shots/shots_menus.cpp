@@ -14,8 +14,8 @@ void someHistory(nbtest::Harness& h) {
     for (auto [day, secs] : {std::pair{20260312, 610}, {20260313, 845}, {20260314, 1320}, {20260315, 455}})
         db.executeNonQuery("insert into score (pday, ptime) values (" + std::to_string(day) + ", " +
                            std::to_string(secs) + ");");
-    nb::prefs::setString(nb::keys::PlayDate, "2026/03/15");
-    nb::prefs::setInt(nb::keys::PlayCnt, 4);
+    nb::prefs::setString(nb::keys::kLastPlayDate, "2026/03/15");
+    nb::prefs::setInt(nb::keys::kStreakDays, 4);
 }
 
 void title(nbtest::Harness& h) {
@@ -37,10 +37,10 @@ void clear(int mode, int upTo) {
 void trainingSetup(nbtest::Harness& h, nb::Flow flow) {
     nb::session.flow = flow;
     clear(0, 6);
-    nb::prefs::setInt(nb::keys::First, 1);
-    nb::prefs::setInt(nb::keys::PlayN, 2);
-    nb::prefs::setInt(nb::keys::PlayQuizNum, 20);
-    nb::prefs::setInt(nb::keys::PlaySpeed, 1);
+    nb::prefs::setInt(nb::keys::kSetupRemembered, 1);
+    nb::prefs::setInt(nb::keys::kLastNIndex, 2);
+    nb::prefs::setInt(nb::keys::kLastQuestionCount, 20);
+    nb::prefs::setInt(nb::keys::kLastSpeed, 1);
     h.load("TrainingSetupScene");
     h.run(0.3f);
 }
@@ -60,8 +60,8 @@ NB_SHOT("TitleScene-ChExp", [](nbtest::Harness& h) {
 });
 NB_SHOT("TitleScene-gate", [](nbtest::Harness& h) {
     nbtest::FakeAdsScope ads;
-    nb::prefs::setString(nb::keys::dairy_reward_flg, "0");
-    nb::prefs::setString(nb::keys::dairy_reward_date, "20260315");
+    nb::prefs::setString(nb::keys::kFreeChallengeEntry, "0");
+    nb::prefs::setString(nb::keys::kFreeChallengeEntryDate, "20260315");
     title(h);
     h.tap("challengeButton");
     h.run(0.1f);
@@ -76,7 +76,7 @@ NB_SHOT("TrainingSetupScene-quizmsg", [](nbtest::Harness& h) {
     h.run(0.1f);
 });
 NB_SHOT("TrainingSetupScene-semsg", [](nbtest::Harness& h) {
-    nb::prefs::setString(nb::keys::sebgm_flg, "0");
+    nb::prefs::setString(nb::keys::kSoundSwitch, "0");
     trainingSetup(h, nb::Flow::Training);
     h.find("formatList").setSelectedIndex(1);
     h.tap("startButton");
@@ -89,7 +89,7 @@ NB_SHOT("TrainingSetupScene-NExp", [](nbtest::Harness& h) {
 });
 
 NB_SHOT("ChallengeFormatScene-semsg", [](nbtest::Harness& h) {
-    nb::prefs::setString(nb::keys::sebgm_flg, "0");
+    nb::prefs::setString(nb::keys::kSoundSwitch, "0");
     h.load("ChallengeFormatScene");
     h.run(0.2f);
     h.tap("soundButton");
