@@ -27,8 +27,8 @@ void stopMidPlay(nbtest::Harness& h, Walker& w) {
     EXPECT_EQ(w.generator()->trialsShown, shown);
 }
 
-// Walks: Game stop_ok_btn (training) -> TrainingSetup; a screen holding the reward handler,
-// onUserEarnedReward -> ChallengeFormat.
+// Walks: PlayScene onQuit (training) -> TrainingSetupScene; a screen holding the reward
+// handler, onUserEarnedReward -> ChallengeFormatScene.
 TEST(AbandonFlow, TrainingStoresNothing) {
     nbtest::Harness h;
     Walker w(h);
@@ -51,9 +51,9 @@ TEST(AbandonFlow, TrainingStoresNothing) {
     w.expectMyRowsWalked();
 }
 
-// Walks: Title handleUserEarnedReward -> ChallengeFormat; ChallengeFormat onChooseSound ->
-// ChallengeLevels; Game stop_ok_btn (challenge) -> ChallengeLevels; ChallengeLevels onBack ->
-// ChallengeFormat; ChallengeFormat onBack -> Title.
+// Walks: TitleScene handleUserEarnedReward -> ChallengeFormatScene; ChallengeFormatScene
+// onChooseSound -> ChallengeLevelsScene; PlayScene onQuit (challenge) -> ChallengeLevelsScene;
+// ChallengeLevelsScene onBack -> ChallengeFormatScene; ChallengeFormatScene onBack -> TitleScene.
 TEST(AbandonFlow, ChallengeAfterARewardStoresNothing) {
     nbtest::Harness h;
     nbtest::FakeAdsScope scope;

@@ -14,9 +14,9 @@ int cleared(int mode) {
                                               std::to_string(mode) + " AND CLEAR = 1");
 }
 
-// Walks: Title onChallenge -> ChallengeFormat; ChallengeFormat onChooseNumber -> ChallengeLevels;
-// ChallengeLevels onStart -> Game; Result NextBtnDown (challenge) -> Title; Title onWatchAd (no
-// advertisement) -> ChallengeFormat.
+// Walks: TitleScene onChallenge -> ChallengeFormatScene; ChallengeFormatScene onChooseNumber ->
+// ChallengeLevelsScene; ChallengeLevelsScene onStart -> PlayScene; ResultScene onNext (challenge)
+// -> TitleScene; TitleScene onWatchAd (no advertisement) -> ChallengeFormatScene.
 TEST(ChallengeFlow, ClearsALevelUnlocksNAndClosesTheGate) {
     nbtest::Harness h;  // the shipped advertising SDK: nothing ever loads
     h.clock().set(2026, 3, 15, 9, 0);

@@ -21,7 +21,8 @@ int markedDays(nbtest::Harness& h) {
     return marked;
 }
 
-// Walks: Title onSettings -> Setting; Setting Back -> Title; Select TopBtnDown -> Title.
+// Walks: TitleScene onSettings -> SettingsScene; SettingsScene onBack -> TitleScene;
+// RetryMenuScene onBackToTitle -> TitleScene.
 TEST(SettingsFlow, SwitchesOffThenDeleteAll) {
     nbtest::Harness h;
     h.clock().set(2026, 3, 15);

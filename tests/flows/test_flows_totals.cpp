@@ -33,11 +33,12 @@ nb::Node dayCell(nbtest::Harness& h, int y, int m, int d) {
 }
 bool marked(nb::Node cell) { return cell.child(2).active() || cell.child(3).active(); }
 
-// Walks: Title onTotals -> Tsumiage; Tsumiage move_self_ranking / move_graph -> TrainingSetup;
-// TrainingSetup onStart (ranking) -> Ranking and (graph) -> Graph; TrainingSetup onBack (ranking or
-// graph) -> Tsumiage; Ranking and Graph NextBtnDown (from the totals) -> Tsumiage; Tsumiage
-// move_habits_clalendar -> Calendar; Calendar NextBtnDown (from the totals) -> Tsumiage;
-// Tsumiage Back -> Title.
+// Walks: TitleScene onTotals -> TotalsScene; TotalsScene onOpenRanking / onOpenGraph ->
+// TrainingSetupScene; TrainingSetupScene onStart (ranking) -> RankingScene and (graph) ->
+// GraphScene; TrainingSetupScene onBack (ranking or graph) -> TotalsScene; RankingScene and
+// GraphScene onBack (from the totals) -> TotalsScene; TotalsScene onOpenCalendar ->
+// CalendarScene; CalendarScene onBack (from the totals) -> TotalsScene; TotalsScene onBack ->
+// TitleScene.
 TEST(TotalsFlow, FiltersRankingGraphAndCalendar) {
     nbtest::Harness h;
     h.clock().set(2026, 3, 15, 18, 0);

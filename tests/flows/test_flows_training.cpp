@@ -16,10 +16,11 @@ float lastGraphPoint(nbtest::Harness& h) {
     return g && !g->points.empty() ? g->points.back().y : -1.0f;
 }
 
-// Walks: Title onTraining -> TrainingSetup; TrainingSetup onStart (training) -> Game; the play's
-// end -> Result; Result NextBtnDown (training) -> Graph; Graph NextBtnDown -> Ranking; Ranking
-// NextBtnDown -> Calendar; Calendar NextBtnDown (training) -> Select; Select RetryBtnDown ->
-// Game; Select Level_Select_BtnDown -> TrainingSetup; TrainingSetup onBack (training) -> Title.
+// Walks: TitleScene onTraining -> TrainingSetupScene; TrainingSetupScene onStart (training) ->
+// PlayScene; the play's end -> ResultScene; ResultScene onNext (training) -> GraphScene;
+// GraphScene onNext -> RankingScene; RankingScene onNext -> CalendarScene; CalendarScene onNext
+// (training) -> RetryMenuScene; RetryMenuScene onRetry -> PlayScene; RetryMenuScene
+// onChangeSettings -> TrainingSetupScene; TrainingSetupScene onBack (training) -> TitleScene.
 TEST(TrainingFlow, SetupPlayStatisticsRetryAndBack) {
     nbtest::Harness h;
     h.clock().set(2026, 3, 15, 23, 58);
