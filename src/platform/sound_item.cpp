@@ -9,13 +9,13 @@
 namespace nb {
 
 namespace {
-bool g_muted = false;
+bool allMuted = false;
 }
 
 SoundItem::SoundItem(QObject* parent) : QObject(parent) {}
 SoundItem::~SoundItem() = default;
 
-void SoundItem::setMuted(bool muted) { g_muted = muted; }
+void SoundItem::setMuted(bool muted) { allMuted = muted; }
 
 bool SoundItem::soundExists(const QString& name) {
     return QFile::exists(":/sounds/" + name + ".wav");
@@ -32,7 +32,7 @@ void SoundItem::setSource(const QString& s) {
 }
 
 QSoundEffect* SoundItem::effect(const QString& name) {
-    if (g_muted || name.isEmpty() || !soundExists(name)) return nullptr;
+    if (allMuted || name.isEmpty() || !soundExists(name)) return nullptr;
     auto* e = new QSoundEffect(this);
     e->setSource(QUrl("qrc:/sounds/" + name + ".wav"));
     return e;
@@ -53,7 +53,7 @@ void SoundItem::playClip(const QString& clip) {
     ++playCount_;
     lastClip_ = clip;
     emit played();
-    if (g_muted) return;
+    if (allMuted) return;
     if (!clip_ || clip_->source() != QUrl("qrc:/sounds/" + clip + ".wav")) {
         delete clip_;
         clip_ = effect(clip);

@@ -1,5 +1,5 @@
 #pragma once
-// A sound object of a layout: NSound { objectName: "SE1"; source: "SE1" } plays
+// A sound object of a layout: NSound { objectName: "stimulusSound1"; source: "SE1" } plays
 // sounds/<source>.wav at the master volume. Counts its starts so tests can see them.
 
 #include <QObject>
