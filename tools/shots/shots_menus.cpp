@@ -48,17 +48,17 @@ void trainingSetup(nbtest::Harness& h, nb::Flow flow) {
 }  // namespace
 
 NB_SHOT("TitleScene", [](nbtest::Harness& h) { title(h); });
-NB_SHOT("TitleScene-TrExp", [](nbtest::Harness& h) {
+NB_SHOT("TitleScene-trainingHelp", [](nbtest::Harness& h) {
     title(h);
     h.tap("trainingHelpButton");
     h.run(0.1f);
 });
-NB_SHOT("TitleScene-ChExp", [](nbtest::Harness& h) {
+NB_SHOT("TitleScene-challengeHelp", [](nbtest::Harness& h) {
     title(h);
     h.tap("challengeHelpButton");
     h.run(0.1f);
 });
-NB_SHOT("TitleScene-gate", [](nbtest::Harness& h) {
+NB_SHOT("TitleScene-challengeGate", [](nbtest::Harness& h) {
     nbtest::FakeAdsScope ads;
     nb::prefs::setString(nb::keys::kFreeChallengeEntry, "0");
     nb::prefs::setString(nb::keys::kFreeChallengeEntryDate, "20260315");
@@ -68,27 +68,27 @@ NB_SHOT("TitleScene-gate", [](nbtest::Harness& h) {
 });
 
 NB_SHOT("TrainingSetupScene", [](nbtest::Harness& h) { trainingSetup(h, nb::Flow::Training); });
-NB_SHOT("TrainingSetupScene-display", [](nbtest::Harness& h) { trainingSetup(h, nb::Flow::TotalsRanking); });
-NB_SHOT("TrainingSetupScene-quizmsg", [](nbtest::Harness& h) {
+NB_SHOT("TrainingSetupScene-fromTotals", [](nbtest::Harness& h) { trainingSetup(h, nb::Flow::TotalsRanking); });
+NB_SHOT("TrainingSetupScene-questionCountMessage", [](nbtest::Harness& h) {
     trainingSetup(h, nb::Flow::Training);
     h.find("questionCountInput").setInputText("301");
     h.tap("startButton");
     h.run(0.1f);
 });
-NB_SHOT("TrainingSetupScene-semsg", [](nbtest::Harness& h) {
+NB_SHOT("TrainingSetupScene-soundOffMessage", [](nbtest::Harness& h) {
     nb::prefs::setString(nb::keys::kSoundSwitch, "0");
     trainingSetup(h, nb::Flow::Training);
     h.find("formatList").setSelectedIndex(1);
     h.tap("startButton");
     h.run(0.1f);
 });
-NB_SHOT("TrainingSetupScene-NExp", [](nbtest::Harness& h) {
+NB_SHOT("TrainingSetupScene-nHelp", [](nbtest::Harness& h) {
     trainingSetup(h, nb::Flow::Training);
     h.tap("nHelpButton");
     h.run(0.1f);
 });
 
-NB_SHOT("ChallengeFormatScene-semsg", [](nbtest::Harness& h) {
+NB_SHOT("ChallengeFormatScene-soundOffMessage", [](nbtest::Harness& h) {
     nb::prefs::setString(nb::keys::kSoundSwitch, "0");
     h.load("ChallengeFormatScene");
     h.run(0.2f);
@@ -110,7 +110,7 @@ NB_SHOT("ChallengeLevelsScene-cleared", [](nbtest::Harness& h) {
     h.tap("previousLevelButton");
     h.run(0.1f);
 });
-NB_SHOT("TrainingSetupScene-Nlist", [](nbtest::Harness& h) {
+NB_SHOT("TrainingSetupScene-nList", [](nbtest::Harness& h) {
     trainingSetup(h, nb::Flow::Training);
     h.tap("nList");
     h.run(0.5f);

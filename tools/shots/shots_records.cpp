@@ -39,7 +39,7 @@ NB_SHOT("ResultScene", ([](nbtest::Harness& h) {
     h.run(0.3f);
 }));
 
-NB_SHOT("ResultScene-sound-nopos", ([](nbtest::Harness& h) {
+NB_SHOT("ResultScene-sound-no-position", ([](nbtest::Harness& h) {
     Play p;
     p.format = nb::PlayFormat::Sound;
     p.counts.position = {0, 0};
