@@ -11,8 +11,8 @@
 
 #include "harness.h"
 #include "records/result_director.h"
-#include "state/session.h"
 #include "state/scene_names.h"
+#include "state/session.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "records/sqlite_database.h"
 #include "state/fade_manager.h"
-#include "state/session.h"
 #include "state/scene_names.h"
+#include "state/session.h"
 
 namespace nb {
 

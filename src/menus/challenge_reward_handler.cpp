@@ -3,9 +3,9 @@
 #include "platform/memtable.h"
 #include "platform/services.h"
 #include "state/fade_manager.h"
-#include "state/session.h"
 #include "state/pref_keys.h"
 #include "state/scene_names.h"
+#include "state/session.h"
 
 namespace nb {
 

@@ -4,9 +4,9 @@
 #include "platform/services.h"
 #include "records/sqlite_database.h"
 #include "state/fade_manager.h"
-#include "state/session.h"
 #include "state/pref_keys.h"
 #include "state/scene_names.h"
+#include "state/session.h"
 
 namespace nb {
 
@@ -34,8 +34,7 @@ std::string localized(const char* ja, const char* en) { return locale::isJapanes
 void TrainingSetupDirector::start() {
     if (session.flow == Flow::Training)
         setButtonImage("startButton", kStartImage);
-    else if (session.flow == Flow::TotalsRanking ||
-             session.flow == Flow::TotalsGraph)
+    else if (session.flow == Flow::TotalsRanking || session.flow == Flow::TotalsGraph)
         setButtonImage("startButton", kDisplayImage);
 
     formatList_ = find("formatList");
@@ -136,8 +135,7 @@ void TrainingSetupDirector::closeMessage() { messagePanel_.setActive(false); }
 void TrainingSetupDirector::back() {
     if (session.flow == Flow::Training)
         FadeManager::fadeOut(scenes::kTitle);
-    else if (session.flow == Flow::TotalsRanking ||
-             session.flow == Flow::TotalsGraph)
+    else if (session.flow == Flow::TotalsRanking || session.flow == Flow::TotalsGraph)
         FadeManager::fadeOut(scenes::kTotals);
 }
 

@@ -5,14 +5,14 @@
 #include <stdexcept>
 #include <string>
 
-#include "play/effect_timers.h"
-#include "play/trial_generator.h"
 #include "platform/app_state.h"
 #include "platform/services.h"
+#include "play/effect_timers.h"
+#include "play/trial_generator.h"
 #include "records/result_director.h"
 #include "state/fade_manager.h"
-#include "state/session.h"
 #include "state/scene_names.h"
+#include "state/session.h"
 
 namespace nb {
 
@@ -88,8 +88,8 @@ void PlayDirector::update(float dt) {
     if (g->ended && !leaving_) {
         endWait_ += dt;
         if (endWait_ > kEndWait) {
-            handOver_ = g->counts();
-            const PlayCounts counts = handOver_;
+            // Copied now: the generator goes with this scene before the result screen exists.
+            const PlayCounts counts = g->counts();
             Engine::instance().onSceneLoaded([counts](Scene& s) { handOverTo(s, counts); });
             leaving_ = true;
             loadSceneDirect(scenes::kResult);
@@ -110,7 +110,7 @@ void PlayDirector::quit() {
     paused_ = false;
     leaving_ = true;
     FadeManager::fadeOut(session.flow == Flow::Training ? scenes::kTrainingSetup
-                                                                         : scenes::kChallengeLevels);
+                                                        : scenes::kChallengeLevels);
 }
 
 void PlayDirector::resume() {

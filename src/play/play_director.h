@@ -48,9 +48,6 @@ private:
     bool countdownStarted_ = false;
     bool trialsStarted_ = false;
 
-    // What the result screen receives; copied at the end, since the generator goes with
-    // this scene before the result screen's objects exist.
-    PlayCounts handOver_;
     bool leaving_ = false;
     bool paused_ = false;
     int inactiveHook_ = 0;

@@ -319,7 +319,7 @@ void TrialGenerator::checkResources() {
     for (const std::string& img : images)
         if (!resources::imageExists(img)) missing += " image " + img;
     std::vector<std::pair<std::string, std::string>> sounds = {{kOkSound, "SE_OK"},
-                                                                {kNgSound, "SE_NG"}};
+                                                               {kNgSound, "SE_NG"}};
     for (int32_t i = 0; i < 9; ++i)
         sounds.emplace_back(stimulusSoundObject(i), stimulusSoundResource(i));
     for (const auto& [object, sound] : sounds)

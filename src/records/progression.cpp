@@ -53,8 +53,9 @@ std::string allClearMessage(bool japanese, PlayFormat format) {
                "モード・全ステージクリア！\n\n既に集中力・記憶力アップを実感しているはず！\n\n"
                "ここまでプレイしていただき感激です！\n\nあなたの更なる成功を心よりお祈りしています！";
     }
-    const std::string mode = format == PlayFormat::Number ? "Achieved all levels of number mode!"
-                                         : "Achieved all levels of sound mode!";
+    const std::string mode = format == PlayFormat::Number
+                                 ? "Achieved all levels of number mode!"
+                                 : "Achieved all levels of sound mode!";
     return mode +
            "\n\nYou should already feel that your concentration and memory have improved!"
            "\n\nThank you for playing!\n\nBest wishes for your further success!";

@@ -5,9 +5,9 @@
 #include "records/sqlite_database.h"
 #include "state/blink.h"
 #include "state/fade_manager.h"
-#include "state/session.h"
 #include "state/pref_keys.h"
 #include "state/scene_names.h"
+#include "state/session.h"
 
 namespace nb {
 

@@ -3,8 +3,8 @@
 #include "platform/memtable.h"
 #include "records/sqlite_database.h"
 #include "state/fade_manager.h"
-#include "state/session.h"
 #include "state/scene_names.h"
+#include "state/session.h"
 
 namespace nb {
 

@@ -27,11 +27,11 @@
 
 #include "harness.h"
 #include "monkey_records.h"
-#include "play/trial_generator.h"
 #include "platform/services.h"
-#include "state/session.h"
+#include "play/trial_generator.h"
 #include "state/pref_keys.h"
 #include "state/scene_names.h"
+#include "state/session.h"
 
 namespace {
 

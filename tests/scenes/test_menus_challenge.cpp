@@ -4,8 +4,8 @@
 #include "harness.h"
 #include "platform/services.h"
 #include "records/sqlite_database.h"
-#include "state/session.h"
 #include "state/pref_keys.h"
+#include "state/session.h"
 
 using nbtest::Harness;
 

@@ -6,8 +6,8 @@
 #include "menus/challenge_reward_handler.h"
 #include "platform/services.h"
 #include "state/fade_manager.h"
-#include "state/session.h"
 #include "state/pref_keys.h"
+#include "state/session.h"
 
 using nbtest::Harness;
 

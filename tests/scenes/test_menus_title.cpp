@@ -9,8 +9,8 @@
 #include "platform/services.h"
 #include "records/sqlite_database.h"
 #include "state/fade_manager.h"
-#include "state/session.h"
 #include "state/pref_keys.h"
+#include "state/session.h"
 
 using nbtest::Harness;
 

@@ -6,9 +6,9 @@
 #include <QTest>
 #include <string>
 
-#include "play/trial_generator.h"
 #include "platform/app_state.h"
 #include "platform/services.h"
+#include "play/trial_generator.h"
 #include "records/result_director.h"
 #include "state/fade_manager.h"
 #include "state/session.h"

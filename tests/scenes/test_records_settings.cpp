@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include "platform/services.h"
-#include "state/session.h"
 #include "state/pref_keys.h"
+#include "state/session.h"
 #include "test_records_support.h"
 
 using namespace recordstest;

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "harness.h"
-#include "result_handover.h"
 #include "records/result_director.h"
 #include "records/sqlite_database.h"
+#include "result_handover.h"
 #include "state/session.h"
 
 namespace recordstest {

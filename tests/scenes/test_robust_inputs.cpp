@@ -12,9 +12,9 @@
 #include "harness.h"
 #include "monkey_records.h"
 #include "platform/services.h"
-#include "state/session.h"
 #include "state/pref_keys.h"
 #include "state/scene_names.h"
+#include "state/session.h"
 #include "test_records_support.h"
 
 namespace fs = std::filesystem;

@@ -5,8 +5,8 @@
 #include <memory>
 #include <set>
 
-#include "play/trial_generator.h"
 #include "platform/services.h"
+#include "play/trial_generator.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "platform/dates.h"
 #include "platform/memtable.h"
 #include "platform/services.h"
-#include "state/session.h"
 #include "state/pref_keys.h"
+#include "state/session.h"
 
 using nb::Date;
 

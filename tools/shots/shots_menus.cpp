@@ -3,8 +3,8 @@
 #include "platform/services.h"
 #include "records/sqlite_database.h"
 #include "shots.h"
-#include "state/session.h"
 #include "state/pref_keys.h"
+#include "state/session.h"
 
 namespace {
 
