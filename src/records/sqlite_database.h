@@ -12,13 +12,18 @@
 #include <variant>
 #include <vector>
 
+#include "state/record_failure.h"
+
 struct sqlite3;
 
 namespace nb {
 
-class SqliteException : public std::runtime_error {
+class SqliteException : public RecordError {
 public:
-    explicit SqliteException(const std::string& message) : std::runtime_error(message) {}
+    explicit SqliteException(const std::string& message)
+        : RecordError(RecordFailure::Unreadable, {}, message) {}
+    SqliteException(RecordFailure kind, std::string path, const std::string& message)
+        : RecordError(kind, std::move(path), message) {}
 };
 
 // One value of a result row, by SQLite's storage class of that value.

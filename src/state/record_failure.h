@@ -1,0 +1,27 @@
+#pragma once
+// What went wrong with the player's records, as the notice tells it. Raised by the record
+// layer (and the export) as RecordError; the engine ends the operation and shows the notice
+// once per kind per screen visit.
+
+#include <stdexcept>
+#include <string>
+
+namespace nb {
+
+enum class RecordFailure {
+    Unreadable,      // the file cannot be read: damaged, not a database, no such table
+    Unwritable,      // read-only file or folder, disk full: nothing could be stored
+    Busy,            // another program holds the file locked
+    FolderUnusable,  // the data folder cannot hold the working copies at all
+    ExportFailed,    // the chosen export file could not be written
+};
+
+class RecordError : public std::runtime_error {
+public:
+    RecordError(RecordFailure kind, std::string path, const std::string& message)
+        : std::runtime_error(message), kind(kind), path(std::move(path)) {}
+    RecordFailure kind;
+    std::string path;  // the file or folder the player can look at
+};
+
+}  // namespace nb
