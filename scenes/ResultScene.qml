@@ -187,6 +187,17 @@ SceneBase {
         z: 10
     }
 
+    // Shown when the play could not be stored: the figures above are this play's, not a record.
+    NText {
+        objectName: "notSavedText"
+        x: Theme.margin; y: 1572; width: 1080 - 2 * Theme.margin; height: 62
+        font.pixelSize: Theme.fontSmall
+        font.bold: true
+        color: Theme.warn
+        visible: false
+        text: ""
+    }
+
     NButton {
         objectName: "nextButton"
         handler: "onNext"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "records/record_checks.h"
 #include "records/sqlite_database.h"
 #include "state/fade_manager.h"
 #include "state/scene_names.h"
@@ -12,7 +13,17 @@ namespace nb {
 ChallengeLevelsDirector::ChallengeLevelsDirector() : levels("challengeLevel") {}
 
 void ChallengeLevelsDirector::start() {
+    clearMark_ = find("clearMark");
+    levelText_ = find("levelText");
+    formatText_ = find("formatText");
+    nText_ = find("nText");
+    questionCountText_ = find("questionCountText");
+    speedText_ = find("speedText");
+    okLineText_ = find("okLineText");
+
     SqliteDatabase db("nBackMaster.db");
+    masterPath_ = db.path;
+    requireUsable(db);
     const std::string mode = numberText(storedValue(session.format));
     auto t = db.executeQuery("select * from challenge_master where MODE = " + mode +
                              " AND CLEAR = 1 UNION select * from(select * from challenge_master "
@@ -36,7 +47,8 @@ void ChallengeLevelsDirector::start() {
                        numberText(level), numberText(r->toInt("N").value_or(0)),
                        numberText(r->toInt("QUIZNUM").value_or(0)),
                        numberText(r->toInt("SPEED").value_or(0)),
-                       numberText(r->toInt("OKLINE").value_or(0)),
+                       // Kept empty when unreadable: an OK line of 0 would clear any play.
+                       r->toInt("OKLINE") ? numberText(*r->toInt("OKLINE")) : std::string(),
                        numberText(r->toInt("CLEAR").value_or(0))});
         maxLevel = std::max(maxLevel, level);
         ++index;
@@ -45,14 +57,9 @@ void ChallengeLevelsDirector::start() {
 
     shownRows = levels.select("LEVEL = '" + numberText(maxLevel) + "'");
     levelIndex = shownRows.empty() ? 0 : shownRows.front().getInt("INDEX");
-
-    clearMark_ = find("clearMark");
-    levelText_ = find("levelText");
-    formatText_ = find("formatText");
-    nText_ = find("nText");
-    questionCountText_ = find("questionCountText");
-    speedText_ = find("speedText");
-    okLineText_ = find("okLineText");
+    if (shownRows.empty())
+        throw RecordError(RecordFailure::Unreadable, masterPath_,
+                          "no challenge level of format " + mode + " can be read");
     showLevel();
 }
 
@@ -67,7 +74,8 @@ void ChallengeLevelsDirector::showLevel() {
     questionCountText_.setText(r.get("QUIZNUM"));
     const int32_t speed = r.getInt("SPEED");
     if (speed >= 0 && speed <= 2) speedText_.setText(speedLabel(speedFrom(speed)));
-    okLineText_.setText("OK Line " + r.get("OKLINE") + " Over");
+    const std::string okLine = r.get("OKLINE");
+    okLineText_.setText("OK Line " + (okLine.empty() ? std::string("-") : okLine) + " Over");
 }
 
 void ChallengeLevelsDirector::previousLevel() {
@@ -83,14 +91,19 @@ void ChallengeLevelsDirector::nextLevel() {
 }
 
 void ChallengeLevelsDirector::startLevel() {
-    if (shownRows.empty()) return;
+    if (shownRows.empty())
+        throw RecordError(RecordFailure::Unreadable, masterPath_, "there is no level to start");
     const MemRow& r = shownRows.front();
+    const std::optional<int32_t> okLine = parseInt32(r.get("OKLINE"));
+    if (!okLine)
+        throw RecordError(RecordFailure::Unreadable, masterPath_,
+                          "the OK line of level " + r.get("LEVEL") + " cannot be read");
     session.challengeLevel = r.getInt("LEVEL");
     session.format = playFormatFrom(r.getInt("MODE"));
     session.n = r.getInt("N");
     session.questionCount = r.getInt("QUIZNUM");
     session.speed = speedFrom(r.getInt("SPEED"));
-    session.okLine = r.getInt("OKLINE");
+    session.okLine = *okLine;
     loadSceneDirect(scenes::kPlay);
 }
 

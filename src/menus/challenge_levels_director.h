@@ -29,6 +29,7 @@ public:
 private:
     void showLevelAtIndex();
 
+    std::string masterPath_;
     Node clearMark_, levelText_, formatText_, nText_, questionCountText_, speedText_, okLineText_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/memtable.h"
 #include "platform/services.h"
+#include "records/record_checks.h"
 #include "records/sqlite_database.h"
 #include "state/blink.h"
 #include "state/fade_manager.h"
@@ -72,10 +73,13 @@ void TitleDirector::start() {
     const std::string today = clock::today().toYmd();
     session.playDate = parseInt32(today).value_or(0);
 
-    showPlayTimes(today);
-    renewStreak();
-    renewDailyEntry(today);
-    loadSwitches();
+    // Each step needs only its own rows or keys: damaged records end the play times, never
+    // the streak, the day's challenge entry or the switches.
+    Engine& engine = Engine::instance();
+    engine.guard("TitleScene play times", [&] { showPlayTimes(today); });
+    engine.guard("TitleScene streak", [&] { renewStreak(); });
+    engine.guard("TitleScene daily entry", [&] { renewDailyEntry(today); });
+    engine.guard("TitleScene switches", [&] { loadSwitches(); });
 }
 
 void TitleDirector::update(float dt) {
@@ -196,6 +200,7 @@ void TitleDirector::showPlayTimes(const std::string& today) {
     totalPlayTimeText_ = find("totalPlayTimeText");
     averagePlayTimeText_ = find("averagePlayTimeText");
     SqliteDatabase db("nback.db");
+    requireUsable(db);
 
     std::optional<int32_t> now;
     if (auto t = db.executeQuery("select sum(ptime) as now_sum_ptime from score where pday = " +

@@ -2,6 +2,7 @@
 
 #include "platform/memtable.h"
 #include "platform/services.h"
+#include "records/record_checks.h"
 #include "records/sqlite_database.h"
 #include "state/fade_manager.h"
 #include "state/pref_keys.h"
@@ -32,6 +33,14 @@ std::string localized(const char* ja, const char* en) { return locale::isJapanes
 }  // namespace
 
 void TrainingSetupDirector::start() {
+    // The panels go first: nothing that fails later may leave one open over the screen.
+    messagePanel_ = find("messagePanel");
+    messagePanel_.setActive(false);
+    messageCard_ = messagePanel_.child(0);
+    messageText_ = messageCard_.child(0);
+    nHelpPanel_ = find("nHelpPanel");
+    nHelpPanel_.setActive(false);
+
     if (session.flow == Flow::Training)
         setButtonImage("startButton", kStartImage);
     else if (session.flow == Flow::TotalsRanking || session.flow == Flow::TotalsGraph)
@@ -43,14 +52,8 @@ void TrainingSetupDirector::start() {
     speedList_ = find("speedList");
 
     formatList_.onSelectionChanged([this](int) { formatChanged(formatList_); });
-    fillNList();
-
-    messagePanel_ = find("messagePanel");
-    messagePanel_.setActive(false);
-    messageCard_ = messagePanel_.child(0);
-    messageText_ = messageCard_.child(0);
-    nHelpPanel_ = find("nHelpPanel");
-    nHelpPanel_.setActive(false);
+    // The N list needs the master file, the remembered settings only the preferences.
+    formatChanged(formatList_);
 
     if (prefs::getInt(keys::kSetupRemembered) != 0) {
         // Format first: its change rebuilds the N list the stored N index belongs to.
@@ -72,25 +75,35 @@ void TrainingSetupDirector::start() {
 }
 
 void TrainingSetupDirector::fillNList() {
+    nList_.clearOptions();
+    nList_.refreshCaption();
     SqliteDatabase master("nBackMaster.db");
+    requireUsable(master);
     query = "select RELEASE_VALUE from release_master where MODE = " +
             numberText(formatList_.selectedIndex()) +
             " AND RELEASE_KBN = " + numberText(kReleaseOfN) +
             " AND RELEASE = 1   order by RELEASE_VALUE";
-    nList_.clearOptions();
     int32_t largest = 0;
     if (auto t = master.executeQuery(query)) {
         for (const DataRow& row : t->rows) {
-            const int32_t v = row.toInt("RELEASE_VALUE").value_or(0);
-            if (v > largest) largest = v;
-            nList_.addOption(numberText(v));
+            const std::optional<int32_t> v = row.toInt("RELEASE_VALUE");
+            if (!v) continue;
+            if (*v > largest) largest = *v;
+            nList_.addOption(numberText(*v));
         }
     }
     nList_.setSelectedIndex(largest - 1);
     nList_.refreshCaption();
+    if (nList_.optionCount() == 0)
+        throw RecordError(RecordFailure::Unreadable, master.path,
+                          "no readable N value is unlocked for format " +
+                              numberText(formatList_.selectedIndex()));
 }
 
-void TrainingSetupDirector::formatChanged(Node) { fillNList(); }
+void TrainingSetupDirector::formatChanged(Node) {
+    // Its own operation: the remembered format selects through here in the middle of start.
+    Engine::instance().guard("TrainingSetupScene N list", [this] { fillNList(); });
+}
 
 void TrainingSetupDirector::startWithSettings() {
     session.format = playFormatFrom(formatList_.selectedIndex());
@@ -133,10 +146,12 @@ void TrainingSetupDirector::startWithSettings() {
 void TrainingSetupDirector::closeMessage() { messagePanel_.setActive(false); }
 
 void TrainingSetupDirector::back() {
-    if (session.flow == Flow::Training)
-        FadeManager::fadeOut(scenes::kTitle);
-    else if (session.flow == Flow::TotalsRanking || session.flow == Flow::TotalsGraph)
+    // Whatever the start got to, Back leads somewhere: the totals for their two routes, the
+    // title otherwise.
+    if (session.flow == Flow::TotalsRanking || session.flow == Flow::TotalsGraph)
         FadeManager::fadeOut(scenes::kTotals);
+    else
+        FadeManager::fadeOut(scenes::kTitle);
 }
 
 void TrainingSetupDirector::showNHelp() {

@@ -12,6 +12,8 @@
 
 #include "platform/node_internal.h"
 #include "platform/services.h"
+#include "state/record_failure.h"
+#include "state/record_notice.h"
 
 namespace nb {
 
@@ -204,6 +206,12 @@ bool Engine::guard(const std::string& what, const std::function<void()>& fn) {
     bool ok = true;
     try {
         fn();
+    } catch (const RecordError& ex) {
+        // The one place a record failure reaches the player; other errors are only logged.
+        ok = false;
+        ++failures_;
+        log::write("operation failed (" + what + "): " + ex.what());
+        guard("record notice", [&] { RecordNotice::tell(ex); });
     } catch (const std::exception& ex) {
         ok = false;
         ++failures_;

@@ -111,7 +111,8 @@ public:
     void call(const std::string& handler, bool fromKey = false);
     bool inputBlocked() const;  // a shown, enabled overlay (the fade layer) lies on top
 
-    // Runs fn as one operation: an exception is logged and the app goes on.
+    // Runs fn as one operation: an exception is logged and the app goes on; a RecordError is
+    // also told to the player with the record notice of the current screen.
     bool guard(const std::string& what, const std::function<void()>& fn);
     uint64_t failedOperations() const { return failures_; }
 

@@ -2,6 +2,7 @@
 
 #include "platform/services.h"
 #include "records/progression.h"
+#include "records/record_checks.h"
 #include "records/sqlite_database.h"
 #include "state/blink.h"
 #include "state/fade_manager.h"
@@ -91,6 +92,8 @@ void ResultDirector::start() {
 
     perfect = counts.correct == counts.questions;
 
+    notSavedText_ = find("notSavedText");
+    notSavedText_.setActive(false);
     storePlay();
 }
 
@@ -161,8 +164,16 @@ void ResultDirector::storePlay() {
     row.positionJudged = counts.position.judged;
     row.bestCombo = counts.bestCombo;
     // A failure raises and ends the scene start here: nothing below runs for a play that
-    // was not stored.
-    db.executeNonQuery(scoreInsert(row));
+    // was not stored, and the screen says so rather than look like a stored play.
+    try {
+        requireUsable(db);
+        db.executeNonQuery(scoreInsert(row));
+    } catch (const RecordError&) {
+        notSavedText_.setText(locale::isJapanese() ? "このプレイは保存できませんでした"
+                                                   : "This play could not be saved");
+        notSavedText_.setActive(true);
+        throw;
+    }
 
     advanceStreak();
     rememberSettings();
@@ -200,6 +211,7 @@ void ResultDirector::challengeProgress() {
     const std::string format = std::to_string(storedValue(session.format));
     const std::string level = std::to_string(session.challengeLevel);
     SqliteDatabase master("nBackMaster.db");
+    requireUsable(master);
     master.executeQuery("UPDATE challenge_master set CLEAR = 1  where MODE = " + format +
                         " AND LEVEL = " + level);
 

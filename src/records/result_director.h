@@ -54,6 +54,7 @@ private:
     void challengeProgress();
 
     Node clearStamp_;
+    Node notSavedText_;
     Node perfectStamp_;
     int32_t correctTenths_ = 0;
     float frameSeconds_ = 0;

@@ -1,6 +1,7 @@
 #include "records/settings_director.h"
 
 #include "platform/services.h"
+#include "records/record_checks.h"
 #include "records/sqlite_database.h"
 #include "state/fade_manager.h"
 #include "state/pref_keys.h"
@@ -51,10 +52,14 @@ void SettingsDirector::deleteAll() {
     deleteConfirmPanel.setActive(false);
     SqliteDatabase db("nback.db");
     SqliteDatabase master("nBackMaster.db");
+    requireUsable(db);
+    requireUsable(master);
     // In this order and without a transaction: a failure stops the rest and hides the
     // notice, so the player never reads "deleted" after a delete that did not happen.
     db.executeQuery("delete from score");
     prefs::setInt(keys::kStreakDays, 0);
+    // The last play's day goes too: a play later today starts a new streak of 1.
+    prefs::setString(keys::kLastPlayDate, "");
     master.executeQuery("update challenge_master set CLEAR = 0");
     master.executeQuery("update release_master set RELEASE = 0 where LEVEL <> 0");
     deletedPanel.setActive(true);

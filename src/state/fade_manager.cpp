@@ -30,6 +30,9 @@ void FadeManager::fadeOut(const std::string& nextSceneName) {
     alpha = 0.0f;
     fadeCurtain().setColor(Color{0, 0, 0, 0});
     fadeOverlay().setEnabled(true);
+    // A fade-in still running would switch the overlay off on its last frame and let a
+    // second tap request a second scene.
+    fadingIn = false;
     fadingOut = true;
 }
 

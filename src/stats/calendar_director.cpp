@@ -75,18 +75,21 @@ void CalendarDirector::fillMonth() {
     const Date readTo = lastDayOfMonth(cursorDate_).addDays(7);
 
     days_.clear();
-    SqliteDatabase db("nback.db");
-    const std::string query = "SELECT pday,sum(ptime) from score WHERE pday >= " +
-                              numberText(readFrom.toYmdInt()) + " and pday <= " +
-                              numberText(readTo.toYmdInt()) + " GROUP by pday ORDER by pday; ";
-    if (auto t = db.executeQuery(query)) {
-        for (const DataRow& row : t->rows) {
-            const auto pday = row.toInt("pday");
-            if (!pday) continue;
-            const auto total = row.toInt("sum(ptime)");
-            days_.addRow({numberText(*pday), total ? numberText(*total) : std::string()});
+    // The month's days do not need the records: unreadable ones leave the grid unmarked.
+    Engine::instance().guard("CalendarScene played days", [&] {
+        SqliteDatabase db("nback.db");
+        const std::string query = "SELECT pday,sum(ptime) from score WHERE pday >= " +
+                                  numberText(readFrom.toYmdInt()) + " and pday <= " +
+                                  numberText(readTo.toYmdInt()) + " GROUP by pday ORDER by pday; ";
+        if (auto t = db.executeQuery(query)) {
+            for (const DataRow& row : t->rows) {
+                const auto pday = row.toInt("pday");
+                if (!pday) continue;
+                const auto total = row.toInt("sum(ptime)");
+                days_.addRow({numberText(*pday), total ? numberText(*total) : std::string()});
+            }
         }
-    }
+    });
 
     int trailing = 0;
     for (int k = 0; k < kCells; ++k) {

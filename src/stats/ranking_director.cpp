@@ -129,7 +129,11 @@ void RankingDirector::leave() {
     if (session.flow == Flow::TotalsRanking) {
         FadeManager::fadeOut(scenes::kTotals);
     } else if (session.flow == Flow::Training) {
-        database_->executeQuery("update score set new = 0;");
+        // Marks that cannot be cleared stay for the next visit; the player still goes on.
+        // Only the rows still marked are rewritten (the same result as clearing every row).
+        Engine::instance().guard("RankingScene clear new marks", [this] {
+            database_->executeQuery("update score set new = 0 where new is not 0;");
+        });
         FadeManager::fadeOut(scenes::kCalendar);
     }
 }

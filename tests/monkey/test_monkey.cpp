@@ -364,6 +364,7 @@ private:
             if (expectedRows_ != 0) ++deletes_;
             expectedRows_ = 0;
             playCnt_ = 0;
+            lastPlay_.reset();  // the delete forgets the last play's day too
         }
         if (rows != expectedRows_)
             return fail("score holds " + std::to_string(rows) + " rows, expected " +

@@ -237,28 +237,27 @@ TEST(TrainingSetupRouteTest, RouteSetsTheStartFaceAndTheBackTarget) {
     struct Case {
         Flow route;
         const char* face;
-        const char* back;  // nullptr: back does nothing
+        const char* back;
     };
+    // Back always leads somewhere, also on a route the setup does not serve.
     const Case cases[] = {
         {Flow::Training, "START_BTN", "TitleScene"},
         {Flow::TotalsRanking, "DISPLAY_BTN", "TotalsScene"},
         {Flow::TotalsGraph, "DISPLAY_BTN", "TotalsScene"},
-        {Flow::Challenge, "START_BTN", nullptr},
+        {Flow::Challenge, "START_BTN", "TitleScene"},
     };
     for (const Case& c : cases) {
         Harness h;
         nb::session.flow = c.route;
         h.load("TrainingSetupScene");
         EXPECT_EQ(h.find("startButton").image(), c.face) << nb::storedValue(c.route);
-        ASSERT_TRUE(h.tap("backButton"));
-        EXPECT_EQ(nb::FadeManager::fadingOut, c.back != nullptr) << nb::storedValue(c.route);
-        if (c.back) {
-            EXPECT_EQ(nb::FadeManager::nextScene, c.back) << nb::storedValue(c.route);
-        }
         if (c.route == Flow::Challenge) {
             ASSERT_TRUE(h.tap("startButton"));
             EXPECT_FALSE(nb::FadeManager::fadingOut);
         }
+        ASSERT_TRUE(h.tap("backButton"));
+        EXPECT_TRUE(nb::FadeManager::fadingOut) << nb::storedValue(c.route);
+        EXPECT_EQ(nb::FadeManager::nextScene, c.back) << nb::storedValue(c.route);
     }
 }
 

@@ -195,8 +195,8 @@ TEST(RecordsProgression, FailedClearStopsTheUnlockButKeepsTheStoredPlay) {
     EXPECT_FALSE(h.shown("unlockPanel"));
 }
 
-// Without a usable master file the clear only logs, and with no unlock row to read the rest of
-// the progression ends: no notice, though the play is stored and the daily entry used.
+// Without a usable master file the progression ends after the clear stamp with the record
+// notice: no unlock or all-levels notice, though the play is stored and the daily entry used.
 TEST(RecordsProgression, UnusableMasterFileEndsTheProgressionAfterTheClearStamp) {
     namespace fs = std::filesystem;
     std::string pattern = (fs::temp_directory_path() / "nb-progress-XXXXXX").string();
@@ -213,9 +213,13 @@ TEST(RecordsProgression, UnusableMasterFileEndsTheProgressionAfterTheClearStamp)
     nb::prefs::setString(nb::keys::kFreeChallengeEntry, "1");
     const auto failedBefore = h.engine().failedOperations();
     finishPlay(h, challenge(0, 20, 16));  // the last level: every step would show something
-    EXPECT_EQ(h.engine().failedOperations(), failedBefore);
-    EXPECT_EQ(h.log().count("ERROR: Can't execute the query, verify DB origin file"), 2u)
-        << "the clear and the unlock read; nothing after";
+    EXPECT_EQ(h.engine().failedOperations(), failedBefore + 1);
+    EXPECT_EQ(h.log().count("ERROR: Can't execute the query, verify DB origin file"), 0u)
+        << "no statement runs on an unusable file";
+    ASSERT_TRUE(h.present("recordNotice"));
+    EXPECT_TRUE(h.shown("recordNotice"));
+    EXPECT_NE(h.text("recordNoticeText").find("data folder"), std::string::npos);
+    EXPECT_FALSE(h.shown("notSavedText")) << "the play itself was stored";
     EXPECT_EQ(scoreCount(), 1);
     EXPECT_EQ(nb::prefs::getString(nb::keys::kFreeChallengeEntry), "0");
     EXPECT_TRUE(h.shown("clearStamp"));

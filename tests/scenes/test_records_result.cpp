@@ -261,13 +261,19 @@ TEST(RecordsResult, FailedInsertLeavesStreakSettingsAndProgressUntouched) {
         EXPECT_EQ(intOf("nBackMaster.db", "select sum(CLEAR) as s from challenge_master", "s"), 0);
         EXPECT_EQ(h.text("correctCountText"), "20 / 20");
         EXPECT_EQ(h.text("correctRateText"), "(100.0%)");
+        EXPECT_TRUE(h.shown("notSavedText"));
+        EXPECT_EQ(h.text("notSavedText"), "This play could not be saved");
+        ASSERT_TRUE(h.present("recordNotice"));
+        EXPECT_TRUE(h.shown("recordNotice"));
         h.step(0.1f, 15);
         EXPECT_TRUE(h.shown("perfectStamp")) << "frames go on";
         fs::permissions(file, fs::perms::owner_all, fs::perm_options::add);
     }
 }
 
-TEST(RecordsResult, UnusableRecordFileOnlyLogsAndTheRestRuns) {
+// No usable play history (its working copy could not be made): the play is not stored, and
+// the screen says so like any other failed store instead of counting it.
+TEST(RecordsResult, UnusableRecordFileIsAPlayNotSaved) {
     namespace fs = std::filesystem;
     std::string pattern = (fs::temp_directory_path() / "nb-records-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
@@ -283,13 +289,16 @@ TEST(RecordsResult, UnusableRecordFileOnlyLogsAndTheRestRuns) {
     nb::prefs::setString(nb::keys::kFreeChallengeEntry, "1");
     const auto failedBefore = h.engine().failedOperations();
     finishPlay(h, challenge(0, 2, 18));
-    EXPECT_TRUE(h.log().contains("ERROR: Can't execute the query, verify DB origin file"));
-    EXPECT_EQ(h.engine().failedOperations(), failedBefore);
-    EXPECT_EQ(nb::prefs::getInt(nb::keys::kStreakDays), 1);
-    EXPECT_EQ(nb::prefs::getInt(nb::keys::kLastNIndex), 0);
-    EXPECT_TRUE(nb::prefs::hasKey(nb::keys::kLastNIndex));
-    EXPECT_EQ(nb::prefs::getString(nb::keys::kFreeChallengeEntry), "0");
-    EXPECT_TRUE(h.shown("clearStamp"));
-    EXPECT_TRUE(h.shown("unlockPanel"));
+    EXPECT_EQ(h.engine().failedOperations(), failedBefore + 1);
+    EXPECT_TRUE(h.shown("notSavedText"));
+    ASSERT_TRUE(h.present("recordNotice"));
+    EXPECT_NE(h.text("recordNoticeText").find("The data folder " + h.dataDir()), std::string::npos)
+        << h.text("recordNoticeText");
+    EXPECT_EQ(nb::prefs::getInt(nb::keys::kStreakDays), 0);
+    EXPECT_FALSE(nb::prefs::hasKey(nb::keys::kLastNIndex));
+    EXPECT_EQ(nb::prefs::getString(nb::keys::kFreeChallengeEntry), "1");
+    EXPECT_FALSE(h.shown("clearStamp"));
+    EXPECT_FALSE(h.shown("unlockPanel"));
+    EXPECT_EQ(intOf("nBackMaster.db", "select sum(CLEAR) as s from challenge_master", "s"), 0);
     fs::remove_all(packaged);
 }

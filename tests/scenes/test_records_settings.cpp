@@ -144,6 +144,7 @@ TEST(RecordsSettings, DeleteAllResetsRecordsAndProgressAndKeepsEveryOtherKey) {
     expected.cleared = 0;
     expected.unlocked = 0;
     expected.prefs[nb::keys::kStreakDays] = "0/0";
+    expected.prefs[nb::keys::kLastPlayDate] = "/0";
     EXPECT_EQ(snapshot(), expected);
     EXPECT_EQ(snapshot().startUnlocked, 2) << "N = 1 stays unlocked in both formats";
 
@@ -193,9 +194,28 @@ TEST(RecordsSettings, FailedDeleteShowsNoNoticeAndStopsTheRest) {
         if (c.playsGone) {  // the steps before the failure stay done, the progress stays
             expected.plays = 0;
             expected.prefs[nb::keys::kStreakDays] = "0/0";
+            expected.prefs[nb::keys::kLastPlayDate] = "/0";
         }
         EXPECT_EQ(snapshot(), expected);
+        ASSERT_TRUE(h.present("recordNotice"));
+        EXPECT_TRUE(h.shown("recordNotice"));
     }
+}
+
+// A play on the day of the delete starts a new streak: the delete forgot the last play's day,
+// which would otherwise count the day as already played and leave the streak at 0.
+TEST(RecordsSettings, APlayAfterTheDeleteOnTheSameDayStartsAStreakOfOne) {
+    Harness h;
+    titleLoadedSwitches();
+    playedForAWhile();
+    nb::prefs::setString(nb::keys::kLastPlayDate, "2026/03/15");  // the harness's today
+    h.load("SettingsScene");
+    ASSERT_TRUE(h.tap("deleteAllButton"));
+    ASSERT_TRUE(h.tap("deleteOkButton"));
+    ASSERT_TRUE(h.shown("deletedPanel"));
+    finishPlay(h, Play{});
+    EXPECT_EQ(nb::prefs::getInt(nb::keys::kStreakDays), 1);
+    EXPECT_EQ(nb::prefs::getString(nb::keys::kLastPlayDate), "2026/03/15");
 }
 
 TEST(RecordsSettings, BackLeadsToTheTitleDirectly) {
@@ -208,7 +228,9 @@ TEST(RecordsSettings, BackLeadsToTheTitleDirectly) {
     EXPECT_EQ(h.scene(), "TitleScene");
 }
 
-TEST(RecordsSettings, UnusableRecordFilesOnlyLogAndTheNoticeStillShows) {
+// Without usable record files nothing can be deleted: the record notice says why, and the
+// "deleted" notice does not claim a delete that did not happen.
+TEST(RecordsSettings, UnusableRecordFilesDeleteNothingAndSaySo) {
     namespace fs = std::filesystem;
     std::string pattern = (fs::temp_directory_path() / "nb-settings-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);  // a packaged folder without the files
@@ -220,8 +242,13 @@ TEST(RecordsSettings, UnusableRecordFilesOnlyLogAndTheNoticeStillShows) {
     h.load("SettingsScene");
     ASSERT_TRUE(h.tap("deleteAllButton"));
     ASSERT_TRUE(h.tap("deleteOkButton"));
-    EXPECT_EQ(h.log().count("ERROR: Can't execute the query, verify DB origin file"), 3u);
-    EXPECT_EQ(nb::prefs::getInt(nb::keys::kStreakDays), 0);
-    EXPECT_TRUE(h.shown("deletedPanel"));
+    EXPECT_FALSE(h.shown("deletedPanel"));
+    EXPECT_EQ(nb::prefs::getInt(nb::keys::kStreakDays), 5);
+    ASSERT_TRUE(h.present("recordNotice"));
+    EXPECT_TRUE(h.shown("recordNotice"));
+    EXPECT_NE(h.text("recordNoticeText").find("The data folder"), std::string::npos);
+    ASSERT_TRUE(h.tap("backButton"));
+    h.step(0.0f);
+    EXPECT_EQ(h.scene(), "TitleScene");
     fs::remove_all(pattern);
 }

@@ -165,10 +165,14 @@ TEST_F(RobustDamaged, DamagedPlayHistoryEndsEachStatementAndIsNeverReplaced) {
             EXPECT_EQ(h->scene(), nb::scenes::kTitle);
             EXPECT_GT(h->engine().failedOperations(), failedBefore);
             EXPECT_TRUE(h->log().contains(d.logged)) << h->log().lines.back();
+            // Only the play times need the records: the streak still shows.
+            EXPECT_TRUE(h->shown("recordNotice"));
+            EXPECT_EQ(h->text("streakText"), "4 days in continue!");
 
             // The play is shown but not stored, so neither streak nor settings move.
             recordstest::finishPlay(*h, training());
             EXPECT_EQ(h->text("correctCountText"), "12 / 20");
+            EXPECT_TRUE(h->shown("notSavedText"));
             EXPECT_EQ(nb::prefs::getInt(nb::keys::kStreakDays), 4);
             EXPECT_EQ(nb::prefs::getString(nb::keys::kLastPlayDate), "2026/03/14");
             EXPECT_FALSE(nb::prefs::hasKey(nb::keys::kLastFormat));
@@ -255,15 +259,17 @@ TEST_F(RobustDamaged, ReadOnlyWorkingCopiesAreReadButNeverWritten) {
     EXPECT_EQ(nb::prefs::getInt(nb::keys::kStreakDays), cnt)
         << "a play that was not stored counted";
 
-    // The ranking clears its marks when left: the failed update ends the press, so the
-    // ranking stays, logged, and the marks stay as stored.
+    EXPECT_TRUE(h->shown("notSavedText"));
+
+    // The ranking clears its marks when left: the failed update is logged and told, the
+    // marks stay as stored, and the player still goes on to the calendar.
     session.flow = Flow::Training;
     h->load(nb::scenes::kRanking);
     h->run(0.3f);
     const size_t before = h->log().count("Could not finalize SQL statement.");
     ASSERT_TRUE(h->tap("nextButton"));
     h->run(0.5f);
-    EXPECT_EQ(h->scene(), nb::scenes::kRanking);
+    EXPECT_EQ(h->scene(), nb::scenes::kCalendar);
     EXPECT_EQ(h->log().count("Could not finalize SQL statement."), before + 1);
 
     h->load(nb::scenes::kSettings);
@@ -283,25 +289,28 @@ TEST_F(RobustDamaged, ReadOnlyDataFolderRunsWithoutRecordsAndSaysSo) {
     const uint64_t failedBefore = h->engine().failedOperations();
     h->load(nb::scenes::kTitle);
     h->run(0.3f);
-    EXPECT_EQ(h->engine().failedOperations(), failedBefore);
     EXPECT_TRUE(h->log().contains("Could not write the working copy"));
-    EXPECT_TRUE(h->log().contains("ERROR: Can't execute the query, verify DB origin file"));
-    EXPECT_NE(h->text("totalPlayTimeText").find("00:00:00"), std::string::npos);
+    EXPECT_EQ(h->engine().failedOperations(), failedBefore + 1) << "the play times, no other step";
+    EXPECT_TRUE(h->shown("recordNotice"));
+    EXPECT_NE(h->text("recordNoticeText").find("The data folder " + data_.string()),
+              std::string::npos) << h->text("recordNoticeText");
 
-    // An unusable record file only logs; the steps after the insert still run in memory,
-    // and the preferences that cannot reach the disk say so.
+    // A play without usable records is a play not saved: nothing moves, and the screen says so.
     recordstest::finishPlay(*h, training());
-    EXPECT_EQ(nb::prefs::getInt(nb::keys::kStreakDays), 1);
+    EXPECT_EQ(nb::prefs::getInt(nb::keys::kStreakDays), 0);
+    EXPECT_TRUE(h->shown("notSavedText"));
     EXPECT_TRUE(h->log().contains("preferences: cannot write"));
+    const uint64_t failedAtCalendar = h->engine().failedOperations();
     h->load(nb::scenes::kCalendar);
     h->run(0.3f);
-    EXPECT_EQ(h->engine().failedOperations(), failedBefore);
+    EXPECT_EQ(h->engine().failedOperations(), failedAtCalendar);
 
     // No N can be offered, so the setup must not start a play without one.
     session.flow = Flow::Training;
     h->load(nb::scenes::kTrainingSetup);
     h->run(0.3f);
     EXPECT_EQ(h->find("nList").optionCount(), 0);
+    EXPECT_TRUE(h->shown("recordNotice"));
     ASSERT_TRUE(h->tap("startButton"));
     h->run(0.5f);
     EXPECT_EQ(h->scene(), nb::scenes::kTrainingSetup) << "a play started with N " << session.n;
@@ -409,9 +418,9 @@ TEST_F(RobustFullDisk, FullDiskBeforeTheFirstCopyLeavesNoHalfWorkingCopy) {
     const uint64_t failedBefore = h->engine().failedOperations();
     h->load(nb::scenes::kTitle);
     h->run(0.3f);
-    EXPECT_EQ(h->engine().failedOperations(), failedBefore);
+    EXPECT_EQ(h->engine().failedOperations(), failedBefore + 1);
     EXPECT_TRUE(h->log().contains("Could not write the working copy"));
-    EXPECT_TRUE(h->log().contains("ERROR: Can't execute the query, verify DB origin file"));
+    EXPECT_TRUE(h->shown("recordNotice"));
     h.reset();
     EXPECT_FALSE(fs::exists(data_ / "nback.db"));
     EXPECT_FALSE(fs::exists(data_ / "nback.db.copying"));

@@ -1,0 +1,106 @@
+#include "state/record_notice.h"
+
+#include "platform/services.h"
+
+namespace nb {
+
+namespace {
+
+constexpr const char* kNoticeTemplate = "RecordNotice";
+constexpr const char* kNoticeName = "recordNotice";
+constexpr const char* kCloseHandler = "onCloseRecordNotice";
+
+// "The file /x/nback.db" when the path is known, else the words alone.
+std::string named(const std::string& words, const std::string& path, bool japanese) {
+    if (path.empty()) return words;
+    return japanese ? words + " " + path + " " : words + " " + path;
+}
+
+}  // namespace
+
+std::string RecordNotice::heading(bool japanese) {
+    return japanese ? "記録について" : "Your records";
+}
+
+std::string RecordNotice::message(RecordFailure kind, const std::string& path, bool japanese) {
+    if (japanese) {
+        switch (kind) {
+            case RecordFailure::Unreadable:
+                return "記録を読み込めませんでした。" +
+                       named(path.empty() ? "記録ファイル" : "ファイル", path, true) +
+                       "が壊れている可能性があります。ゲームはこのファイルを変更しません。"
+                       "修復するか取り除くまで、プレイは保存されません。";
+            case RecordFailure::Unwritable:
+                return "記録を保存できませんでした。" + named("ファイル", path, true) +
+                       "に書き込めません（ファイルかフォルダが読み取り専用か、ディスクがいっぱいです）。"
+                       "書き込みを許可するか空き容量を作ってください。それまでプレイは保存されません。";
+            case RecordFailure::Busy:
+                return "記録が別のプログラムで使われています。" + named("ファイル", path, true) +
+                       "がロックされているため、この操作は行わず、何も変更していません。"
+                       "別のプログラム（またはゲームの別のウィンドウ）を閉じてから、もう一度お試しください。";
+            case RecordFailure::FolderUnusable:
+                return named("データフォルダ", path, true) +
+                       "を使えないため、記録の読み込みも保存もできません。"
+                       "書き込みができて空き容量のあるフォルダか確かめてから、ゲームを起動し直してください。";
+            case RecordFailure::ExportFailed:
+                return named("書き出し先のファイル", path, true) +
+                       "に書き込めませんでした。別の場所を選ぶか空き容量を作ってから、"
+                       "もう一度書き出してください。記録は変わっていません。";
+        }
+    }
+    switch (kind) {
+        case RecordFailure::Unreadable:
+            return "Your records could not be read. " +
+                   named(path.empty() ? "A record file" : "The file", path, false) +
+                   " may be damaged; the game keeps it untouched. Plays are not saved until it "
+                   "is fixed or removed.";
+        case RecordFailure::Unwritable:
+            return "Your records could not be saved. " + named("The file", path, false) +
+                   " cannot be written: it or its folder is read-only, or the disk is full. "
+                   "Allow writing or free some space; until then plays are not saved.";
+        case RecordFailure::Busy:
+            return "Your records are in use by another program. " + named("The file", path, false) +
+                   " is locked, so this step was skipped and nothing was changed. Close the "
+                   "other program (or the game's other window) and try again.";
+        case RecordFailure::FolderUnusable:
+            return named("The data folder", path, false) +
+                   " cannot be used, so no records can be read or saved. Make sure it is a "
+                   "folder you can write to, with free space, then start the game again.";
+        case RecordFailure::ExportFailed:
+            return named("The export file", path, false) +
+                   " could not be written. Choose another place or free some space, then "
+                   "export again. Your records are unchanged.";
+    }
+    return {};
+}
+
+Node RecordNotice::notice() {
+    Scene* s = Engine::instance().currentScene();
+    return s ? s->findIfPresent(kNoticeName) : Node();
+}
+
+void RecordNotice::tell(const RecordError& error) {
+    Scene* s = Engine::instance().currentScene();
+    if (!s) return;
+    Node n = notice();
+    if (!n) {
+        n = s->instantiate(kNoticeTemplate, s->root());
+        n.addComponent<RecordNotice>();
+        s->handle(kCloseHandler, [] { close(); });
+    }
+    auto* self = n.component<RecordNotice>();
+    if (!self || !self->told_.insert(error.kind).second) return;
+
+    const bool japanese = locale::isJapanese();
+    Node text = n.find("recordNoticeText");
+    // A second kind met while the first is still shown joins it rather than replacing it.
+    const std::string said = n.active() ? text.text() : std::string();
+    const std::string line = message(error.kind, error.path, japanese);
+    text.setText(said.empty() ? line : said + "\n\n" + line);
+    n.find("recordNoticeTitleText").setText(heading(japanese));
+    n.setActive(true);
+}
+
+void RecordNotice::close() { notice().setActive(false); }
+
+}  // namespace nb
