@@ -2,11 +2,14 @@
 // Qt's input path, fades blocking taps, the time scale.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <stdexcept>
 
 #include "harness.h"
 #include "platform/engine.h"
 #include "state/fade_manager.h"
+#include "state/record_failure.h"
+#include "state/record_notice.h"
 
 using nbtest::Harness;
 
@@ -46,6 +49,12 @@ void setupA(nb::Scene& s) {
         throw std::runtime_error("handler broke");
     });
     s.handle("Count", [] { ++Probe::handlerHits; });
+    s.handle("FailRead", [] {
+        throw nb::RecordError(nb::RecordFailure::Unreadable, "/records/nback.db", "file is not a database");
+    });
+    s.handle("FailBusy", [] {
+        throw nb::RecordError(nb::RecordFailure::Busy, "/records/nback.db", "database is locked");
+    });
     s.onInstantiate("box", [](nb::Node n) { n.addComponent<Neighbour>(); });
     (void)p;
 }
@@ -155,6 +164,80 @@ TEST_F(EngineTest, FadeInBlocksTapsAndClearsWithinFadeTime) {
     EXPECT_FALSE(h->engine().inputBlocked());
     ASSERT_TRUE(h->tap("count"));
     EXPECT_EQ(Probe::handlerHits, 1);
+}
+
+// A fade-out requested while the fade-in still runs keeps the overlay on until the switch: the
+// fade-in's last frame must not let a second tap request a second change.
+TEST_F(EngineTest, FadeOutDuringTheFadeInBlocksTapsFromTheRequestOn) {
+    nb::FadeManager::fadeIn();
+    h->step(0.1f);
+    h->engine().call("Go");
+    for (int i = 0; i < 3; ++i) {
+        h->step(0.06f);
+        EXPECT_TRUE(h->engine().inputBlocked()) << i;
+        h->tap("count");
+    }
+    EXPECT_EQ(Probe::handlerHits, 0);
+    EXPECT_EQ(h->scene(), "EngineTestA");
+    h->step(0.06f);
+    EXPECT_EQ(h->scene(), "EngineTestB");
+}
+
+// Only a record failure reaches the player, once per kind per visit, and the notice takes
+// taps only on itself.
+TEST_F(EngineTest, RecordFailuresShowTheNoticeOncePerKindPerVisit) {
+    h->step(0.0f);
+    h->engine().call("Boom");
+    EXPECT_FALSE(h->present("recordNotice")) << "other errors stay in the log";
+
+    const uint64_t failedBefore = h->engine().failedOperations();
+    h->engine().call("FailRead");
+    EXPECT_EQ(h->engine().failedOperations(), failedBefore + 1);
+    EXPECT_TRUE(h->log().contains("file is not a database"));
+    ASSERT_TRUE(h->present("recordNotice"));
+    EXPECT_TRUE(h->shown("recordNotice"));
+    EXPECT_EQ(h->text("recordNoticeText"),
+              nb::RecordNotice::message(nb::RecordFailure::Unreadable, "/records/nback.db", false));
+
+    ASSERT_TRUE(h->tap("count"));
+    EXPECT_EQ(Probe::handlerHits, 1) << "a button outside the notice works while it shows";
+    ASSERT_TRUE(h->tap("recordNotice"));
+    EXPECT_FALSE(h->shown("recordNotice"));
+    EXPECT_EQ(Probe::handlerHits, 1);
+
+    h->engine().call("FailRead");
+    EXPECT_FALSE(h->shown("recordNotice")) << "the same kind again on the same visit";
+    h->engine().call("FailBusy");
+    EXPECT_TRUE(h->shown("recordNotice"));
+    EXPECT_EQ(h->text("recordNoticeText"),
+              nb::RecordNotice::message(nb::RecordFailure::Busy, "/records/nback.db", false));
+    ASSERT_TRUE(h->tap("recordNoticeCloseButton"));
+    EXPECT_FALSE(h->shown("recordNotice"));
+
+    h->load("EngineTestB");
+    h->load("EngineTestA");
+    EXPECT_FALSE(h->present("recordNotice"));
+    h->engine().call("FailRead");
+    EXPECT_TRUE(h->shown("recordNotice")) << "a new visit tells it again";
+}
+
+// Each kind has its own words, names the file or folder, and exists in both languages.
+TEST(RecordNoticeText, EveryKindNamesItsPathInBothLanguages) {
+    using nb::RecordFailure;
+    const RecordFailure kinds[] = {RecordFailure::Unreadable, RecordFailure::Unwritable,
+                                   RecordFailure::Busy, RecordFailure::FolderUnusable,
+                                   RecordFailure::ExportFailed};
+    const std::string path = "/home/player/.local/share/nback/nback.db";
+    std::set<std::string> seen;
+    for (bool japanese : {false, true})
+        for (RecordFailure k : kinds) {
+            const std::string m = nb::RecordNotice::message(k, path, japanese);
+            EXPECT_NE(m.find(path), std::string::npos) << m;
+            EXPECT_TRUE(seen.insert(m).second) << "two kinds read alike: " << m;
+            const std::string unnamed = nb::RecordNotice::message(k, "", japanese);
+            EXPECT_FALSE(unnamed.empty());
+            EXPECT_EQ(unnamed.find("  "), std::string::npos) << "a gap where the path was: " << unnamed;
+        }
 }
 
 TEST_F(EngineTest, TemplatesCarryTheirComponentsAndDestroyedNodesReadAbsent) {

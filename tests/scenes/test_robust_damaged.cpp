@@ -14,6 +14,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -229,6 +230,212 @@ TEST_F(RobustDamaged, DamagedMasterFileLeavesSetupAndProgressAsFarAsTheyGot) {
             EXPECT_TRUE(h->shown("clearStamp"));
         }
         EXPECT_EQ(readAll(data_ / "nBackMaster.db"), bad) << "the damaged working copy was changed";
+    }
+}
+
+// --- What the player sees on each screen ---------------------------------------------------
+
+// One damaged input met on one real screen: the notice says what happened, the screen's own
+// parts that do not need the damaged rows still work, the way on still leads on, and the
+// damaged file is left byte for byte as it was.
+struct ScreenCase {
+    const char* screen;
+    std::function<void(nbtest::Harness&)> open;  // brings the screen up as a player would
+    const char* noticeSays;                      // part of the notice's text
+    std::function<void(nbtest::Harness&)> alsoSees;
+    const char* wayOn;  // the button that leads on, tapped while the notice still shows
+    const char* leadsTo;
+};
+
+void load(nbtest::Harness& h, const char* scene) {
+    h.load(scene);
+    h.run(0.3f);
+}
+
+const char* const kUnreadable = "Your records could not be read.";
+const char* const kFolder = "The data folder ";
+
+TEST_F(RobustDamaged, EachScreenTellsTheFailureAndLeadsOnLeavingTheFileAsItWas) {
+    const auto garbage = [](const fs::path& f) {
+        writeAll(f, std::string(3000, '\x5a') + "not a database");
+    };
+    // The packaged master file with one statement run on it.
+    const auto master = [this](const char* statement) {
+        return [this, statement](const fs::path& f) {
+            fs::copy_file(packaged("nBackMaster.db"), f);
+            auto h = start();
+            nb::SqliteDatabase db("nBackMaster.db");
+            db.executeQuery(statement);
+        };
+    };
+    struct Damage {
+        const char* name;
+        const char* file;  // relative to the test's folder
+        std::function<void(const fs::path&)> make;
+    };
+    const Damage historyGarbage{"nback.db is no database", "data/nback.db", garbage};
+    const Damage masterGarbage{"nBackMaster.db is no database", "data/nBackMaster.db", garbage};
+    const Damage noN{"no N released for the number format", "data/nBackMaster.db",
+                     master("delete from release_master where MODE = 0")};
+    const Damage noLevels{"no challenge level of the sound format", "data/nBackMaster.db",
+                          master("delete from challenge_master where MODE = 1")};
+    const Damage okLine{"level 1's OK line is no number", "data/nBackMaster.db",
+                        master("update challenge_master set OKLINE = 'x' where LEVEL = 1")};
+    const Damage folderIsFile{"the data folder is a file", "data", garbage};
+
+    const auto flow = [](Flow f, const char* scene) {
+        return [f, scene](nbtest::Harness& h) {
+            session.flow = f;
+            session.calendarFrom = CalendarFrom::Training;
+            load(h, scene);
+        };
+    };
+    const auto levels = [](PlayFormat format) {
+        return [format](nbtest::Harness& h) {
+            session.format = format;
+            load(h, nb::scenes::kChallengeLevels);
+        };
+    };
+    const auto stays = [](const char* button, const char* scene) {
+        return [button, scene](nbtest::Harness& h) {
+            ASSERT_TRUE(h.tap(button));
+            h.run(0.5f);
+            EXPECT_EQ(h.scene(), scene) << "after " << button;
+        };
+    };
+    const auto setupPanelsHidden = [](nbtest::Harness& h) {
+        EXPECT_FALSE(h.shown("messagePanel"));
+        EXPECT_FALSE(h.shown("nHelpPanel"));
+        EXPECT_EQ(h.find("nList").optionCount(), 0);
+    };
+
+    const std::vector<std::pair<Damage, ScreenCase>> cases = {
+        {historyGarbage,
+         {nb::scenes::kTitle,
+          [](nbtest::Harness& h) {
+              nb::prefs::setString(nb::keys::kLastPlayDate, "2026/03/14");
+              nb::prefs::setInt(nb::keys::kStreakDays, 4);
+              nb::prefs::setString(nb::keys::kSoundSwitch, "0");
+              session.switches.sound = true;
+              load(h, nb::scenes::kTitle);
+          },
+          kUnreadable,
+          [](nbtest::Harness& h) {
+              // Streak, daily renewal and switches do not need the play history.
+              EXPECT_EQ(h.text("streakText"), "4 days in continue!");
+              EXPECT_EQ(nb::prefs::getString(nb::keys::kFreeChallengeEntryDate), "20260315");
+              EXPECT_FALSE(session.switches.sound);
+              EXPECT_FLOAT_EQ(nb::audio::masterVolume(), 0.0f);
+          },
+          "trainingButton", nb::scenes::kTrainingSetup}},
+        {historyGarbage,
+         {nb::scenes::kResult,
+          [](nbtest::Harness& h) {
+              recordstest::Play p;
+              recordstest::finishPlay(h, p);
+          },
+          kUnreadable,
+          [](nbtest::Harness& h) {
+              EXPECT_EQ(h.text("correctCountText"), "12 / 20");
+              EXPECT_TRUE(h.shown("notSavedText"));
+              EXPECT_EQ(h.text("notSavedText"), "This play could not be saved");
+              EXPECT_EQ(nb::prefs::getInt(nb::keys::kStreakDays), 0);
+              EXPECT_FALSE(nb::prefs::hasKey(nb::keys::kLastPlayDate));
+              EXPECT_FALSE(nb::prefs::hasKey(nb::keys::kLastFormat));
+          },
+          "nextButton", nb::scenes::kGraph}},
+        {historyGarbage,
+         {nb::scenes::kGraph, flow(Flow::Training, nb::scenes::kGraph), kUnreadable, {},
+          "nextButton", nb::scenes::kRanking}},
+        {historyGarbage,
+         {nb::scenes::kRanking, flow(Flow::Training, nb::scenes::kRanking), kUnreadable,
+          {}, "nextButton", nb::scenes::kCalendar}},
+        {historyGarbage,
+         {nb::scenes::kCalendar, flow(Flow::Training, nb::scenes::kCalendar), kUnreadable,
+          [](nbtest::Harness& h) { EXPECT_EQ(h.text("monthText"), "2026 / 3"); }, "nextButton",
+          nb::scenes::kRetryMenu}},
+        {historyGarbage,
+         {nb::scenes::kRetryMenu, flow(Flow::Training, nb::scenes::kRetryMenu),
+          kUnreadable, {}, "titleButton", nb::scenes::kTitle}},
+        {historyGarbage,
+         {nb::scenes::kTotals, flow(Flow::Training, nb::scenes::kTotals), kUnreadable, {},
+          "backButton", nb::scenes::kTitle}},
+        {historyGarbage,
+         {nb::scenes::kSettings,
+          [](nbtest::Harness& h) {
+              load(h, nb::scenes::kSettings);
+              ASSERT_TRUE(h.tap("deleteAllButton"));
+              ASSERT_TRUE(h.tap("deleteOkButton"));
+          },
+          kUnreadable, [](nbtest::Harness& h) { EXPECT_FALSE(h.shown("deletedPanel")); },
+          "backButton", nb::scenes::kTitle}},
+        {masterGarbage,
+         {nb::scenes::kTrainingSetup, flow(Flow::Training, nb::scenes::kTrainingSetup),
+          kUnreadable, setupPanelsHidden, "backButton", nb::scenes::kTitle}},
+        {masterGarbage,
+         {nb::scenes::kTrainingSetup,
+          flow(Flow::TotalsRanking, nb::scenes::kTrainingSetup), kUnreadable, setupPanelsHidden,
+          "backButton", nb::scenes::kTotals}},
+        {masterGarbage,
+         {nb::scenes::kChallengeLevels, levels(PlayFormat::Number), kUnreadable, {},
+          "backButton", nb::scenes::kChallengeFormat}},
+        {masterGarbage,
+         {nb::scenes::kResult,
+          [](nbtest::Harness& h) { recordstest::finishPlay(h, recordstest::challenge(0, 2, 18)); },
+          kUnreadable,
+          [](nbtest::Harness& h) {
+              EXPECT_FALSE(h.shown("notSavedText")) << "the play itself was stored";
+              EXPECT_TRUE(h.shown("clearStamp"));
+          },
+          "nextButton", nb::scenes::kTitle}},
+        {noN,
+         {nb::scenes::kTrainingSetup, flow(Flow::Training, nb::scenes::kTrainingSetup),
+          kUnreadable,
+          [&](nbtest::Harness& h) {
+              setupPanelsHidden(h);
+              stays("startButton", nb::scenes::kTrainingSetup)(h);
+          },
+          "backButton", nb::scenes::kTitle}},
+        {noLevels,
+         {nb::scenes::kChallengeLevels, levels(PlayFormat::Sound), kUnreadable,
+          stays("startButton", nb::scenes::kChallengeLevels), "backButton",
+          nb::scenes::kChallengeFormat}},
+        {okLine,
+         {nb::scenes::kChallengeLevels,
+          [&](nbtest::Harness& h) {
+              levels(PlayFormat::Number)(h);
+              EXPECT_FALSE(h.present("recordNotice")) << "the level list itself was read";
+              EXPECT_EQ(h.text("okLineText"), "OK Line - Over");
+              stays("startButton", nb::scenes::kChallengeLevels)(h);
+          },
+          kUnreadable, {}, "backButton", nb::scenes::kChallengeFormat}},
+        {folderIsFile,
+         {nb::scenes::kTitle, flow(Flow::Training, nb::scenes::kTitle), kFolder, {},
+          "trainingButton", nb::scenes::kTrainingSetup}},
+    };
+
+    for (const auto& [damage, c] : cases) {
+        SCOPED_TRACE(std::string(damage.name) + " on " + c.screen);
+        fs::remove_all(root_);
+        fs::create_directories(data_);
+        const fs::path file = root_ / damage.file;
+        if (file == data_) fs::remove_all(data_);
+        damage.make(file);
+        const std::string bytes = readAll(file);
+        {
+            auto h = start();
+            c.open(*h);
+            ASSERT_EQ(h->scene(), c.screen);
+            ASSERT_TRUE(h->present("recordNotice"));
+            EXPECT_TRUE(h->shown("recordNotice"));
+            EXPECT_NE(h->text("recordNoticeText").find(c.noticeSays), std::string::npos)
+                << h->text("recordNoticeText");
+            if (c.alsoSees) c.alsoSees(*h);
+            ASSERT_TRUE(h->tap(c.wayOn));
+            h->run(0.5f);
+            EXPECT_EQ(h->scene(), c.leadsTo);
+        }
+        EXPECT_EQ(readAll(file), bytes) << damage.file << " was changed";
     }
 }
 
