@@ -7,7 +7,7 @@ Rectangle {
     id: card
     objectName: "recordNotice"
     x: Theme.margin
-    y: 220
+    y: 270
     z: 90
     width: 1080 - 2 * Theme.margin
     height: Math.min(1300, content.height + 2 * 40)

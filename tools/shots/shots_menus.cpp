@@ -1,4 +1,6 @@
 // Title screen with its panels and the gate, training setup with its messages, challenge screens.
+#include <fstream>
+
 #include "fake_ads.h"
 #include "platform/services.h"
 #include "records/sqlite_database.h"
@@ -16,6 +18,11 @@ void someHistory(nbtest::Harness& h) {
                            std::to_string(secs) + ");");
     nb::prefs::setString(nb::keys::kLastPlayDate, "2026/03/15");
     nb::prefs::setInt(nb::keys::kStreakDays, 4);
+}
+
+// A working copy that is no database: what a damaged file looks like to the game.
+void damage(nbtest::Harness& h, const char* file) {
+    std::ofstream(h.dataDir() + "/" + file, std::ios::binary) << std::string(3000, 'Z');
 }
 
 void title(nbtest::Harness& h) {
@@ -48,6 +55,15 @@ void trainingSetup(nbtest::Harness& h, nb::Flow flow) {
 }  // namespace
 
 NB_SHOT("TitleScene", [](nbtest::Harness& h) { title(h); });
+NB_SHOT("TitleScene-records-unreadable", [](nbtest::Harness& h) {
+    h.clock().set(2026, 3, 15, 19, 30);
+    damage(h, "nback.db");
+    nb::prefs::setString(nb::keys::kLastPlayDate, "2026/03/15");
+    nb::prefs::setInt(nb::keys::kStreakDays, 4);
+    h.load("TitleScene");
+    h.run(0.5f);
+    h.find("streakText").setColor(nb::Color{1.0f, 0.784f, 0.341f, 1.0f});
+});
 NB_SHOT("TitleScene-trainingHelp", [](nbtest::Harness& h) {
     title(h);
     h.tap("trainingHelpButton");
@@ -81,6 +97,12 @@ NB_SHOT("TrainingSetupScene-soundOffMessage", [](nbtest::Harness& h) {
     h.find("formatList").setSelectedIndex(1);
     h.tap("startButton");
     h.run(0.1f);
+});
+NB_SHOT("TrainingSetupScene-master-unreadable", [](nbtest::Harness& h) {
+    damage(h, "nBackMaster.db");
+    nb::session.flow = nb::Flow::Training;
+    h.load("TrainingSetupScene");
+    h.run(0.3f);
 });
 NB_SHOT("TrainingSetupScene-nHelp", [](nbtest::Harness& h) {
     trainingSetup(h, nb::Flow::Training);

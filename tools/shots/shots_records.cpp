@@ -1,4 +1,6 @@
 // Result screen, settings screen and retry menu in their states.
+#include <fstream>
+
 #include "records/result_director.h"
 #include "records/sqlite_database.h"
 #include "result_handover.h"
@@ -35,6 +37,12 @@ void switchesOn() {
 }
 
 NB_SHOT("ResultScene", ([](nbtest::Harness& h) {
+    finishPlay(h, Play{});
+    h.run(0.3f);
+}));
+
+NB_SHOT("ResultScene-not-saved", ([](nbtest::Harness& h) {
+    std::ofstream(h.dataDir() + "/nback.db", std::ios::binary) << std::string(3000, 'Z');
     finishPlay(h, Play{});
     h.run(0.3f);
 }));
