@@ -122,7 +122,16 @@ TEST_F(RankingTest, MarkedPlaysShowMarkersAndOnlyTheLowestBlinks) {
 TEST_F(RankingTest, LeavingFromTotalsKeepsMarksAndTrainingFlowClearsThem) {
     statsseed::insert(Play{.day = 20260301, .isNew = 1, .correctPercent = 95});
     statsseed::insert(Play{.day = 20260302, .n = 4, .isNew = 1, .correctPercent = 95});
+    // Marks the ranking also shows (any text but "0"): clearing must leave them 0 as well.
+    statsseed::insert(Play{.day = 20260303, .isNew = 1, .correctPercent = 90});
+    statsseed::insert(Play{.day = 20260304, .isNew = 1, .correctPercent = 90});
+    {
+        nb::SqliteDatabase db("nback.db");
+        db.executeQuery("update score set new = NULL where pday = 20260303");
+        db.executeQuery("update score set new = 2 where pday = 20260304");
+    }
     const std::string marked = "select count(*) as c from score where new = 1;";
+    const std::string oddlyMarked = "select count(*) as c from score where new is not 0;";
 
     nb::session.flow = nb::Flow::TotalsRanking;
     open();
@@ -141,6 +150,7 @@ TEST_F(RankingTest, LeavingFromTotalsKeepsMarksAndTrainingFlowClearsThem) {
     EXPECT_FALSE(h->shown("backButton"));
     ASSERT_TRUE(h->tap("nextButton"));
     EXPECT_EQ(statsseed::queryText(marked), "0");  // before the calendar opens
+    EXPECT_EQ(statsseed::queryText(oddlyMarked), "0") << "a mark the ranking shows stayed";
     EXPECT_EQ(nb::FadeManager::nextScene, "CalendarScene");
     h->run(0.5f);
     EXPECT_EQ(h->scene(), "CalendarScene");
