@@ -1,8 +1,9 @@
 // Damaged inputs on the real scenes: working copies that are no database, truncated or
 // read-only, a read-only data folder, a full disk, a preferences file full of garbage, the
 // clock a year off either way and the midnight change during a play. Each must end in no
-// crash, a clear log line where something failed, the screen's own failure behaviour, and
-// the player's working copies left in place.
+// crash, a clear log line where something failed, the record notice on the screen that met
+// it, the screen's own failure behaviour, a way on that still works, and the player's
+// working copies left in place.
 
 #include <gtest/gtest.h>
 #include <signal.h>
