@@ -154,7 +154,12 @@ TEST(StimulusSounds, NineShortTrimmedAndEquallyLoud) {
     const auto [quietest, loudest] = std::minmax_element(loudness.begin(), loudness.end());
     std::printf("stimulus loudness: %.2f .. %.2f LUFS, spread %.2f dB\n", *quietest, *loudest, *loudest - *quietest);
     EXPECT_LE(*loudest - *quietest, 1.0);
-    EXPECT_GT(*quietest, -30.0) << "levelled, but far too quiet to hear over the feedback sounds";
+    // The word the player must hold is not drowned by the judgement sound after it.
+    const Wav ok = readPackagedWav("SE_OK");
+    ASSERT_FALSE(ok.samples.empty());
+    const double okLoudness = nb::loudness::measure(ok.samples, ok.rate);
+    std::printf("OK sound: %.2f LUFS\n", okLoudness);
+    EXPECT_GT(*quietest, okLoudness - 6.0);
     for (std::size_t i = 0; i < all.size(); ++i)
         for (std::size_t j = i + 1; j < all.size(); ++j) EXPECT_NE(all[i], all[j]) << "SE" << i + 1 << " = SE" << j + 1;
 }
