@@ -1,7 +1,10 @@
-// Synthesises every sound effect of the game at build time, so no audio is kept in the tree.
-// Usage: gen_sounds OUTDIR   -> OUTDIR/SE1.wav ... SE9.wav, SE_OK.wav, SE_NG.wav,
-//                               CountDown.wav, Stamp.wav (16-bit PCM, mono, 44100 Hz).
-// Output is deterministic: only plain arithmetic and a fixed-seed noise generator are used.
+// Makes every sound of the game at build time, so no audio is kept in the tree.
+// Usage: gen_sounds OUTDIR SPEECHDIR
+//   SPEECHDIR/SE1.wav ... SE9.wav are the spoken stimuli as espeak-ng wrote them; they are
+//   trimmed of silence, brought to 44100 Hz and levelled to one loudness.
+//   The OK, NG, countdown and stamp sounds are synthesised here.
+// Output: OUTDIR/SE1.wav ... SE9.wav, SE_OK.wav, SE_NG.wav, CountDown.wav, Stamp.wav
+// (16-bit PCM, mono, 44100 Hz). Deterministic for a given espeak-ng.
 
 #include <algorithm>
 #include <cmath>
@@ -9,9 +12,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <system_error>
 #include <vector>
+
+#include "loudness.h"
 
 namespace {
 
@@ -62,25 +68,6 @@ double partials(double phase, double f, const std::vector<double>& amp)
     return s;
 }
 
-// Odd harmonics with Lanczos smoothing: a rounded square wave without ringing.
-std::vector<double> softSquare(int harmonics)
-{
-    std::vector<double> a(static_cast<std::size_t>(harmonics), 0.0);
-    for (int k = 1; k <= harmonics; k += 2) {
-        const double x = kPi * k / (harmonics + 1);
-        a[static_cast<std::size_t>(k - 1)] = (1.0 / k) * (std::sin(x) / x);
-    }
-    return a;
-}
-
-std::vector<double> triangle(int harmonics)
-{
-    std::vector<double> a(static_cast<std::size_t>(harmonics), 0.0);
-    for (int k = 1; k <= harmonics; k += 2)
-        a[static_cast<std::size_t>(k - 1)] = (((k / 2) % 2) ? -1.0 : 1.0) / (k * k);
-    return a;
-}
-
 // Fixed-seed xorshift: the same "noise" in every build.
 struct Noise {
     std::uint32_t state = 0x9E3779B9u;
@@ -93,7 +80,7 @@ struct Noise {
     }
 };
 
-void finish(Buffer& b)
+void fadeEdges(Buffer& b)
 {
     const std::size_t n = b.size();
     const std::size_t fade = std::min(sampleCount(kEdgeFade), n / 2);
@@ -102,151 +89,24 @@ void finish(Buffer& b)
         b[i] *= g;
         b[n - 1 - i] *= g;
     }
+}
+
+double peakOf(const Buffer& b)
+{
     double peak = 0.0;
     for (double v : b)
         peak = std::max(peak, std::abs(v));
+    return peak;
+}
+
+// The synthesised sounds all peak at -3 dBFS.
+void finish(Buffer& b)
+{
+    fadeEdges(b);
+    const double peak = peakOf(b);
     if (peak > 0.0)
         for (double& v : b)
             v *= kPeak / peak;
-}
-
-// ---- stimulus sounds: each differs from the others in pitch and in shape ----
-
-constexpr double kStimLen = 0.45;
-
-// Low rounded square, steady: hollow "clarinet" colour.
-Buffer stimSquare(double f)
-{
-    Buffer b(sampleCount(kStimLen));
-    const auto amp = softSquare(13);
-    for (std::size_t i = 0; i < b.size(); ++i) {
-        const double t = static_cast<double>(i) / kRate;
-        b[i] = partials(kTwoPi * f * t, f, amp) * std::exp(-1.5 * t) * gate(t, kStimLen, 0.008, 0.12);
-    }
-    return b;
-}
-
-// FM bell: inharmonic modulator, brightness fades with the ring.
-Buffer stimBell(double f)
-{
-    Buffer b(sampleCount(kStimLen));
-    for (std::size_t i = 0; i < b.size(); ++i) {
-        const double t = static_cast<double>(i) / kRate;
-        const double index = 2.6 * std::exp(-7.0 * t);
-        const double mod = index * std::sin(kTwoPi * f * 1.41 * t);
-        b[i] = std::sin(kTwoPi * f * t + mod) * std::exp(-6.0 * t) * gate(t, kStimLen, 0.003, 0.1);
-    }
-    return b;
-}
-
-// Glide up a fifth into the note, then hold.
-Buffer stimRise(double f)
-{
-    Buffer b(sampleCount(kStimLen));
-    double phase = 0.0;
-    for (std::size_t i = 0; i < b.size(); ++i) {
-        const double t = static_cast<double>(i) / kRate;
-        const double glide = std::min(t / 0.28, 1.0);
-        const double fi = f * std::pow(2.0, (7.0 / 12.0) * (glide - 1.0));
-        phase += kTwoPi * fi / kRate;
-        b[i] = (std::sin(phase) + 0.25 * std::sin(2.0 * phase)) * gate(t, kStimLen, 0.012, 0.1);
-    }
-    return b;
-}
-
-// Plain sine with a long soft tail.
-Buffer stimSine(double f)
-{
-    Buffer b(sampleCount(kStimLen));
-    for (std::size_t i = 0; i < b.size(); ++i) {
-        const double t = static_cast<double>(i) / kRate;
-        b[i] = std::sin(kTwoPi * f * t) * gate(t, kStimLen, 0.012, 0.16);
-    }
-    return b;
-}
-
-// Two short notes an octave apart.
-Buffer stimTwoNote(double f)
-{
-    Buffer b(sampleCount(kStimLen));
-    const auto amp = triangle(9);
-    constexpr double first = 0.19;
-    constexpr double secondStart = 0.21;
-    for (std::size_t i = 0; i < b.size(); ++i) {
-        const double t = static_cast<double>(i) / kRate;
-        const double a = partials(kTwoPi * f * t, f, amp) * gate(t, first, 0.006, 0.04);
-        const double t2 = t - secondStart;
-        const double c = partials(kTwoPi * 2.0 * f * t2, 2.0 * f, amp) * gate(t2, kStimLen - secondStart, 0.006, 0.1);
-        b[i] = a + c;
-    }
-    return b;
-}
-
-// Plucked string: bright onset, upper partials die first.
-Buffer stimPluck(double f)
-{
-    Buffer b(sampleCount(kStimLen));
-    for (std::size_t i = 0; i < b.size(); ++i) {
-        const double t = static_cast<double>(i) / kRate;
-        double s = 0.0;
-        for (int k = 1; k <= 10; ++k) {
-            if (f * k > 18000.0)
-                break;
-            const double pickPos = std::sin(kPi * k * 0.18); // plucked near the bridge
-            s += pickPos / std::pow(k, 1.4) * std::exp(-(1.0 + 1.8 * k) * t) * std::sin(kTwoPi * f * k * t + 0.7 * k);
-        }
-        b[i] = s * gate(t, kStimLen, 0.002, 0.08);
-    }
-    return b;
-}
-
-// Drop from a fifth above into the note.
-Buffer stimFall(double f)
-{
-    Buffer b(sampleCount(kStimLen));
-    double phase = 0.0;
-    for (std::size_t i = 0; i < b.size(); ++i) {
-        const double t = static_cast<double>(i) / kRate;
-        const double glide = std::min(t / 0.3, 1.0);
-        const double fi = f * std::pow(2.0, (7.0 / 12.0) * (1.0 - glide));
-        phase += kTwoPi * fi / kRate;
-        b[i] = (std::sin(phase) + 0.12 * std::sin(3.0 * phase)) * gate(t, kStimLen, 0.006, 0.12);
-    }
-    return b;
-}
-
-// Three quick pulses at one pitch: recognisable by rhythm alone.
-Buffer stimPulses(double f)
-{
-    Buffer b(sampleCount(kStimLen));
-    constexpr double pulseLen = 0.11;
-    constexpr double step = 0.15;
-    for (std::size_t i = 0; i < b.size(); ++i) {
-        const double t = static_cast<double>(i) / kRate;
-        double s = 0.0;
-        for (int p = 0; p < 3; ++p) {
-            const double tp = t - p * step;
-            s += gate(tp, pulseLen, 0.005, 0.05);
-        }
-        b[i] = s * (std::sin(kTwoPi * f * t) + 0.3 * std::sin(kTwoPi * 2.0 * f * t));
-    }
-    return b;
-}
-
-// High soft triangle with a clear vibrato wobble.
-Buffer stimVibrato(double f)
-{
-    Buffer b(sampleCount(kStimLen));
-    const auto amp = triangle(15);
-    double phase = 0.0;
-    for (std::size_t i = 0; i < b.size(); ++i) {
-        const double t = static_cast<double>(i) / kRate;
-        const double depth = 0.03 * smoothStep(t / 0.08);
-        const double fi = f * (1.0 + depth * std::sin(kTwoPi * 7.0 * t));
-        phase += kTwoPi * fi / kRate;
-        b[i] = partials(phase, fi, amp) * gate(t, kStimLen, 0.01, 0.12);
-    }
-    return b;
 }
 
 // ---- feedback sounds ----
@@ -338,6 +198,174 @@ Buffer stamp()
     return b;
 }
 
+// ---- spoken stimuli ----
+
+constexpr double kStimMaxLen = 0.5;         // spoken before the tile goes at the fastest speed
+constexpr double kStimLoudness = -14.0;     // LUFS aimed at; the OK and NG sounds read -11.5
+constexpr double kStimPeakCeiling = 0.8913; // -1 dBFS
+constexpr double kMaxLimiting = 3.0;        // dB taken off the loudest peaks, at most
+constexpr double kTrimFloor = -40.0;        // dB under the loudest 5 ms: silence
+constexpr double kLeadIn = 0.010;           // kept before the first sound (plosive bursts)
+constexpr double kTail = 0.030;             // kept after the last one (the decay)
+
+struct Clip {
+    Buffer samples;
+    double rate = 0.0;
+};
+
+std::uint32_t getU32(const std::string& s, std::size_t at)
+{
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i)
+        v = (v << 8) | static_cast<unsigned char>(s[at + static_cast<std::size_t>(i)]);
+    return v;
+}
+
+std::uint16_t getU16(const std::string& s, std::size_t at)
+{
+    return static_cast<std::uint16_t>(static_cast<unsigned char>(s[at]) | (static_cast<unsigned char>(s[at + 1]) << 8));
+}
+
+// 16-bit mono PCM WAV. A data size past the end of the file (a streamed header) means "to the end".
+bool readWav(const std::filesystem::path& path, Clip& clip, std::string& error)
+{
+    std::ifstream f(path, std::ios::binary);
+    const std::string s((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    if (s.size() < 12 || s.compare(0, 4, "RIFF") != 0 || s.compare(8, 4, "WAVE") != 0) {
+        error = "not a WAV file";
+        return false;
+    }
+    bool haveFormat = false;
+    for (std::size_t at = 12; at + 8 <= s.size();) {
+        const std::string id = s.substr(at, 4);
+        const std::size_t size = getU32(s, at + 4);
+        const std::size_t body = at + 8;
+        if (id == "fmt " && size >= 16 && body + 16 <= s.size()) {
+            if (getU16(s, body) != 1 || getU16(s, body + 2) != 1 || getU16(s, body + 14) != 16) {
+                error = "not 16-bit mono PCM";
+                return false;
+            }
+            clip.rate = getU32(s, body + 4);
+            haveFormat = clip.rate > 0;
+        } else if (id == "data" && haveFormat) {
+            const std::size_t end = std::min(s.size(), body + size);
+            clip.samples.clear();
+            for (std::size_t i = body; i + 1 < end; i += 2)
+                clip.samples.push_back(static_cast<std::int16_t>(getU16(s, i)) / 32768.0);
+            return true;
+        }
+        at = body + size + (size & 1);
+    }
+    error = haveFormat ? "no samples" : "no format chunk";
+    return false;
+}
+
+// Blackman-windowed sinc, low-passed at the lower of the two Nyquist rates.
+Buffer resample(const Clip& in)
+{
+    if (in.rate == kRate)
+        return in.samples;
+    const double ratio = kRate / in.rate;
+    const double cutoff = std::min(1.0, ratio);
+    constexpr int kHalfWidth = 24;
+    const double reach = kHalfWidth / cutoff;
+    Buffer out(static_cast<std::size_t>(std::lround(static_cast<double>(in.samples.size()) * ratio)));
+    const auto last = static_cast<long>(in.samples.size()) - 1;
+    for (std::size_t j = 0; j < out.size(); ++j) {
+        const double t = static_cast<double>(j) / ratio;
+        const long lo = std::max(0L, static_cast<long>(std::ceil(t - reach)));
+        const long hi = std::min(last, static_cast<long>(std::floor(t + reach)));
+        double sum = 0.0;
+        for (long i = lo; i <= hi; ++i) {
+            const double d = t - static_cast<double>(i);
+            const double x = cutoff * d;
+            const double sinc = std::abs(x) < 1e-12 ? 1.0 : std::sin(kPi * x) / (kPi * x);
+            const double w = 0.42 + 0.5 * std::cos(kPi * d / reach) + 0.08 * std::cos(kTwoPi * d / reach);
+            sum += in.samples[static_cast<std::size_t>(i)] * cutoff * sinc * w;
+        }
+        out[j] = sum;
+    }
+    return out;
+}
+
+// Cuts the silence before and after the word, judged by 5 ms windows.
+Buffer trimSilence(const Buffer& b)
+{
+    const std::size_t win = sampleCount(0.005);
+    const std::size_t step = sampleCount(0.001);
+    if (b.size() <= win)
+        return b;
+    std::vector<double> power;
+    for (std::size_t at = 0; at + win <= b.size(); at += step) {
+        double sum = 0.0;
+        for (std::size_t i = at; i < at + win; ++i)
+            sum += b[i] * b[i];
+        power.push_back(sum / static_cast<double>(win));
+    }
+    const double floor = *std::max_element(power.begin(), power.end()) * std::pow(10.0, kTrimFloor / 10.0);
+    const auto first = static_cast<std::size_t>(
+        std::find_if(power.begin(), power.end(), [&](double p) { return p > floor; }) - power.begin());
+    const auto lastLoud = power.size() - 1 -
+        static_cast<std::size_t>(std::find_if(power.rbegin(), power.rend(), [&](double p) { return p > floor; }) -
+                                 power.rbegin());
+    const std::size_t lead = sampleCount(kLeadIn);
+    const std::size_t begin = first * step > lead ? first * step - lead : 0;
+    const std::size_t end = std::min(b.size(), lastLoud * step + win + sampleCount(kTail));
+    return Buffer(b.begin() + static_cast<long>(begin), b.begin() + static_cast<long>(end));
+}
+
+// Lowers the gain smoothly around the peaks that would pass the ceiling: the minimum of the
+// needed gains over +-5 ms, then averaged over +-5 ms, never lets a sample pass it.
+Buffer limitPeaks(const Buffer& b, double ceiling)
+{
+    const std::size_t half = sampleCount(0.005);
+    const std::size_t n = b.size();
+    std::vector<double> need(n);
+    for (std::size_t i = 0; i < n; ++i)
+        need[i] = std::abs(b[i]) > ceiling ? ceiling / std::abs(b[i]) : 1.0;
+    std::vector<double> lowest(n);
+    for (std::size_t i = 0; i < n; ++i)
+        lowest[i] = *std::min_element(need.begin() + static_cast<long>(i > half ? i - half : 0),
+                                      need.begin() + static_cast<long>(std::min(n, i + half + 1)));
+    Buffer out(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        double sum = 0.0; // outside the clip the gain is 1
+        for (std::size_t k = 0; k <= 2 * half; ++k) {
+            const std::size_t j = i + k; // sample j - half
+            sum += (j < half || j - half >= n) ? 1.0 : lowest[j - half];
+        }
+        out[i] = b[i] * sum / static_cast<double>(2 * half + 1);
+    }
+    return out;
+}
+
+struct Levelled {
+    Buffer samples;
+    double deepestLimiting = 0.0; // dB
+};
+
+// Brings a clip to the target loudness; the limiter takes some of each raise back, so in rounds.
+Levelled level(const Buffer& b, double target)
+{
+    double gain = std::pow(10.0, (target - nb::loudness::measure(b, kRate)) / 20.0);
+    Buffer out;
+    for (int round = 0; round < 50; ++round) {
+        out = b;
+        for (double& v : out)
+            v *= gain;
+        out = limitPeaks(out, kStimPeakCeiling);
+        const double miss = target - nb::loudness::measure(out, kRate);
+        if (std::abs(miss) < 0.01)
+            break;
+        gain *= std::pow(10.0, miss / 20.0);
+    }
+    double deepest = 1.0;
+    for (std::size_t i = 0; i < b.size(); ++i)
+        if (std::abs(b[i]) * gain > kStimPeakCeiling)
+            deepest = std::min(deepest, std::abs(out[i]) / (std::abs(b[i]) * gain));
+    return {std::move(out), -20.0 * std::log10(deepest)};
+}
+
 void putU32(std::string& s, std::uint32_t v)
 {
     for (int i = 0; i < 4; ++i)
@@ -351,9 +379,8 @@ void putU16(std::string& s, std::uint16_t v)
 }
 
 // Little-endian bytes written by hand, so the file is identical on every host.
-bool writeWav(const std::filesystem::path& path, Buffer b)
+bool writeWav(const std::filesystem::path& path, const Buffer& b)
 {
-    finish(b);
     const auto dataBytes = static_cast<std::uint32_t>(b.size() * 2);
     std::string out;
     out.reserve(44 + dataBytes);
@@ -385,11 +412,12 @@ bool writeWav(const std::filesystem::path& path, Buffer b)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTDIR\n", argc > 0 ? argv[0] : "gen_sounds");
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s OUTDIR SPEECHDIR\n", argc > 0 ? argv[0] : "gen_sounds");
         return 2;
     }
     const std::filesystem::path dir(argv[1]);
+    const std::filesystem::path speechDir(argv[2]);
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (ec) {
@@ -397,38 +425,58 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    // Pentatonic pitches over a bit more than two octaves (A3..C6); neighbours in pitch
-    // also get very different shapes.
-    struct Stim {
-        const char* name;
-        int midi;
-        Buffer (*make)(double);
-    };
-    const Stim stims[] = {
-        {"SE1", 57, stimSquare},  // A3
-        {"SE2", 60, stimBell},    // C4
-        {"SE3", 64, stimRise},    // E4
-        {"SE4", 67, stimSine},    // G4
-        {"SE5", 69, stimTwoNote}, // A4 -> A5
-        {"SE6", 72, stimPluck},   // C5
-        {"SE7", 76, stimFall},    // E5
-        {"SE8", 79, stimPulses},  // G5
-        {"SE9", 84, stimVibrato}, // C6
-    };
-
     int failures = 0;
-    auto save = [&](const std::string& name, Buffer b) {
+    auto save = [&](const std::string& name, const Buffer& b) {
         const auto path = dir / (name + ".wav");
-        if (!writeWav(path, std::move(b))) {
+        if (!writeWav(path, b)) {
             std::fprintf(stderr, "gen_sounds: cannot write %s\n", path.string().c_str());
             ++failures;
         }
     };
-    for (const Stim& s : stims)
-        save(s.name, s.make(noteHz(s.midi)));
-    save("SE_OK", chimeOk());
-    save("SE_NG", buzzNg());
-    save("CountDown", countDown());
-    save("Stamp", stamp());
+
+    std::vector<Buffer> stims;
+    for (int i = 1; i <= 9; ++i) {
+        const auto path = speechDir / ("SE" + std::to_string(i) + ".wav");
+        Clip clip;
+        std::string error;
+        if (!readWav(path, clip, error)) {
+            std::fprintf(stderr, "gen_sounds: %s: %s\n", path.string().c_str(), error.c_str());
+            return 1;
+        }
+        Buffer b = trimSilence(resample(clip));
+        fadeEdges(b);
+        const double seconds = static_cast<double>(b.size()) / kRate;
+        const double lufs = nb::loudness::measure(b, kRate);
+        if (seconds > kStimMaxLen || !std::isfinite(lufs)) {
+            std::fprintf(stderr, "gen_sounds: %s lasts %.3f s at %.1f LUFS: not a short spoken stimulus\n",
+                         path.string().c_str(), seconds, lufs);
+            return 1;
+        }
+        stims.push_back(std::move(b));
+    }
+    // One loudness for all nine: the target, or lower until none needs more limiting.
+    std::vector<Buffer> levelled;
+    for (double target = kStimLoudness; levelled.size() < stims.size(); target -= 0.25) {
+        levelled.clear();
+        for (const Buffer& b : stims) {
+            Levelled l = level(b, target);
+            if (l.deepestLimiting > kMaxLimiting)
+                break;
+            levelled.push_back(std::move(l.samples));
+        }
+    }
+    for (std::size_t i = 0; i < levelled.size(); ++i)
+        save("SE" + std::to_string(i + 1), levelled[i]);
+
+    struct Synth {
+        const char* name;
+        Buffer (*make)();
+    };
+    for (const Synth& s : {Synth{"SE_OK", chimeOk}, Synth{"SE_NG", buzzNg}, Synth{"CountDown", countDown},
+                           Synth{"Stamp", stamp}}) {
+        Buffer b = s.make();
+        finish(b);
+        save(s.name, b);
+    }
     return failures == 0 ? 0 : 1;
 }
