@@ -194,7 +194,6 @@ SceneBase {
         width: 640; height: Theme.buttonHeight
         x: (1080 - width) / 2; y: 1640
         z: 60  // above the notices: leaving works while they show
-        textColor: Theme.bg
         keyHint: ""
         text: scene.japanese ? "次へ" : "Next"
     }
@@ -226,7 +225,6 @@ SceneBase {
                 objectName: "allClearOkButton"
                 handler: "onCloseNotices"
                 image: "BTN_PRIMARY"
-                textColor: Theme.bg
                 width: 560
                 x: (parent.width - width) / 2; y: parent.height - height - 50
                 text: "OK"
@@ -269,7 +267,6 @@ SceneBase {
                 objectName: "unlockOkButton"
                 handler: "onCloseNotices"
                 image: "BTN_PRIMARY"
-                textColor: Theme.bg
                 width: 480
                 x: (parent.width - width) / 2; y: parent.height - height - 40
                 text: "OK"
