@@ -206,7 +206,7 @@ SceneBase {
         id: allClear
         objectName: "allClearPanel"
         anchors.fill: parent
-        color: Theme.dim
+        color: "transparent"
         visible: false
         z: 50
         Rectangle {
@@ -231,11 +231,13 @@ SceneBase {
             }
         }
         MouseArea { anchors.fill: parent; z: -1; onClicked: scene.call("onCloseNotices") }
+        // The dim, last so the cards stay the first children; it reaches over the bars too.
+        Rectangle { anchors.fill: parent; anchors.margins: -4000; z: -2; color: Theme.dim }
     }
     Rectangle {
         objectName: "unlockPanel"
         anchors.fill: parent
-        color: allClear.visible ? "transparent" : Theme.dim
+        color: "transparent"
         visible: false
         z: 51
         Rectangle {
@@ -273,5 +275,9 @@ SceneBase {
             }
         }
         MouseArea { anchors.fill: parent; z: -1; onClicked: scene.call("onCloseNotices") }
+        Rectangle {
+            anchors.fill: parent; anchors.margins: -4000; z: -2
+            color: allClear.visible ? "transparent" : Theme.dim
+        }
     }
 }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -176,4 +177,68 @@ TEST(LookTour, EveryTextStandsOutFromWhatLiesBehindIt) {
         }
     }
     std::printf("lowest contrast: %s\n", worstText.c_str());
+}
+
+// How far the small window's picture, scaled up, lies from the large one, judged on 8 x 8
+// blocks of the large picture (one block is 4 x 4 pixels of the small one): glyphs hinted at
+// half size land a pixel or two off, and lines of one canvas unit fade at half scale, which
+// averaging over a block evens out; a thing drawn at another size or place does not.
+struct PictureDifference {
+    double share;  // of the blocks whose colours differ by more than kBlockTolerance
+    int largest;   // the largest difference of one block, 0 to 255
+};
+constexpr int kBlock = 8;
+constexpr int kBlockTolerance = 32;
+
+PictureDifference compare(const QImage& small, const QImage& large) {
+    const QImage up = small.scaled(large.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QSize blocks = large.size() / kBlock;
+    const QImage a = up.scaled(blocks, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage b = large.scaled(blocks, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    int over = 0, largest = 0;
+    for (int y = 0; y < blocks.height(); ++y)
+        for (int x = 0; x < blocks.width(); ++x) {
+            const int d = difference(a.pixel(x, y), b.pixel(x, y));
+            largest = std::max(largest, d);
+            if (d > kBlockTolerance) ++over;
+        }
+    return {static_cast<double>(over) / (blocks.width() * blocks.height()), largest};
+}
+
+// The bars of a wide window are one colour, the one the canvas shows along its sides.
+std::string barsAgainstCanvas(const QImage& wide) {
+    const int canvasWidth = static_cast<int>(1080.0 * wide.height() / 1920);
+    const int left = (wide.width() - canvasWidth) / 2 - 2, right = wide.width() - left;
+    std::map<QRgb, int> edge;
+    for (int y = 0; y < wide.height(); ++y) {
+        ++edge[wide.pixel(left + 4, y)];
+        ++edge[wide.pixel(right - 5, y)];
+    }
+    const QRgb canvas = std::max_element(edge.begin(), edge.end(), [](auto& a, auto& b) {
+                            return a.second < b.second;
+                        })->first;
+    int worst = 0;
+    for (int y = 0; y < wide.height(); ++y)
+        for (int x = 0; x < wide.width(); ++x)
+            if (x < left || x >= right) worst = std::max(worst, difference(wide.pixel(x, y), canvas));
+    if (worst <= 3) return {};
+    char line[120];
+    std::snprintf(line, sizeof line, "the bars differ from the canvas's side colour #%06X by up to %d",
+                  canvas & 0xFFFFFF, worst);
+    return line;
+}
+
+// Measured over the tour (both languages): at most 0.43 % of the blocks differ by more than
+// 32 and no block by more than 80; the drop-down list drawn outside the scaled canvas made
+// 8.3 % and 208.
+TEST(LookTour, SamePictureAtEverySize) {
+    for (const char* lang : {"en", "ja"}) {
+        for (auto& [name, fn] : nbshots::tour()) {
+            SCOPED_TRACE(summary(name, lang));
+            const PictureDifference d = compare(render(fn, lang, {540, 960}), render(fn, lang, {1080, 1920}));
+            EXPECT_LE(d.share, 0.015);
+            EXPECT_LE(d.largest, 140);
+            EXPECT_EQ(barsAgainstCanvas(render(fn, lang, {1920, 1080})), "");
+        }
+    }
 }
