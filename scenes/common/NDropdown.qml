@@ -88,7 +88,8 @@ Item {
             height: Math.min(contentItem.implicitHeight + topPadding + bottomPadding, 1500)
             padding: 8
             transformOrigin: Popup.TopLeft
-            onAboutToShow: scale = root.canvasScale()
+            // A binding, so that a window resized while the list is open rescales it too.
+            onAboutToShow: scale = Qt.binding(root.canvasScale)
             // Opens and closes at once: the style's grow animation would fight the scale.
             enter: Transition {}
             exit: Transition {}
