@@ -106,7 +106,7 @@ SceneBase {
                     text: modelData
                     font.pixelSize: Theme.fontSmall
                     font.bold: true
-                    color: index === 0 ? "red" : index === 6 ? "blue" : "#333333"
+                    color: index === 0 ? "#CC1A1A" : index === 6 ? "blue" : "#333333"
                 }
             }
         }
@@ -150,7 +150,6 @@ SceneBase {
         width: 640; height: 150
         anchors.horizontalCenter: parent.horizontalCenter
         y: 1710
-        textColor: Theme.bg
         text: scene.japanese ? "次へ" : "Next"
     }
     NButton {

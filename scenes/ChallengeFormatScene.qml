@@ -72,6 +72,6 @@ SceneBase {
                                      : "SE/BGM is turned off.\nPlease turn on Settings-> SE/BGM." }
         NButton { objectName: "messageOkButton"; handler: "onCloseMessage"; image: "BTN_PRIMARY"
                   width: 480; y: parent.height - 200; anchors.horizontalCenter: parent.horizontalCenter
-                  textColor: Theme.bg; text: "OK" }
+                  text: "OK" }
     }
 }

@@ -96,7 +96,6 @@ SceneBase {
         y: 1500
         width: 760; height: 178
         anchors.horizontalCenter: parent.horizontalCenter
-        textColor: Theme.bg
         fontSize: Theme.fontHeading
         text: scene.japanese ? "スタート" : "Start"
     }

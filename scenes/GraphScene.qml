@@ -148,7 +148,6 @@ SceneBase {
         width: 640; height: 150
         anchors.horizontalCenter: parent.horizontalCenter
         y: 1700
-        textColor: Theme.bg
         text: scene.japanese ? "次へ" : "Next"
     }
     NButton {

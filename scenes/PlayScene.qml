@@ -33,12 +33,8 @@ SceneBase {
 
     // An answer button: 236 x 236 face, icon in the upper 60 %, label and key letter below.
     component AnswerButton: NButton {
-        // The selected and OK faces are bright: the light label and grey key vanish on them.
-        readonly property bool brightFace: /_(SEL|OK)$/.test(image)
         width: 236
         height: 236
-        textColor: brightFace ? Theme.bg : Theme.text
-        keyColor: brightFace ? Qt.rgba(Theme.bg.r, Theme.bg.g, Theme.bg.b, 0.7) : Theme.muted
         fontSize: Theme.fontSmall
         label.anchors.topMargin: 134
         label.anchors.bottomMargin: 44

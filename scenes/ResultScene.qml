@@ -205,7 +205,6 @@ SceneBase {
         width: 640; height: Theme.buttonHeight
         x: (1080 - width) / 2; y: 1640
         z: 60  // above the notices: leaving works while they show
-        textColor: Theme.bg
         keyHint: ""
         text: scene.japanese ? "次へ" : "Next"
     }
@@ -218,7 +217,7 @@ SceneBase {
         id: allClear
         objectName: "allClearPanel"
         anchors.fill: parent
-        color: Theme.dim
+        color: "transparent"
         visible: false
         z: 50
         Rectangle {
@@ -237,18 +236,19 @@ SceneBase {
                 objectName: "allClearOkButton"
                 handler: "onCloseNotices"
                 image: "BTN_PRIMARY"
-                textColor: Theme.bg
                 width: 560
                 x: (parent.width - width) / 2; y: parent.height - height - 50
                 text: "OK"
             }
         }
         MouseArea { anchors.fill: parent; z: -1; onClicked: scene.call("onCloseNotices") }
+        // The dim, last so the cards stay the first children; it reaches over the bars too.
+        Rectangle { anchors.fill: parent; anchors.margins: -4000; z: -2; color: Theme.dim }
     }
     Rectangle {
         objectName: "unlockPanel"
         anchors.fill: parent
-        color: allClear.visible ? "transparent" : Theme.dim
+        color: "transparent"
         visible: false
         z: 51
         Rectangle {
@@ -280,12 +280,15 @@ SceneBase {
                 objectName: "unlockOkButton"
                 handler: "onCloseNotices"
                 image: "BTN_PRIMARY"
-                textColor: Theme.bg
                 width: 480
                 x: (parent.width - width) / 2; y: parent.height - height - 40
                 text: "OK"
             }
         }
         MouseArea { anchors.fill: parent; z: -1; onClicked: scene.call("onCloseNotices") }
+        Rectangle {
+            anchors.fill: parent; anchors.margins: -4000; z: -2
+            color: allClear.visible ? "transparent" : Theme.dim
+        }
     }
 }

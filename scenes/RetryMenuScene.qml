@@ -40,7 +40,6 @@ SceneBase {
             handler: "onRetry"
             image: "START_BTN"
             width: 640
-            textColor: Theme.bg
             text: scene.japanese ? "もう一度プレイ" : "Play again"
         }
         NButton {

@@ -94,7 +94,6 @@ SceneBase {
         image: "BTN_DANGER"
         width: 640
         x: (1080 - width) / 2; y: 1320
-        textColor: Theme.bg
         text: scene.japanese ? "全ての記録を削除" : "Delete all records"
     }
 
@@ -119,7 +118,6 @@ SceneBase {
             objectName: "deleteOkButton"
             handler: "onConfirmDelete"
             image: "BTN_DANGER"
-            textColor: Theme.bg
             x: 140; y: 470; width: 640
             text: scene.japanese ? "削除する" : "Delete"
         }
@@ -145,7 +143,6 @@ SceneBase {
             objectName: "deletedOkButton"
             handler: "onCloseDeletedNotice"
             image: "BTN_PRIMARY"
-            textColor: Theme.bg
             x: 140; y: 320; width: 640
             text: "OK"
         }

@@ -171,7 +171,7 @@ SceneBase {
             NButton { objectName: "cancelButton"; handler: "onCancel"; image: "BTN_SECONDARY"
                       width: 380; text: scene.japanese ? "キャンセル" : "Cancel" }
             NButton { objectName: "watchAdButton"; handler: "onWatchAd"; image: "BTN_PRIMARY"
-                      width: 380; textColor: Theme.bg; text: scene.japanese ? "視聴する" : "Watch" }
+                      width: 380; text: scene.japanese ? "視聴する" : "Watch" }
         }
     }
 }

@@ -95,7 +95,6 @@ SceneBase {
         y: 1420
         width: 760; height: 178
         anchors.horizontalCenter: parent.horizontalCenter
-        textColor: Theme.bg
         fontSize: Theme.fontHeading
         text: image === "DISPLAY_BTN" ? (scene.japanese ? "表示する" : "Show")
                                       : (scene.japanese ? "スタート" : "Start")
@@ -108,7 +107,7 @@ SceneBase {
                 font.pixelSize: scene.japanese ? 42 : Theme.fontBody; text: "" }
         NButton { objectName: "messageOkButton"; handler: "onCloseMessage"; image: "BTN_PRIMARY"
                   width: 480; y: parent.height - 200; anchors.horizontalCenter: parent.horizontalCenter
-                  textColor: Theme.bg; text: "OK" }
+                  text: "OK" }
     }
     Panel {
         objectName: "nHelpPanel"

@@ -7,8 +7,8 @@ NImage {
     property alias text: label.text
     property alias label: label
     property string keyHint: ""
-    property color textColor: Theme.text
-    property color keyColor: Theme.muted
+    property color textColor: Theme.labelOn(image, tint)
+    property color keyColor: Theme.luminance(textColor) < 0.5 ? Qt.rgba(0, 0, 0, 0.7) : Theme.muted
     property int fontSize: Theme.fontBody
     signal pressed()
     height: Theme.buttonHeight

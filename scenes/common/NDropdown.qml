@@ -13,18 +13,61 @@ Item {
 
     function refreshCaption() { combo.currentIndex = root.selected; }
 
+    // Popups live in the window's overlay, outside the scaled canvas: the list takes the
+    // canvas's scale when it opens, so it is drawn in canvas units like everything else.
+    function canvasScale() {
+        for (let p = root.parent; p; p = p.parent)
+            if (p.objectName === "stage") return p.scale;
+        return 1;
+    }
+
     ComboBox {
         id: combo
         anchors.fill: parent
         model: root.options
         font.family: Theme.fontFamily
         font.pixelSize: Theme.fontBody
+        leftPadding: 28
+        rightPadding: 28 + indicator.width + 16
+
+        background: Rectangle {
+            radius: 20
+            color: combo.pressed ? Theme.line : Theme.surface
+            border.color: combo.visualFocus ? Theme.accent : Theme.line
+            border.width: 3
+        }
+        contentItem: Text {
+            text: combo.displayText
+            font: combo.font
+            color: Theme.text
+            verticalAlignment: Text.AlignVCenter
+            elide: Text.ElideRight
+        }
+        indicator: Canvas {
+            x: combo.width - width - 28
+            y: (combo.height - height) / 2
+            width: 44
+            height: 26
+            onPaint: {
+                const g = getContext("2d");
+                g.reset();
+                g.strokeStyle = Theme.accent;
+                g.lineWidth = 7;
+                g.lineCap = "round";
+                g.lineJoin = "round";
+                g.beginPath();
+                g.moveTo(5, 5);
+                g.lineTo(width / 2, height - 5);
+                g.lineTo(width - 5, 5);
+                g.stroke();
+            }
+        }
         // The open list in the game's own face: entries as tall as a touch target, the
         // chosen one in the accent colour, on an opaque card.
         delegate: ItemDelegate {
             required property int index
             required property var modelData
-            width: combo.width
+            width: ListView.view ? ListView.view.width : combo.width
             height: Theme.touchMin
             highlighted: combo.highlightedIndex === index
             contentItem: Text {
@@ -32,15 +75,37 @@ Item {
                 font: combo.font
                 color: index === root.selected ? Theme.accent : Theme.text
                 verticalAlignment: Text.AlignVCenter
-                leftPadding: 24
+                leftPadding: 20
             }
-            background: Rectangle { color: highlighted ? Theme.line : "transparent" }
+            background: Rectangle {
+                radius: 14
+                color: highlighted || index === root.selected ? Theme.line : "transparent"
+            }
         }
-        popup.background: Rectangle {
-            color: Theme.surface
-            border.color: Theme.line
-            border.width: 3
-            radius: 16
+        popup: Popup {
+            y: combo.height + 8
+            width: combo.width
+            height: Math.min(contentItem.implicitHeight + topPadding + bottomPadding, 1500)
+            padding: 8
+            transformOrigin: Popup.TopLeft
+            // A binding, so that a window resized while the list is open rescales it too.
+            onAboutToShow: scale = Qt.binding(root.canvasScale)
+            // Opens and closes at once: the style's grow animation would fight the scale.
+            enter: Transition {}
+            exit: Transition {}
+            contentItem: ListView {
+                clip: true
+                implicitHeight: contentHeight
+                model: combo.delegateModel
+                currentIndex: combo.highlightedIndex
+                highlightMoveDuration: 0
+            }
+            background: Rectangle {
+                color: Theme.surface
+                border.color: Theme.line
+                border.width: 3
+                radius: 20
+            }
         }
         onActivated: (i) => {
             // Tapping the entry already chosen is no change and tells no one.

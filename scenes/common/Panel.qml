@@ -9,6 +9,8 @@ Rectangle {
     property int cardWidth: 920
     property int cardHeight: 900
     anchors.fill: parent
+    // The dim reaches over the bars beside the canvas too, as the fade's curtain does.
+    anchors.margins: -4000
     color: Theme.dim
     z: 50
 

@@ -1,10 +1,12 @@
 import QtQuick
 import QtQuick.Controls.Material
 
-// The window: the 1080 x 1920 canvas scaled uniformly into it, letterboxed in black.
+// The window: the 1080 x 1920 canvas scaled uniformly into it. The bars beside it take the
+// scene's background, so a window of another shape shows one surface, not a letterbox.
 Rectangle {
     id: win
-    color: "black"
+    readonly property Item currentScene: host.children.length > 0 ? host.children[host.children.length - 1] : null
+    color: currentScene && currentScene.color !== undefined ? currentScene.color : Theme.bg
     Material.theme: Material.Dark
     Material.accent: "#4CC9F0"
 
@@ -15,7 +17,6 @@ Rectangle {
         height: 1920
         anchors.centerIn: parent
         scale: Math.min(win.width / 1080, win.height / 1920)
-        clip: true
         Item {
             id: host
             objectName: "sceneHost"

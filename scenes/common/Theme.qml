@@ -15,6 +15,36 @@ QtObject {
     readonly property color text: "#EEF3FA"
     readonly property color muted: "#8FA3BF"
     readonly property color dim: "#B3000000"
+    // Button labels: the darkest and lightest there are, so that a label stays readable
+    // (4.5 : 1) on a face at any strength of its blink, switching where the face turns.
+    readonly property color labelDark: "#000000"
+    readonly property color labelLight: "#FFFFFF"
+    // The fill of each light button face; any other face is dark.
+    readonly property var lightFaces: ({
+        "BTN_PRIMARY": accent, "NEXT_BTN": accent, "START_BTN": accent, "DISPLAY_BTN": accent2,
+        "BTN_DANGER": ng, "on_btn": ok
+    })
+
+    function faceColour(face) {
+        if (/_SEL$/.test(face)) return accent;
+        if (/_OK$/.test(face)) return ok;
+        return lightFaces[face] !== undefined ? lightFaces[face] : surface2;
+    }
+    function luminance(c) {
+        const lin = (v) => v <= 0.04045 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4);
+        return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
+    }
+    // The one rule for button text: dark on a light face, light on a dark one, judged by the
+    // face as shown (its tint darkens it, its alpha lets the canvas through).
+    function labelOn(face, tint) {
+        const f = faceColour(face);
+        const dark = 1 - (tint.r + tint.g + tint.b) / 3;
+        const mix = (v, d, b) => ((v * (1 - dark) + d * dark) * tint.a + b * (1 - tint.a));
+        const shown = Qt.rgba(mix(f.r, 0.03, bg.r), mix(f.g, 0.05, bg.g), mix(f.b, 0.09, bg.b), 1);
+        const l = luminance(shown);
+        return (l + 0.05) / (luminance(labelDark) + 0.05) >= (luminance(labelLight) + 0.05) / (l + 0.05)
+                ? labelDark : labelLight;
+    }
 
     readonly property string fontFamily: "Noto Sans CJK JP"
     readonly property int fontHuge: 160

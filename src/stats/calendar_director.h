@@ -17,10 +17,10 @@ class CalendarDirector : public Component {
 public:
     static constexpr int kCells = 42;
     static constexpr int32_t kLongPlaySeconds = 900;
-    static constexpr Color kRed{1, 0, 0, 1};
+    static constexpr Color kRed{0.8f, 0.1f, 0.1f, 1};  // darker than pure red: 4.5 : 1 on the white card
     static constexpr Color kBlue{0, 0, 1, 1};
     static constexpr Color kBlack{0, 0, 0, 1};
-    static constexpr Color kGray{0.5f, 0.5f, 0.5f, 1};
+    static constexpr Color kGray{0.45f, 0.45f, 0.45f, 1};
 
     void start() override;
     void update(float dt) override;

@@ -306,3 +306,53 @@ TEST(TrainingSetupJapaneseTest, MessagesAndPanelInJapanese) {
 }
 
 }  // namespace
+
+// The open list lives outside the scaled canvas (popups are drawn on the window's overlay), so
+// it must take the canvas's scale itself: in every window its entries are as tall as a touch
+// target in canvas units, it opens under its face and inside the canvas, and a tap picks.
+TEST(TrainingSetupListTest, OpenListTakesTheCanvasScaleInEveryWindow) {
+    struct Window { int width, height; };
+    for (const Window w : {Window{540, 960}, Window{1080, 1920}, Window{1920, 1080}, Window{800, 1000}}) {
+        SCOPED_TRACE(std::to_string(w.width) + "x" + std::to_string(w.height));
+        nbtest::HarnessOptions o;
+        o.width = w.width;
+        o.height = w.height;
+        Harness h(o);
+        nb::session.flow = Flow::Training;
+        releaseUpTo(0, 4);
+        h.load("TrainingSetupScene");
+        auto* stage = h.app().window()->rootObject()->findChild<QQuickItem*>("stage");
+        const double scale = stage->scale();
+        auto* combo = h.find("nList").object()->findChild<QQuickItem*>();
+        while (combo && !combo->inherits("QQuickComboBox")) combo = combo->findChild<QQuickItem*>();
+        ASSERT_NE(combo, nullptr);
+        QObject* popup = combo->property("popup").value<QObject*>();
+        ASSERT_TRUE(h.tap("nList"));
+        for (int i = 0; i < 500 && !popup->property("opened").toBool(); ++i) QTest::qWait(5);
+        ASSERT_TRUE(popup->property("opened").toBool());
+        QObject* list = popup->property("contentItem").value<QObject*>();
+        QQuickItem* last = nullptr;
+        ASSERT_TRUE(QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, last), Q_ARG(int, 3)));
+        ASSERT_NE(last, nullptr);
+        const QRectF entry = last->mapRectToScene(QRectF(0, 0, last->width(), last->height()));
+        const QRectF face = combo->mapRectToScene(QRectF(0, 0, combo->width(), combo->height()));
+        const QRectF canvas = stage->mapRectToScene(QRectF(0, 0, 1080, 1920));
+        EXPECT_NEAR(entry.height(), 120 * scale, 1.0);
+        EXPECT_NEAR(entry.width(), face.width() - 2 * 8 * scale, 1.0);
+        EXPECT_GE(entry.top(), face.bottom());
+        EXPECT_TRUE(canvas.contains(entry)) << entry.x() << "," << entry.y();
+        const QPointF centre = stage->mapFromScene(entry.center());
+        h.tapAt(static_cast<float>(centre.x()), static_cast<float>(centre.y()));
+        for (int i = 0; i < 500 && popup->property("visible").toBool(); ++i) QTest::qWait(5);
+        EXPECT_EQ(h.find("nList").selectedIndex(), 3);
+
+        // Open again and resize the window under it: the list follows the canvas.
+        ASSERT_TRUE(h.tap("nList"));
+        for (int i = 0; i < 500 && !popup->property("opened").toBool(); ++i) QTest::qWait(5);
+        h.app().window()->resize(700, 700);
+        h.events();
+        const QRectF resized = last->mapRectToScene(QRectF(0, 0, last->width(), last->height()));
+        EXPECT_NEAR(resized.height(), 120 * stage->scale(), 1.0);
+        EXPECT_TRUE(stage->mapRectToScene(QRectF(0, 0, 1080, 1920)).contains(resized));
+    }
+}

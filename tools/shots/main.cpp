@@ -1,48 +1,38 @@
-// Renders every scene and its states: nback_shots OUTDIR [FILTER]
-#include <QDir>
-#include <QFile>
+// Renders every scene and its states: nback_shots OUTDIR [FILTER] [--size WxH]
 #include <cstdio>
-#include <map>
-#include <set>
+#include <cstring>
+#include <string>
 
 #include "shots.h"
-#include "state/scene_names.h"
-
-namespace nbshots {
-namespace {
-std::map<std::string, ShotFn>& shots() {
-    static std::map<std::string, ShotFn> s;
-    return s;
-}
-}  // namespace
-bool add(const std::string& name, ShotFn fn) {
-    shots()[name] = std::move(fn);
-    return true;
-}
-}  // namespace nbshots
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: nback_shots OUTDIR [FILTER]\n");
+    std::string out, filter;
+    int width = 1080, height = 1920;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc) {
+            if (std::sscanf(argv[++i], "%dx%d", &width, &height) != 2 || width < 1 || height < 1) {
+                std::fprintf(stderr, "--size wants WIDTHxHEIGHT, e.g. 540x960\n");
+                return 2;
+            }
+        } else if (out.empty()) {
+            out = argv[i];
+        } else {
+            filter = argv[i];
+        }
+    }
+    if (out.empty()) {
+        std::fprintf(stderr, "usage: nback_shots OUTDIR [FILTER] [--size WxH]\n");
         return 2;
     }
-    const std::string out = argv[1];
-    const std::string filter = argc > 2 ? argv[2] : "";
-    auto all = nbshots::shots();
-    // Every scene with a layout gets a plain picture unless a definition names it.
-    for (const char* s : nb::scenes::kAll) {
-        if (all.count(s) || !QFile::exists(QString(":/scenes/") + s + ".qml")) continue;
-        all[s] = [s](nbtest::Harness& h) {
-            h.load(s);
-            h.run(0.5f);
-        };
-    }
     int made = 0, failed = 0;
+    const auto all = nbshots::tour();
     for (const char* lang : {"en", "ja"}) {
         for (auto& [name, fn] : all) {
             if (!filter.empty() && name.find(filter) == std::string::npos) continue;
             nbtest::HarnessOptions o;
             o.lang = lang;
+            o.width = width;
+            o.height = height;
             nbtest::Harness h(o);
             fn(h);
             const std::string path = out + "/" + lang + "/" + name + ".png";
@@ -58,6 +48,6 @@ int main(int argc, char** argv) {
                     std::fprintf(stderr, "[%s/%s] %s\n", lang, name.c_str(), l.c_str());
         }
     }
-    std::printf("%d screenshots in %s\n", made, out.c_str());
+    std::printf("%d screenshots (%dx%d) in %s\n", made, width, height, out.c_str());
     return failed ? 1 : 0;
 }

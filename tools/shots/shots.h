@@ -3,6 +3,7 @@
 // the runner saves the window afterwards, once in English and once in Japanese.
 
 #include <functional>
+#include <map>
 #include <string>
 
 #include "harness.h"
@@ -11,6 +12,8 @@ namespace nbshots {
 
 using ShotFn = std::function<void(nbtest::Harness&)>;
 bool add(const std::string& name, ShotFn fn);
+// Every state of the tour by picture name, the plain scenes included.
+std::map<std::string, ShotFn> tour();
 
 }  // namespace nbshots
 

@@ -1,0 +1,244 @@
+// The screenshot tour looked at by machine: every state draws the same picture at every window
+// size, and every text a player can see stands out from what lies behind it.
+#include <QColor>
+#include <QImage>
+#include <QQuickItem>
+#include <QQuickView>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "shots.h"
+
+namespace {
+
+constexpr double kMinContrast = 4.5;
+
+struct Size {
+    int width, height;
+};
+
+QImage render(const nbshots::ShotFn& fn, const char* lang, Size size) {
+    nbtest::HarnessOptions o;
+    o.lang = lang;
+    o.width = size.width;
+    o.height = size.height;
+    nbtest::Harness h(o);
+    fn(h);
+    h.events();
+    return h.app().window()->grabWindow().convertToFormat(QImage::Format_RGB32);
+}
+
+// Relative luminance and contrast ratio as the web's accessibility guidelines define them.
+double channel(double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
+double luminance(QRgb c) {
+    return 0.2126 * channel(qRed(c) / 255.0) + 0.7152 * channel(qGreen(c) / 255.0) +
+           0.0722 * channel(qBlue(c) / 255.0);
+}
+double contrast(QRgb a, QRgb b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+QRgb over(QColor top, double alpha, QRgb below) {
+    auto mix = [&](int t, int b) { return static_cast<int>(std::lround(t * alpha + b * (1 - alpha))); };
+    return qRgb(mix(top.red(), qRed(below)), mix(top.green(), qGreen(below)), mix(top.blue(), qBlue(below)));
+}
+int difference(QRgb a, QRgb b) {
+    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+}
+
+double effectiveOpacity(QQuickItem* it) {
+    double o = 1;
+    for (QQuickItem* p = it; p; p = p->parentItem()) o *= p->opacity();
+    return o;
+}
+
+// The part of an item's rectangle that is drawn: cut by every clipping ancestor.
+QRectF drawnRect(QQuickItem* it, QRectF local) {
+    QRectF r = it->mapRectToScene(local);
+    for (QQuickItem* p = it->parentItem(); p; p = p->parentItem())
+        if (p->clip()) r &= p->mapRectToScene(p->boundingRect());
+    return r;
+}
+
+// The items in the order the renderer paints them: children by z, those below zero under
+// their parent; hidden and fully transparent subtrees are not painted.
+void paintOrder(QQuickItem* it, std::vector<QQuickItem*>& out) {
+    if (!it->isVisible() || it->opacity() <= 0.0) return;
+    const QList<QQuickItem*> children = it->childItems();
+    std::vector<QQuickItem*> kids(children.begin(), children.end());
+    std::stable_sort(kids.begin(), kids.end(), [](QQuickItem* a, QQuickItem* b) { return a->z() < b->z(); });
+    for (QQuickItem* k : kids)
+        if (k->z() < 0) paintOrder(k, out);
+    out.push_back(it);
+    for (QQuickItem* k : kids)
+        if (k->z() >= 0) paintOrder(k, out);
+}
+
+bool isText(QQuickItem* it) {
+    return (it->inherits("QQuickText") || it->inherits("QQuickTextInput")) &&
+           !it->property("text").toString().trimmed().isEmpty();
+}
+
+// An opaque enough rectangle painted later that covers the text hides it from the player
+// (a panel's dim or card, an open list).
+bool hiddenBehind(const std::vector<QQuickItem*>& order, size_t textAt, const QRectF& r) {
+    for (size_t j = textAt + 1; j < order.size(); ++j) {
+        QQuickItem* it = order[j];
+        if (!it->inherits("QQuickRectangle")) continue;
+        const QColor c = it->property("color").value<QColor>();
+        if (c.alphaF() * effectiveOpacity(it) < 0.5) continue;
+        if (drawnRect(it, it->boundingRect()).contains(r.center())) return true;
+    }
+    return false;
+}
+
+struct TextContrast {
+    std::string text;
+    double ratio;
+};
+
+// Each shown text's colour against the pixels behind its glyphs: the scene is drawn once as it
+// is and once with every text hidden; the pixels that change are the glyphs, and the second
+// picture gives what lies behind them. The worst tenth of those pixels decides, so a text half
+// over a light face and half over a dark card is judged by its weaker half.
+std::vector<TextContrast> textContrasts(const nbshots::ShotFn& fn, const char* lang) {
+    nbtest::HarnessOptions o;
+    o.lang = lang;
+    nbtest::Harness h(o);
+    fn(h);
+    h.events();
+    QQuickView* view = h.app().window();
+    std::vector<QQuickItem*> order;
+    paintOrder(view->contentItem(), order);
+    const QImage shown = view->grabWindow().convertToFormat(QImage::Format_RGB32);
+    std::vector<QQuickItem*> texts;
+    for (QQuickItem* it : order)
+        if (isText(it)) texts.push_back(it);
+    std::vector<double> opacities;
+    for (QQuickItem* t : texts) {
+        opacities.push_back(t->opacity());
+        t->setOpacity(0);
+    }
+    const QImage behind = view->grabWindow().convertToFormat(QImage::Format_RGB32);
+    for (size_t i = 0; i < texts.size(); ++i) texts[i]->setOpacity(opacities[i]);
+
+    std::vector<TextContrast> out;
+    const QRect image = shown.rect();
+    for (size_t i = 0; i < order.size(); ++i) {
+        QQuickItem* t = order[i];
+        if (!isText(t)) continue;
+        const QColor colour = t->property("color").value<QColor>();
+        const double alpha = colour.alphaF() * effectiveOpacity(t);
+        const QRectF where = drawnRect(t, t->boundingRect());
+        const QRect px = where.toAlignedRect() & image;
+        if (alpha < 0.05 || px.isEmpty() || hiddenBehind(order, i, where)) continue;
+        std::vector<double> ratios, all;
+        for (int y = px.top(); y <= px.bottom(); ++y)
+            for (int x = px.left(); x <= px.right(); ++x) {
+                const QRgb b = behind.pixel(x, y);
+                const double r = contrast(over(colour, alpha, b), b);
+                all.push_back(r);
+                if (difference(shown.pixel(x, y), b) > 40) ratios.push_back(r);
+            }
+        // No glyph stands out at all: judge by the whole box, which then fails.
+        std::vector<double>& judged = ratios.size() >= 4 ? ratios : all;
+        std::sort(judged.begin(), judged.end());
+        out.push_back({t->property("text").toString().toStdString(), judged[judged.size() / 10]});
+    }
+    return out;
+}
+
+std::string summary(const std::string& state, const char* lang) { return std::string(lang) + "/" + state; }
+
+}  // namespace
+
+TEST(LookTour, EveryTextStandsOutFromWhatLiesBehindIt) {
+    double worst = 100;
+    std::string worstText;
+    for (const char* lang : {"en", "ja"}) {
+        for (auto& [name, fn] : nbshots::tour()) {
+            std::string weak;
+            for (auto& t : textContrasts(fn, lang)) {
+                char line[160];
+                std::snprintf(line, sizeof line, " \"%s\" %.2f : 1;", t.text.c_str(), t.ratio);
+                if (t.ratio < kMinContrast) weak += line;
+                if (t.ratio < worst) {
+                    worst = t.ratio;
+                    worstText = summary(name, lang) + line;
+                }
+            }
+            EXPECT_TRUE(weak.empty()) << summary(name, lang) << ":" << weak;
+        }
+    }
+    std::printf("lowest contrast: %s\n", worstText.c_str());
+}
+
+// How far the small window's picture, scaled up, lies from the large one, judged on 8 x 8
+// blocks of the large picture (one block is 4 x 4 pixels of the small one): glyphs hinted at
+// half size land a pixel or two off, and lines of one canvas unit fade at half scale, which
+// averaging over a block evens out; a thing drawn at another size or place does not.
+struct PictureDifference {
+    double share;  // of the blocks whose colours differ by more than kBlockTolerance
+    int largest;   // the largest difference of one block, 0 to 255
+};
+constexpr int kBlock = 8;
+constexpr int kBlockTolerance = 32;
+
+PictureDifference compare(const QImage& small, const QImage& large) {
+    const QImage up = small.scaled(large.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QSize blocks = large.size() / kBlock;
+    const QImage a = up.scaled(blocks, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage b = large.scaled(blocks, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    int over = 0, largest = 0;
+    for (int y = 0; y < blocks.height(); ++y)
+        for (int x = 0; x < blocks.width(); ++x) {
+            const int d = difference(a.pixel(x, y), b.pixel(x, y));
+            largest = std::max(largest, d);
+            if (d > kBlockTolerance) ++over;
+        }
+    return {static_cast<double>(over) / (blocks.width() * blocks.height()), largest};
+}
+
+// The bars of a wide window are one colour, the one the canvas shows along its sides.
+std::string barsAgainstCanvas(const QImage& wide) {
+    const int canvasWidth = static_cast<int>(1080.0 * wide.height() / 1920);
+    const int left = (wide.width() - canvasWidth) / 2 - 2, right = wide.width() - left;
+    std::map<QRgb, int> edge;
+    for (int y = 0; y < wide.height(); ++y) {
+        ++edge[wide.pixel(left + 4, y)];
+        ++edge[wide.pixel(right - 5, y)];
+    }
+    const QRgb canvas = std::max_element(edge.begin(), edge.end(), [](auto& a, auto& b) {
+                            return a.second < b.second;
+                        })->first;
+    int worst = 0;
+    for (int y = 0; y < wide.height(); ++y)
+        for (int x = 0; x < wide.width(); ++x)
+            if (x < left || x >= right) worst = std::max(worst, difference(wide.pixel(x, y), canvas));
+    if (worst <= 3) return {};
+    char line[120];
+    std::snprintf(line, sizeof line, "the bars differ from the canvas's side colour #%06X by up to %d",
+                  canvas & 0xFFFFFF, worst);
+    return line;
+}
+
+// Measured over the tour (both languages): at most 0.43 % of the blocks differ by more than
+// 32 and no block by more than 80; the drop-down list drawn outside the scaled canvas made
+// 8.3 % and 208.
+TEST(LookTour, SamePictureAtEverySize) {
+    for (const char* lang : {"en", "ja"}) {
+        for (auto& [name, fn] : nbshots::tour()) {
+            SCOPED_TRACE(summary(name, lang));
+            const PictureDifference d = compare(render(fn, lang, {540, 960}), render(fn, lang, {1080, 1920}));
+            EXPECT_LE(d.share, 0.015);
+            EXPECT_LE(d.largest, 140);
+            EXPECT_EQ(barsAgainstCanvas(render(fn, lang, {1920, 1080})), "");
+        }
+    }
+}

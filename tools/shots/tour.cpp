@@ -1,0 +1,33 @@
+// The registry of the tour's states, shared by the renderer and the look tests.
+#include <QFile>
+
+#include "shots.h"
+#include "state/scene_names.h"
+
+namespace nbshots {
+namespace {
+std::map<std::string, ShotFn>& defined() {
+    static std::map<std::string, ShotFn> s;
+    return s;
+}
+}  // namespace
+
+bool add(const std::string& name, ShotFn fn) {
+    defined()[name] = std::move(fn);
+    return true;
+}
+
+std::map<std::string, ShotFn> tour() {
+    auto all = defined();
+    // Every scene with a layout gets a plain picture unless a definition names it.
+    for (const char* s : nb::scenes::kAll) {
+        if (all.count(s) || !QFile::exists(QString(":/scenes/") + s + ".qml")) continue;
+        all[s] = [s](nbtest::Harness& h) {
+            h.load(s);
+            h.run(0.5f);
+        };
+    }
+    return all;
+}
+
+}  // namespace nbshots
