@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QLoggingCategory>
 #include <iostream>
 
 #include "platform/app.h"
@@ -44,7 +43,7 @@ int main(int argc, char** argv) {
     }
     QCoreApplication::setApplicationName("nback");  // data in ~/.local/share/nback
     QCoreApplication::setApplicationVersion(NBACK_VERSION);
-    QLoggingCategory::setFilterRules(cmd.verbose ? "nback.info=true" : "nback.info=false");
+    nb::setLogVerbosity(cmd.verbose);
     if (cmd.action == nb::CommandLine::Action::ExportCsv) return exportWithoutWindow(argc, argv, cmd);
 
     QApplication qapp(argc, argv);  // Qt Charts draws through widgets' graphics view

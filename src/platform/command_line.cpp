@@ -1,6 +1,7 @@
 #include "platform/command_line.h"
 
 #include <QCommandLineParser>
+#include <QLoggingCategory>
 #include <QStringList>
 
 namespace nb {
@@ -32,6 +33,10 @@ std::string helpText() {
            "  --verbose             Print the diagnostic log.\n"
            "  -h, --help            Show this help and exit.\n"
            "  --version             Show the version and exit.\n";
+}
+
+void setLogVerbosity(bool verbose) {
+    QLoggingCategory::setFilterRules(verbose ? "nback.info=true" : "nback.info=false");
 }
 
 std::string versionText() { return std::string("nback ") + NBACK_VERSION + "\n"; }

@@ -24,4 +24,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args);
 std::string helpText();
 std::string versionText();
 
+// Without --verbose the diagnostic log stays quiet; faults and warnings still show.
+void setLogVerbosity(bool verbose);
+
 }  // namespace nb

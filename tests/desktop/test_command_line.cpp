@@ -3,7 +3,11 @@
 // a data folder into the home.
 #include <gtest/gtest.h>
 
+#include <QLoggingCategory>
+
 #include "desktop_support.h"
+#include "platform/command_line.h"
+#include "platform/services.h"
 
 using desktoptest::ChildHome;
 
@@ -93,6 +97,46 @@ TEST(CommandLine, ExportNeedsNoDisplayAndTouchesNoDataFolder) {
         EXPECT_EQ(lines(bad.err), 1u) << c.name << ": " << bad.err;
         EXPECT_NE(bad.err.find(c.target.toStdString()), std::string::npos) << bad.err;
     }
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::pair<QtMsgType, std::string>> shown;
+void keep(QtMsgType type, const QMessageLogContext&, const QString& m) {
+    shown.emplace_back(type, m.toStdString());
+}
+
+// What reaches the terminal through the app's log, with and without --verbose.
+TEST(CommandLine, VerboseShowsTheDiagnosticLogAndFaultsAlwaysShow) {
+    const auto log = nb::makeQtLog();
+    struct Case {
+        bool verbose;
+        std::vector<std::string> want;
+    };
+    const Case cases[] = {
+        {false, {"ERROR: the packaged file is empty", "operation failed (x): y", "no audio device"}},
+        {true, {"handleRewardedAdLoaded event received", "ERROR: the packaged file is empty",
+                "operation failed (x): y", "no audio device"}},
+    };
+    for (const auto& c : cases) {
+        nb::setLogVerbosity(c.verbose);
+        shown.clear();
+        QtMessageHandler previous = qInstallMessageHandler(keep);
+        log->write("handleRewardedAdLoaded event received");
+        log->write("ERROR: the packaged file is empty");
+        log->write("operation failed (x): y");
+        log->warn("no audio device");
+        qInstallMessageHandler(previous);
+        std::vector<std::string> got;
+        for (const auto& [type, text] : shown) got.push_back(text);
+        EXPECT_EQ(got, c.want) << "verbose " << c.verbose;
+        for (const auto& [type, text] : shown) {
+            if (text != "handleRewardedAdLoaded event received") EXPECT_EQ(type, QtWarningMsg) << text;
+        }
+    }
+    QLoggingCategory::setFilterRules("");
 }
 
 }  // namespace
