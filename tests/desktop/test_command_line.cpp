@@ -133,7 +133,9 @@ TEST(CommandLine, VerboseShowsTheDiagnosticLogAndFaultsAlwaysShow) {
         for (const auto& [type, text] : shown) got.push_back(text);
         EXPECT_EQ(got, c.want) << "verbose " << c.verbose;
         for (const auto& [type, text] : shown) {
-            if (text != "handleRewardedAdLoaded event received") EXPECT_EQ(type, QtWarningMsg) << text;
+            if (text != "handleRewardedAdLoaded event received") {
+                EXPECT_EQ(type, QtWarningMsg) << text;
+            }
         }
     }
     QLoggingCategory::setFilterRules("");
