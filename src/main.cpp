@@ -1,6 +1,7 @@
 // The desktop entry point: options, the app, the first scene.
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QIcon>
 #include <iostream>
 
