@@ -56,8 +56,9 @@ void bareRead(benchmark::State& state, sqlite3* db) {
     size_t rows = 0;
     for (auto _ : state) {
         sqlite3_stmt* statement = nullptr;
-        check(sqlite3_prepare_v2(db, text.data(), static_cast<int>(text.size()), &statement, nullptr),
-              db, "prepare");
+        check(
+            sqlite3_prepare_v2(db, text.data(), static_cast<int>(text.size()), &statement, nullptr),
+            db, "prepare");
         rows = 0;
         const int columns = sqlite3_column_count(statement);
         while (sqlite3_step(statement) == SQLITE_ROW) {

@@ -30,22 +30,23 @@ int main(int argc, char** argv) {
     // Read before any application object exists: that one needs a display.
     const nb::CommandLine cmd = nb::parseCommandLine(std::vector<std::string>(argv, argv + argc));
     switch (cmd.action) {
-    case nb::CommandLine::Action::Refuse:
-        std::cerr << "nback: " << cmd.error << " See nback --help.\n";
-        return 2;
-    case nb::CommandLine::Action::Help:
-        std::cout << nb::helpText();
-        return 0;
-    case nb::CommandLine::Action::Version:
-        std::cout << nb::versionText();
-        return 0;
-    default:
-        break;
+        case nb::CommandLine::Action::Refuse:
+            std::cerr << "nback: " << cmd.error << " See nback --help.\n";
+            return 2;
+        case nb::CommandLine::Action::Help:
+            std::cout << nb::helpText();
+            return 0;
+        case nb::CommandLine::Action::Version:
+            std::cout << nb::versionText();
+            return 0;
+        default:
+            break;
     }
     QCoreApplication::setApplicationName("nback");  // data in ~/.local/share/nback
     QCoreApplication::setApplicationVersion(NBACK_VERSION);
     nb::setLogVerbosity(cmd.verbose);
-    if (cmd.action == nb::CommandLine::Action::ExportCsv) return exportWithoutWindow(argc, argv, cmd);
+    if (cmd.action == nb::CommandLine::Action::ExportCsv)
+        return exportWithoutWindow(argc, argv, cmd);
 
     QApplication qapp(argc, argv);  // Qt Charts draws through widgets' graphics view
     QGuiApplication::setApplicationDisplayName("N-Back");
@@ -54,8 +55,10 @@ int main(int argc, char** argv) {
     nb::AppOptions options = cmd.app;
     options.rememberWindow = true;
     nb::App app(options);
-    if (cmd.fullScreen) app.setFullScreen(true);
-    else app.show();
+    if (cmd.fullScreen)
+        app.setFullScreen(true);
+    else
+        app.show();
     app.start(nb::scenes::kTitle);
     return qapp.exec();
 }

@@ -1,8 +1,8 @@
 #include "platform/app.h"
 
 #include <QDir>
-#include <QEvent>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
 #include <QGuiApplication>
 #include <QQmlContext>
@@ -14,13 +14,12 @@
 #include <QSaveFile>
 #include <QScreen>
 #include <QTimer>
+#include <functional>
 
 #include "platform/engine.h"
 #include "platform/scene_bridge.h"
 #include "platform/sound_item.h"
 #include "platform/window_geometry.h"
-
-#include <functional>
 
 namespace nb {
 

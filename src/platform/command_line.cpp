@@ -7,7 +7,9 @@
 namespace nb {
 
 namespace {
-QString qs(const std::string& s) { return QString::fromStdString(s); }
+QString qs(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 CommandLine refuse(const QString& why) {
     CommandLine c;
@@ -39,7 +41,9 @@ void setLogVerbosity(bool verbose) {
     QLoggingCategory::setFilterRules(verbose ? "nback.info=true" : "nback.info=false");
 }
 
-std::string versionText() { return std::string("nback ") + NBACK_VERSION + "\n"; }
+std::string versionText() {
+    return std::string("nback ") + NBACK_VERSION + "\n";
+}
 
 CommandLine parseCommandLine(const std::vector<std::string>& args) {
     QStringList list;

@@ -1,8 +1,8 @@
 #include "platform/sound_item.h"
 
+#include <QAudioDevice>
 #include <QFile>
 #include <QLoggingCategory>
-#include <QAudioDevice>
 #include <QMediaDevices>
 #include <QSoundEffect>
 #include <QUrl>

@@ -14,7 +14,8 @@ constexpr int kFarAway = 1'000'000;
 WindowRect centredIn(const WindowRect& area, int width, int height) {
     const int top = area.y + kTitleBarAllowance;
     const int room = area.height - kTitleBarAllowance;
-    return {area.x + std::max(0, area.width - width) / 2, top + std::max(0, room - height) / 2, width, height};
+    return {area.x + std::max(0, area.width - width) / 2, top + std::max(0, room - height) / 2,
+            width, height};
 }
 
 std::optional<int> number(const std::string& text) {

@@ -75,6 +75,8 @@ inline std::vector<std::vector<std::string>> parseCsv(const std::string& text) {
     return rows;
 }
 
-inline std::vector<std::string> split(const std::string& line) { return parseCsv(line).at(0); }
+inline std::vector<std::string> split(const std::string& line) {
+    return parseCsv(line).at(0);
+}
 
 }  // namespace desktoptest

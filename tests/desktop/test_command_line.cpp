@@ -13,7 +13,9 @@ using desktoptest::ChildHome;
 
 namespace {
 
-size_t lines(const std::string& s) { return std::count(s.begin(), s.end(), '\n'); }
+size_t lines(const std::string& s) {
+    return std::count(s.begin(), s.end(), '\n');
+}
 
 TEST(CommandLine, HelpAndVersionWorkWithoutADisplay) {
     ChildHome home;
@@ -116,9 +118,11 @@ TEST(CommandLine, VerboseShowsTheDiagnosticLogAndFaultsAlwaysShow) {
         std::vector<std::string> want;
     };
     const Case cases[] = {
-        {false, {"ERROR: the packaged file is empty", "operation failed (x): y", "no audio device"}},
-        {true, {"handleRewardedAdLoaded event received", "ERROR: the packaged file is empty",
-                "operation failed (x): y", "no audio device"}},
+        {false,
+         {"ERROR: the packaged file is empty", "operation failed (x): y", "no audio device"}},
+        {true,
+         {"handleRewardedAdLoaded event received", "ERROR: the packaged file is empty",
+          "operation failed (x): y", "no audio device"}},
     };
     for (const auto& c : cases) {
         nb::setLogVerbosity(c.verbose);

@@ -100,7 +100,8 @@ protected:
         h->load("TotalsScene");
         EXPECT_TRUE(h->tap("exportButton"));
         QObject* dialog = h->find("exportDialog").object();
-        EXPECT_TRUE(dialog && dialog->property("visible").toBool()) << "the save dialog is not open";
+        EXPECT_TRUE(dialog && dialog->property("visible").toBool())
+            << "the save dialog is not open";
         return dialog;
     }
     // As the player does: the folder, the name typed into the dialog's own field, a button.
@@ -168,7 +169,8 @@ TEST_F(ExportTest, CommandLineExportsTheSamePlays) {
     store(ps);
     desktoptest::ChildHome home;
     const QString file = home.path("plays.csv");
-    const auto r = home.run({"--export-csv", file, "--data-dir", QString::fromStdString(h->dataDir())});
+    const auto r =
+        home.run({"--export-csv", file, "--data-dir", QString::fromStdString(h->dataDir())});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err, "");
     expectExportOf(ps, readAll(file));

@@ -104,7 +104,8 @@ TEST_F(WindowTest, DamagedOrOffScreenStateGivesASensibleWindow) {
     const Case cases[] = {
         {"garbage", "\x01garbage\xff", nb::firstWindow(area)},
         {"empty", "", nb::firstWindow(area)},
-        {"a screen that is gone", nb::windowStateText({{area.x + area.width + 5000, 100, 300, 533}, false}),
+        {"a screen that is gone",
+         nb::windowStateText({{area.x + area.width + 5000, 100, 300, 533}, false}),
          nb::placeWindow({area.x + area.width + 5000, 100, 300, 533}, {area})},
     };
     for (const auto& c : cases) {
@@ -131,7 +132,8 @@ TEST_F(WindowTest, CtrlQInAPlayStoresNothing) {
     ASSERT_EQ(h.scene(), "PlayScene");
     pressCtrlQ(h.app().window());
     EXPECT_FALSE(h.app().window()->isVisible());
-    const auto rows = nb::SqliteDatabase("nback.db").executeQuery("select count(*) as n from score;");
+    const auto rows =
+        nb::SqliteDatabase("nback.db").executeQuery("select count(*) as n from score;");
     ASSERT_TRUE(rows);
     EXPECT_EQ(rows->rows.at(0).text("n"), "0");
 }

@@ -55,10 +55,15 @@ TEST(WindowGeometry, RememberedWindowComesBackOnAScreen) {
         {"where it was", {100, 50, 300, 533}, {laptop, monitor}, {100, 50, 300, 533}},
         {"on the second screen", {1500, 100, 585, 900}, {laptop, monitor}, {1500, 100, 585, 900}},
         {"second screen gone: centred on the primary, shrunk to fit",
-         {1500, 100, 585, 900}, {laptop}, {478, 40, 410, 728}},
+         {1500, 100, 585, 900},
+         {laptop},
+         {478, 40, 410, 728}},
         {"far away", {5000, 3000, 300, 533}, {laptop, monitor}, {533, 137, 300, 533}},
         {"title bar above the screen", {100, -200, 300, 533}, {laptop}, {533, 137, 300, 533}},
-        {"partly off the right edge: pulled in", {1200, 100, 300, 533}, {laptop}, {1066, 100, 300, 533}},
+        {"partly off the right edge: pulled in",
+         {1200, 100, 300, 533},
+         {laptop},
+         {1066, 100, 300, 533}},
         {"below the minimum", {100, 50, 100, 100}, {laptop}, {100, 50, 270, 480}},
         {"larger than its screen", {0, 40, 1000, 1800}, {laptop}, {0, 40, 410, 728}},
         {"no screens known: as remembered", {10, 20, 300, 533}, {}, {10, 20, 300, 533}},
@@ -77,8 +82,8 @@ TEST(WindowGeometry, StateFileRoundTripsAndAnythingDamagedGivesNoState) {
         "",
         "garbage",
         "\x01\x02\xff\xfe",
-        "x=1\ny=2\nwidth=300\nheight=533\n",                      // a key missing
-        "x=1\ny=2\nwidth=300\nheight=533\nfullscreen=2\n",        // not a flag
+        "x=1\ny=2\nwidth=300\nheight=533\n",                // a key missing
+        "x=1\ny=2\nwidth=300\nheight=533\nfullscreen=2\n",  // not a flag
         "x=abc\ny=2\nwidth=300\nheight=533\nfullscreen=0\n",
         "x=1\ny=2\nwidth=0\nheight=533\nfullscreen=0\n",
         "x=1\ny=2\nwidth=-300\nheight=533\nfullscreen=0\n",
