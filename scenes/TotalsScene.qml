@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Dialogs
 import "common"
 
 SceneBase {
@@ -99,5 +100,26 @@ SceneBase {
             icon: "ICON_CALENDAR"
             text: scene.japanese ? "プレイカレンダー" : "Play calendar"
         }
+    }
+
+    NButton {
+        objectName: "exportButton"
+        handler: "onExport"
+        image: "BTN_SECONDARY"
+        x: 60; y: 1760
+        width: 960; height: 120
+        fontSize: Theme.fontSmall
+        text: scene.japanese ? "プレイ履歴をCSVに書き出す" : "Export play history (CSV)"
+    }
+    FileDialog {
+        objectName: "exportDialog"
+        // The chosen file as a local path, read by the director.
+        readonly property string text: decodeURIComponent(selectedFile.toString().replace(/^file:\/\//, ""))
+        title: scene.japanese ? "プレイ履歴の書き出し" : "Export play history"
+        fileMode: FileDialog.SaveFile
+        acceptLabel: scene.japanese ? "保存" : "Save"
+        defaultSuffix: "csv"
+        nameFilters: [scene.japanese ? "CSVファイル (*.csv)" : "CSV files (*.csv)"]
+        onAccepted: scene.call("onExportChosen")
     }
 }

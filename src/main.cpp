@@ -1,39 +1,64 @@
 // The desktop entry point: options, the app, the first scene.
 
 #include <QApplication>
-#include <QCommandLineParser>
+#include <QGuiApplication>
 #include <QIcon>
+#include <iostream>
 
 #include "platform/app.h"
+#include "platform/command_line.h"
+#include "state/record_failure.h"
 #include "state/scene_names.h"
+#include "stats/play_history_export.h"
+
+namespace {
+// --export-csv: the records only, no window, so no display is needed.
+int exportWithoutWindow(int argc, char** argv, const nb::CommandLine& cmd) {
+    QCoreApplication core(argc, argv);
+    nb::Services::install(nb::appServices(cmd.app));
+    try {
+        nb::exportPlayHistory(cmd.exportPath);
+    } catch (const nb::RecordError& e) {
+        std::cerr << "nback: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
+}  // namespace
 
 int main(int argc, char** argv) {
+    // Read before any application object exists: that one needs a display.
+    const nb::CommandLine cmd = nb::parseCommandLine(std::vector<std::string>(argv, argv + argc));
+    switch (cmd.action) {
+        case nb::CommandLine::Action::Refuse:
+            std::cerr << "nback: " << cmd.error << " See nback --help.\n";
+            return 2;
+        case nb::CommandLine::Action::Help:
+            std::cout << nb::helpText();
+            return 0;
+        case nb::CommandLine::Action::Version:
+            std::cout << nb::versionText();
+            return 0;
+        default:
+            break;
+    }
+    QCoreApplication::setApplicationName("nback");  // data in ~/.local/share/nback
+    QCoreApplication::setApplicationVersion(NBACK_VERSION);
+    nb::setLogVerbosity(cmd.verbose);
+    if (cmd.action == nb::CommandLine::Action::ExportCsv)
+        return exportWithoutWindow(argc, argv, cmd);
+
     QApplication qapp(argc, argv);  // Qt Charts draws through widgets' graphics view
-    QApplication::setApplicationName("nback");  // data in ~/.local/share/nback
-    QApplication::setApplicationDisplayName("N-Back");
-    QApplication::setApplicationVersion(NBACK_VERSION);
-    QApplication::setWindowIcon(QIcon(":/images/AppIcon.svg"));
+    QGuiApplication::setApplicationDisplayName("N-Back");
+    QGuiApplication::setWindowIcon(QIcon(":/images/AppIcon.svg"));
 
-    QCommandLineParser p;
-    p.setApplicationDescription("Dual N-back memory trainer.");
-    p.addHelpOption();
-    p.addVersionOption();
-    QCommandLineOption dataDir("data-dir", "Folder for records and preferences.", "DIR");
-    QCommandLineOption packagedDir("packaged-dir", "Folder holding the packaged databases.", "DIR");
-    QCommandLineOption lang("lang", "Language of the texts: ja or en.", "LANG");
-    QCommandLineOption fullScreen("fullscreen", "Start in full screen (F11 toggles).");
-    QCommandLineOption mute("mute", "Play no sound.");
-    p.addOptions({dataDir, packagedDir, lang, fullScreen, mute});
-    p.process(qapp);
-
-    nb::AppOptions o;
-    o.dataDir = p.value(dataDir).toStdString();
-    o.packagedDir = p.value(packagedDir).toStdString();
-    o.lang = p.value(lang).toStdString();
-    o.mute = p.isSet(mute);
-    nb::App app(o);
-    if (p.isSet(fullScreen)) app.setFullScreen(true);
-    else app.show();
+    nb::AppOptions options = cmd.app;
+    options.rememberWindow = true;
+    nb::App app(options);
+    if (cmd.fullScreen)
+        app.setFullScreen(true);
+    else
+        app.show();
     app.start(nb::scenes::kTitle);
     return qapp.exec();
 }

@@ -24,7 +24,7 @@ Rectangle {
         }
     }
     Shortcut {
-        sequences: [StandardKey.Quit]
+        sequence: "Ctrl+Q"  // StandardKey.Quit is empty where the platform has no key theme
         onActivated: Qt.quit()
     }
     Shortcut {

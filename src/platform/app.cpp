@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEvent>
+#include <QFile>
 #include <QGuiApplication>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -9,11 +11,15 @@
 #include <QQuickView>
 #include <QQuickWindow>
 #include <QQuickStyle>
+#include <QSaveFile>
+#include <QScreen>
 #include <QTimer>
+#include <functional>
 
 #include "platform/engine.h"
 #include "platform/scene_bridge.h"
 #include "platform/sound_item.h"
+#include "platform/window_geometry.h"
 
 namespace nb {
 
@@ -28,13 +34,34 @@ struct App::Impl {
     SceneBridge* bridge = nullptr;
     QElapsedTimer clock;
     bool loop = true;
+    std::string windowFile;  // empty: the window is not remembered
+    WindowState window;
+    bool windowSaved = false;
 };
 
-App::App(const AppOptions& o, Services s) : d_(std::make_unique<Impl>()) {
+namespace {
+// QQuickWindow::closing carries a private type, so the close event is watched instead.
+class CloseWatcher : public QObject {
+public:
+    CloseWatcher(std::function<void()> onClose, QObject* parent)
+        : QObject(parent), onClose_(std::move(onClose)) {}
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Close) onClose_();
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    std::function<void()> onClose_;
+};
+
+QRect toQRect(const WindowRect& r) { return QRect(r.x, r.y, r.width, r.height); }
+WindowRect fromQRect(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
+}  // namespace
+
+Services appServices(const AppOptions& o, Services s) {
     if (s.dataDir.empty()) s.dataDir = o.dataDir;
     if (s.dataDir.empty()) s.dataDir = qEnvironmentVariable("NBACK_DATA_DIR").toStdString();
     if (s.dataDir.empty()) s.dataDir = defaultDataDir();
-    QDir().mkpath(QString::fromStdString(s.dataDir));
     if (s.packagedDir.empty()) s.packagedDir = o.packagedDir;
     if (s.packagedDir.empty()) s.packagedDir = "qrc:///data";
     if (!s.log) s.log = makeQtLog();
@@ -46,7 +73,14 @@ App::App(const AppOptions& o, Services s) : d_(std::make_unique<Impl>()) {
     else if (o.lang == "en") s.japanese = false;
     else s.japanese = systemLanguageIsJapanese();
     if (s.adUnitId.empty()) s.adUnitId = qEnvironmentVariable("NBACK_AD_UNIT_ID").toStdString();
+    return s;
+}
+
+App::App(const AppOptions& o, Services given) : d_(std::make_unique<Impl>()) {
+    Services s = appServices(o, std::move(given));
+    QDir().mkpath(QString::fromStdString(s.dataDir));
     const bool japanese = s.japanese;
+    const std::string windowFile = files::join(s.dataDir, "window.ini");
     Services::install(std::move(s));
 
     SoundItem::setMuted(o.mute);
@@ -68,9 +102,13 @@ App::App(const AppOptions& o, Services s) : d_(std::make_unique<Impl>()) {
         setFullScreen(d_->view->windowState() != Qt::WindowFullScreen);
     });
     d_->view->rootContext()->setContextProperty("scene", d_->bridge);
+    // Qt.quit() of the layouts' quit shortcut: a view's engine is connected to nothing else.
+    QObject::connect(d_->view->engine(), &QQmlEngine::quit, d_->view.get(), &QWindow::close,
+                     Qt::QueuedConnection);
     d_->view->setSource(QUrl("qrc:/scenes/common/Root.qml"));
-    d_->view->resize(o.width, o.height);
-    d_->view->setMinimumSize(QSize(270, 480));
+    d_->view->setMinimumSize(QSize(kMinWindowWidth, kMinWindowHeight));
+    if (o.rememberWindow) placeFirstWindow(windowFile);
+    else d_->view->resize(o.width, o.height);
     QQuickItem* host = d_->view->rootObject()
                            ? d_->view->rootObject()->findChild<QQuickItem*>("sceneHost")
                            : nullptr;
@@ -88,13 +126,17 @@ App::App(const AppOptions& o, Services s) : d_(std::make_unique<Impl>()) {
 }
 
 App::~App() {
+    saveWindowState();
     Engine::instance().detach();
     d_->view.reset();
 }
 
 QQuickView* App::window() const { return d_->view.get(); }
 
-void App::show() { d_->view->show(); }
+void App::show() {
+    if (d_->window.fullScreen) d_->view->showFullScreen();
+    else d_->view->show();
+}
 
 void App::start(const std::string& scene) {
     d_->clock.start();
@@ -105,6 +147,53 @@ void App::start(const std::string& scene) {
 void App::setFullScreen(bool on) {
     if (on) d_->view->showFullScreen();
     else d_->view->showNormal();
+}
+
+void App::placeFirstWindow(const std::string& stateFile) {
+    QQuickView* view = d_->view.get();
+    std::vector<WindowRect> screens;
+    if (QScreen* primary = QGuiApplication::primaryScreen())
+        screens.push_back(fromQRect(primary->availableGeometry()));
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen != QGuiApplication::primaryScreen())
+            screens.push_back(fromQRect(screen->availableGeometry()));
+
+    std::optional<WindowState> remembered;
+    QFile f(QString::fromStdString(stateFile));
+    if (f.size() < 4096 && f.open(QIODevice::ReadOnly))
+        remembered = parseWindowState(f.readAll().toStdString());
+    if (remembered) {
+        d_->window.normal = placeWindow(remembered->normal, screens);
+        d_->window.fullScreen = remembered->fullScreen;
+    } else if (!screens.empty()) {
+        d_->window.normal = firstWindow(screens.front());
+    } else {
+        d_->window.normal = {0, 0, 540, 960};
+    }
+    view->setGeometry(toQRect(d_->window.normal));
+    d_->windowFile = stateFile;
+
+    // Only a plain window's area is its size to come back to; full screen is a flag.
+    const auto track = [this] {
+        if (d_->view->windowStates() == Qt::WindowNoState && d_->view->isVisible())
+            d_->window.normal = fromQRect(d_->view->geometry());
+    };
+    for (auto signal : {&QWindow::xChanged, &QWindow::yChanged, &QWindow::widthChanged,
+                        &QWindow::heightChanged})
+        QObject::connect(view, signal, view, track);
+    view->installEventFilter(new CloseWatcher([this] { saveWindowState(); }, view));
+}
+
+// Once, while the window is still shown: on its closing, else when the app goes.
+void App::saveWindowState() {
+    if (d_->windowFile.empty() || d_->windowSaved || !d_->view->isVisible()) return;
+    d_->windowSaved = true;
+    d_->window.fullScreen = d_->view->windowStates().testFlag(Qt::WindowFullScreen);
+    QSaveFile f(QString::fromStdString(d_->windowFile));
+    const std::string text = windowStateText(d_->window);
+    if (!f.open(QIODevice::WriteOnly) || f.write(text.data(), qint64(text.size())) < 0 ||
+        !f.commit())
+        log::write("the window's size and place could not be kept in " + d_->windowFile);
 }
 
 }  // namespace nb

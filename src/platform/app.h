@@ -18,9 +18,16 @@ struct AppOptions {
     bool softwareRendering = false;
     bool mute = false;
     bool frameLoop = true;    // false: the caller drives Engine::frame itself
+    // true: the first window fits the screen, and size, place and full screen come back at
+    // the next start (window.ini in the data folder); false: width x height, nothing kept.
+    bool rememberWindow = false;
     int width = 540;
     int height = 960;
 };
+
+// The services as the app sets them up from its options (the members of `given` that are set
+// are kept). Makes no folder and no file, so a command without a window can use it too.
+Services appServices(const AppOptions& options, Services given = {});
 
 class App {
 public:
@@ -31,11 +38,13 @@ public:
     App& operator=(const App&) = delete;
 
     QQuickView* window() const;
-    void show();
+    void show();  // as remembered: in full screen when the window was left so
     void start(const std::string& scene = "TitleScene");
     void setFullScreen(bool on);
 
 private:
+    void placeFirstWindow(const std::string& stateFile);
+    void saveWindowState();
     struct Impl;
     std::unique_ptr<Impl> d_;
 };

@@ -147,9 +147,22 @@ public:
     }
 };
 
+// Info lines are the diagnostic log, hidden unless --verbose; faults are warnings, shown.
 class QtLog : public LogSink {
 public:
-    void write(const std::string& line) override { qCInfo(lcGame).noquote() << qs(line); }
+    void write(const std::string& line) override {
+        if (isFault(line)) qCWarning(lcGame).noquote() << qs(line);
+        else qCInfo(lcGame).noquote() << qs(line);
+    }
+    void warn(const std::string& line) override { qCWarning(lcGame).noquote() << qs(line); }
+
+private:
+    // The engine's and the record layer's fault lines, which predate warn().
+    static bool isFault(const std::string& line) {
+        for (const char* start : {"ERROR", "operation failed", "cannot load scene", "layout error"})
+            if (line.rfind(start, 0) == 0) return true;
+        return false;
+    }
 };
 
 // Writes through a temporary name and renames, so a crash never leaves a half file at dst.
@@ -208,6 +221,10 @@ namespace log {
 void write(const std::string& line) {
     if (storage().log) storage().log->write(line);
     else qCInfo(lcGame).noquote() << qs(line);
+}
+void warn(const std::string& line) {
+    if (storage().log) storage().log->warn(line);
+    else qCWarning(lcGame).noquote() << qs(line);
 }
 }  // namespace log
 

@@ -48,7 +48,9 @@ public:
 class LogSink {
 public:
     virtual ~LogSink() = default;
-    virtual void write(const std::string& line) = 0;
+    virtual void write(const std::string& line) = 0;  // the diagnostic log (--verbose)
+    // Something the player should know even without --verbose.
+    virtual void warn(const std::string& line) { write(line); }
 };
 
 // Fetches a packaged file given as a URL ("qrc:///data/nback.db").
@@ -96,6 +98,7 @@ int32_t range(int32_t lo, int32_t hiExclusive);
 
 namespace log {
 void write(const std::string& line);
+void warn(const std::string& line);
 }
 
 namespace locale {

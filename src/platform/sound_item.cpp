@@ -1,6 +1,9 @@
 #include "platform/sound_item.h"
 
+#include <QAudioDevice>
 #include <QFile>
+#include <QLoggingCategory>
+#include <QMediaDevices>
 #include <QSoundEffect>
 #include <QUrl>
 
@@ -10,7 +13,23 @@ namespace nb {
 
 namespace {
 bool allMuted = false;
+
+void dropMessage(QtMsgType, const QMessageLogContext&, const QString&) {}
+
+// Without a device Qt's audio backend complains on every sound made; one line says it once,
+// and no sound object is made at all. A device plugged in later needs a restart.
+bool audioDeviceAvailable() {
+    static const bool available = [] {
+        const bool verbose = QLoggingCategory("nback").isInfoEnabled();
+        QtMessageHandler previous = verbose ? nullptr : qInstallMessageHandler(dropMessage);
+        const bool any = !QMediaDevices::audioOutputs().isEmpty();
+        if (!verbose) qInstallMessageHandler(previous);
+        if (!any) log::warn("no audio device found: the game plays without sound");
+        return any;
+    }();
+    return available;
 }
+}  // namespace
 
 SoundItem::SoundItem(QObject* parent) : QObject(parent) {}
 SoundItem::~SoundItem() = default;
@@ -32,7 +51,7 @@ void SoundItem::setSource(const QString& s) {
 }
 
 QSoundEffect* SoundItem::effect(const QString& name) {
-    if (allMuted || name.isEmpty() || !soundExists(name)) return nullptr;
+    if (allMuted || name.isEmpty() || !soundExists(name) || !audioDeviceAvailable()) return nullptr;
     auto* e = new QSoundEffect(this);
     e->setSource(QUrl("qrc:/sounds/" + name + ".wav"));
     return e;
@@ -53,7 +72,7 @@ void SoundItem::playClip(const QString& clip) {
     ++playCount_;
     lastClip_ = clip;
     emit played();
-    if (allMuted) return;
+    if (allMuted || !audioDeviceAvailable()) return;
     if (!clip_ || clip_->source() != QUrl("qrc:/sounds/" + clip + ".wav")) {
         delete clip_;
         clip_ = effect(clip);

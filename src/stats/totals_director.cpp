@@ -2,6 +2,7 @@
 
 #include "platform/memtable.h"
 #include "records/sqlite_database.h"
+#include "stats/play_history_export.h"
 #include "state/fade_manager.h"
 #include "state/scene_names.h"
 #include "state/session.h"
@@ -23,6 +24,7 @@ void TotalsDirector::start() {
     totalQuestionsText_ = find("totalQuestionsText");
     playCountText_ = find("playCountText");
     averagePerDayText_ = find("averagePerDayText");
+    exportDialog_ = find("exportDialog");
 
     SqliteDatabase db1("nback.db");
     if (auto v = aggregate(db1, "select sum(ptime) as sum_ptime from score;", "sum_ptime")) {
@@ -76,6 +78,11 @@ void TotalsDirector::openCalendar() {
     FadeManager::fadeOut(scenes::kCalendar);
 }
 
+void TotalsDirector::askExportFile() { exportDialog_.setActive(true); }
+
+// A failure raises the record-failure notice on this screen.
+void TotalsDirector::exportToChosenFile() { exportPlayHistory(exportDialog_.text()); }
+
 namespace {
 void setupTotals(Scene& s) {
     auto& d = s.root().addComponent<TotalsDirector>();
@@ -83,6 +90,8 @@ void setupTotals(Scene& s) {
     s.handle("onOpenRanking", [&d] { d.openRanking(); });
     s.handle("onOpenGraph", [&d] { d.openGraph(); });
     s.handle("onOpenCalendar", [&d] { d.openCalendar(); });
+    s.handle("onExport", [&d] { d.askExportFile(); });
+    s.handle("onExportChosen", [&d] { d.exportToChosenFile(); });
 }
 NB_REGISTER_SCENE("TotalsScene", setupTotals);
 }  // namespace

@@ -16,6 +16,8 @@ public:
     void openRanking();
     void openGraph();
     void openCalendar();
+    void askExportFile();  // the save dialog; a cancelled one does nothing
+    void exportToChosenFile();
 
     int32_t totalPlaySeconds = 0;
     int32_t totalQuestions = 0;
@@ -26,6 +28,7 @@ private:
     Node totalQuestionsText_;
     Node playCountText_;
     Node averagePerDayText_;
+    Node exportDialog_;
 };
 
 }  // namespace nb

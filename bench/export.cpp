@@ -1,0 +1,115 @@
+// The play-history export over 100,000 stored plays: exportPlayHistory (read through the
+// access layer, CSV made, file written and renamed) beside the bare read of the same rows
+// on an open connection. Names: export/whole and export/bare_read.
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include "platform/services.h"
+#include "records/sqlite_database.h"
+#include "stats/play_history_export.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class DropLog : public nb::LogSink {
+public:
+    void write(const std::string&) override {}
+};
+
+constexpr int kPlays = 100000;
+
+void check(int rc, sqlite3* db, const char* what) {
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
+        throw std::runtime_error(std::string(what) + ": " + sqlite3_errmsg(db));
+}
+
+// Plays with varied values: a few a day over the years, both formats, all speeds.
+void fillPlays(sqlite3* db) {
+    const std::string fill =
+        "insert into score(pday,fc,mode,n,speed,ptime,new,quiz_num_all,ok_cnt,ok_per,num_ok,num,"
+        "sound_ok,sound,posi_ok,posi,combo) "
+        "with recursive k(i) as (select 0 union all select i + 1 from k where i < " +
+        std::to_string(kPlays - 1) +
+        ") select cast(strftime('%Y%m%d', '2016-01-01', '+' || (i / 30) || ' days') as integer),"
+        " 1 + i % 2, i % 2, 1 + i % 10, i % 3, 60 + i % 600, 0, 20 + i % 50, i % 20,"
+        " (i % 1000) / 10.0, i % 10, 10, i % 7, 10, i % 9, 10, i % 15 from k;";
+    check(sqlite3_exec(db, fill.c_str(), nullptr, nullptr, nullptr), db, "fill");
+}
+
+void exportWhole(benchmark::State& state, std::string target) {
+    size_t plays = 0;
+    for (auto _ : state) plays = nb::exportPlayHistory(target);
+    state.counters["plays"] = static_cast<double>(plays);
+    state.counters["bytes"] = static_cast<double>(fs::file_size(target));
+}
+
+void bareRead(benchmark::State& state, sqlite3* db) {
+    const std::string text = nb::kPlayHistoryQuery;
+    size_t rows = 0;
+    for (auto _ : state) {
+        sqlite3_stmt* statement = nullptr;
+        check(
+            sqlite3_prepare_v2(db, text.data(), static_cast<int>(text.size()), &statement, nullptr),
+            db, "prepare");
+        rows = 0;
+        const int columns = sqlite3_column_count(statement);
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            for (int c = 0; c < columns; ++c) {
+                if (sqlite3_column_type(statement, c) == SQLITE_FLOAT)
+                    benchmark::DoNotOptimize(sqlite3_column_double(statement, c));
+                else
+                    benchmark::DoNotOptimize(sqlite3_column_int(statement, c));
+            }
+            ++rows;
+        }
+        check(sqlite3_finalize(statement), db, "finalize");
+    }
+    state.counters["plays"] = static_cast<double>(rows);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string pattern = (fs::temp_directory_path() / "nb-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return 1;
+    const fs::path dataDir = pattern;
+
+    nb::Services services;
+    services.log = std::make_shared<DropLog>();
+    services.dataDir = dataDir.string();
+    services.packagedDir = std::string(NBACK_GEN_DIR) + "/data";
+    nb::Services::install(services);
+
+    int status = 0;
+    sqlite3* open = nullptr;
+    try {
+        const nb::SqliteDatabase first("nback.db");  // copies the packaged file
+        if (!first.usable) throw std::runtime_error("no packaged nback.db");
+        check(sqlite3_open_v2(first.path.c_str(), &open, SQLITE_OPEN_READWRITE, nullptr), open,
+              "open");
+        fillPlays(open);
+
+        benchmark::Initialize(&argc, argv);
+        benchmark::RegisterBenchmark("export/whole", exportWhole, (dataDir / "plays.csv").string())
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("export/bare_read", bareRead, open)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_export: %s\n", e.what());
+        status = 1;
+    }
+    sqlite3_close(open);
+    std::error_code ec;
+    fs::remove_all(dataDir, ec);
+    return status;
+}

@@ -1,0 +1,98 @@
+#include "platform/window_geometry.h"
+
+#include <algorithm>
+#include <charconv>
+#include <map>
+#include <sstream>
+
+namespace nb {
+
+namespace {
+// Larger than any desktop: a value past it is a damaged file, not a window.
+constexpr int kFarAway = 1'000'000;
+
+WindowRect centredIn(const WindowRect& area, int width, int height) {
+    const int top = area.y + kTitleBarAllowance;
+    const int room = area.height - kTitleBarAllowance;
+    return {area.x + std::max(0, area.width - width) / 2, top + std::max(0, room - height) / 2,
+            width, height};
+}
+
+std::optional<int> number(const std::string& text) {
+    int v = 0;
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, v);
+    if (ec != std::errc() || p != end || text.empty()) return std::nullopt;
+    return v;
+}
+}  // namespace
+
+WindowRect firstWindow(const WindowRect& available) {
+    int height = available.height - kTitleBarAllowance;
+    int width = (height * 9 + 8) / 16;
+    if (width > available.width) {
+        width = available.width;
+        height = (width * 16 + 4) / 9;
+    }
+    width = std::max(width, kMinWindowWidth);
+    height = std::max(height, kMinWindowHeight);
+    return centredIn(available, width, height);
+}
+
+WindowRect placeWindow(const WindowRect& remembered, const std::vector<WindowRect>& screens) {
+    if (screens.empty()) return remembered;
+    WindowRect w = remembered;
+    w.width = std::max(w.width, kMinWindowWidth);
+    w.height = std::max(w.height, kMinWindowHeight);
+    // The top edge carries the title bar: while it is on a screen the player can grab it.
+    const auto on = std::find_if(screens.begin(), screens.end(), [&](const WindowRect& s) {
+        return s.contains(w.x + w.width / 2, w.y);
+    });
+    const WindowRect& screen = on != screens.end() ? *on : screens.front();
+    if (w.width > screen.width || w.height > screen.height - kTitleBarAllowance) {
+        const WindowRect fit = firstWindow(screen);
+        w.width = fit.width;
+        w.height = fit.height;
+    }
+    if (on == screens.end()) return centredIn(screen, w.width, w.height);
+    w.x = std::clamp(w.x, screen.x, std::max(screen.x, screen.x + screen.width - w.width));
+    w.y = std::clamp(w.y, screen.y + kTitleBarAllowance,
+                     std::max(screen.y + kTitleBarAllowance, screen.y + screen.height - w.height));
+    return w;
+}
+
+std::optional<WindowState> parseWindowState(const std::string& text) {
+    std::map<std::string, int> values;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty()) continue;
+        const auto eq = line.find('=');
+        if (eq == std::string::npos) return std::nullopt;
+        const auto v = number(line.substr(eq + 1));
+        if (!v) return std::nullopt;
+        values[line.substr(0, eq)] = *v;
+    }
+    for (const char* key : {"x", "y", "width", "height", "fullscreen"})
+        if (!values.count(key)) return std::nullopt;
+    WindowState s;
+    s.normal = {values["x"], values["y"], values["width"], values["height"]};
+    const int full = values["fullscreen"];
+    if (full != 0 && full != 1) return std::nullopt;
+    s.fullScreen = full == 1;
+    if (s.normal.width <= 0 || s.normal.height <= 0 || s.normal.width > kFarAway ||
+        s.normal.height > kFarAway || std::abs(s.normal.x) > kFarAway ||
+        std::abs(s.normal.y) > kFarAway)
+        return std::nullopt;
+    return s;
+}
+
+std::string windowStateText(const WindowState& s) {
+    return "x=" + std::to_string(s.normal.x) + "\ny=" + std::to_string(s.normal.y) +
+           "\nwidth=" + std::to_string(s.normal.width) +
+           "\nheight=" + std::to_string(s.normal.height) +
+           "\nfullscreen=" + std::to_string(s.fullScreen ? 1 : 0) + "\n";
+}
+
+}  // namespace nb

@@ -1,0 +1,82 @@
+#pragma once
+// The program run as a child without a display, in a home of its own, and the CSV it writes.
+
+#include <QDir>
+#include <QDirIterator>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace desktoptest {
+
+struct Run {
+    int exitCode = -1;
+    std::string out, err;
+};
+
+// A home with the XDG folders inside it, so a default data folder would land here.
+class ChildHome {
+public:
+    ChildHome() { QDir(dir_.path()).mkpath("home"); }
+    QString home() const { return dir_.path() + "/home"; }
+    QString path(const QString& name) const { return dir_.path() + "/" + name; }
+
+    Run run(const QStringList& args) const {
+        QProcessEnvironment env;  // nothing inherited: no DISPLAY, WAYLAND_DISPLAY, QT_QPA_PLATFORM
+        env.insert("PATH", "/usr/bin:/bin");
+        env.insert("HOME", home());
+        env.insert("XDG_DATA_HOME", home() + "/.local/share");
+        env.insert("XDG_CONFIG_HOME", home() + "/.config");
+        env.insert("XDG_CACHE_HOME", home() + "/.cache");
+        env.insert("XDG_RUNTIME_DIR", home() + "/.run");
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(NBACK_PROGRAM, args);
+        Run r;
+        if (!p.waitForFinished(30000)) {
+            p.kill();
+            p.waitForFinished();
+            r.err = "timed out";
+            return r;
+        }
+        r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : 128 + p.exitCode();
+        r.out = p.readAllStandardOutput().toStdString();
+        r.err = p.readAllStandardError().toStdString();
+        return r;
+    }
+
+    // Every file and folder the child left in its home.
+    std::vector<std::string> homeWrites() const {
+        std::vector<std::string> found;
+        QDirIterator it(home(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) found.push_back(it.next().toStdString());
+        return found;
+    }
+
+private:
+    QTemporaryDir dir_;
+};
+
+inline std::vector<std::vector<std::string>> parseCsv(const std::string& text) {
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::vector<std::string> fields;
+        std::string field;
+        std::istringstream cells(line);
+        while (std::getline(cells, field, ',')) fields.push_back(field);
+        if (!line.empty() && line.back() == ',') fields.push_back("");
+        rows.push_back(fields);
+    }
+    return rows;
+}
+
+inline std::vector<std::string> split(const std::string& line) {
+    return parseCsv(line).at(0);
+}
+
+}  // namespace desktoptest
