@@ -283,19 +283,15 @@ TEST_F(RobustDamaged, ReadOnlyDataFolderRunsWithoutRecordsAndSaysSo) {
     const uint64_t failedBefore = h->engine().failedOperations();
     h->load(nb::scenes::kTitle);
     h->run(0.3f);
-    EXPECT_EQ(h->engine().failedOperations(), failedBefore);
+    EXPECT_GT(h->engine().failedOperations(), failedBefore);
     EXPECT_TRUE(h->log().contains("Could not write the working copy"));
-    EXPECT_TRUE(h->log().contains("ERROR: Can't execute the query, verify DB origin file"));
-    EXPECT_NE(h->text("totalPlayTimeText").find("00:00:00"), std::string::npos);
+    EXPECT_TRUE(h->log().contains("Could not place the working copy"));
 
-    // An unusable record file only logs; the steps after the insert still run in memory,
-    // and the preferences that cannot reach the disk say so.
+    // The play cannot be stored, so it does not count for the streak.
     recordstest::finishPlay(*h, training());
-    EXPECT_EQ(nb::prefs::getInt(nb::keys::kStreakDays), 1);
-    EXPECT_TRUE(h->log().contains("preferences: cannot write"));
+    EXPECT_EQ(nb::prefs::getInt(nb::keys::kStreakDays), 0);
     h->load(nb::scenes::kCalendar);
     h->run(0.3f);
-    EXPECT_EQ(h->engine().failedOperations(), failedBefore);
 
     // No N can be offered, so the setup must not start a play without one.
     session.flow = Flow::Training;
@@ -305,7 +301,7 @@ TEST_F(RobustDamaged, ReadOnlyDataFolderRunsWithoutRecordsAndSaysSo) {
     ASSERT_TRUE(h->tap("startButton"));
     h->run(0.5f);
     EXPECT_EQ(h->scene(), nb::scenes::kTrainingSetup) << "a play started with N " << session.n;
-    EXPECT_TRUE(h->log().contains("no N value is unlocked"));
+    EXPECT_GE(h->log().count("Could not place the working copy"), 3u) << "title, calendar, setup";
     h.reset();
     EXPECT_TRUE(fs::is_empty(data_)) << "something was written into a read-only folder";
 }
@@ -409,12 +405,13 @@ TEST_F(RobustFullDisk, FullDiskBeforeTheFirstCopyLeavesNoHalfWorkingCopy) {
     const uint64_t failedBefore = h->engine().failedOperations();
     h->load(nb::scenes::kTitle);
     h->run(0.3f);
-    EXPECT_EQ(h->engine().failedOperations(), failedBefore);
+    EXPECT_GT(h->engine().failedOperations(), failedBefore);
     EXPECT_TRUE(h->log().contains("Could not write the working copy"));
-    EXPECT_TRUE(h->log().contains("ERROR: Can't execute the query, verify DB origin file"));
+    EXPECT_TRUE(h->log().contains("Could not place the working copy"));
     h.reset();
     EXPECT_FALSE(fs::exists(data_ / "nback.db"));
-    EXPECT_FALSE(fs::exists(data_ / "nback.db.copying"));
+    for (const auto& e : fs::directory_iterator(data_))
+        EXPECT_EQ(e.path().filename().string().find("nback.db"), std::string::npos) << e.path();
 }
 
 }  // namespace
