@@ -208,9 +208,9 @@ public:
             for (size_t i = 0; i < kTemporarySuffixLength; ++i)
                 name_ += kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))];
             const int fd = ::open(name_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd < 0 && errno == EEXIST) continue;
             if (fd < 0) {
-                error_ = errnoText();
-                if (errno == EEXIST) continue;
+                fail();
                 return;
             }
             struct stat st {};
@@ -248,7 +248,8 @@ public:
     }
     bool renameOver(const std::string& target) {
         if (::rename(name_.c_str(), target.c_str()) != 0) return fail();
-        return renamed_ = true;
+        renamed_ = true;
+        return true;
     }
     files::Placement placeAt(const std::string& target) {
         using files::Placement;
@@ -257,11 +258,15 @@ public:
             return Placement::Placed;
         }
         if (errno == EEXIST) return Placement::AlreadyThere;
-        if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return fail(), Placement::Failed;
+        if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
+            fail();
+            return Placement::Failed;
+        }
         // A file system without that rename: a hard link never replaces anything either.
         if (::link(name_.c_str(), target.c_str()) == 0) return Placement::Placed;
         if (errno == EEXIST) return Placement::AlreadyThere;
-        return fail(), Placement::Failed;
+        fail();
+        return Placement::Failed;
     }
 
 private:

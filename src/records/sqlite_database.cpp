@@ -235,7 +235,8 @@ void SqliteDatabase::refuseUnusable() const {
 
 void SqliteDatabase::open() {
     if (connectionOpen)
-        throw SqliteException(RecordFailure::Unreadable, path, "There is already an open connection");
+        throw SqliteException(RecordFailure::Unreadable, path,
+                              "There is already an open connection");
     // READWRITE without CREATE: a working copy that vanished must raise an error rather than
     // come back as an empty file with no tables.
     sqlite3* db = nullptr;
@@ -273,7 +274,8 @@ private:
 
 StatementHandle prepare(sqlite3* db, const std::string& path, const std::string& query) {
     sqlite3_stmt* raw = nullptr;
-    const int code = sqlite3_prepare_v2(db, query.data(), static_cast<int>(query.size()), &raw, nullptr);
+    const int code =
+        sqlite3_prepare_v2(db, query.data(), static_cast<int>(query.size()), &raw, nullptr);
     if (code != SQLITE_OK) {
         sqlite3_finalize(raw);
         throw SqliteException(failureOf(code, false), path, sqlite3_errmsg(db));

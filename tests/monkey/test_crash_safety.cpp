@@ -113,7 +113,8 @@ std::string readPrefsFile(const std::string& path, std::set<std::string>& keys) 
     if (!prefs.good()) return "cannot open " + path;
     const std::set<std::string> known(std::begin(nb::keys::kAll), std::end(nb::keys::kAll));
     const std::string text(std::istreambuf_iterator<char>(prefs), {});
-    if (!text.empty() && text.back() != '\n') return "the last line is cut: '" + text.substr(text.rfind('\n') + 1) + "'";
+    if (!text.empty() && text.back() != '\n')
+        return "the last line is cut: '" + text.substr(text.rfind('\n') + 1) + "'";
     std::istringstream lines(text);
     std::string line;
     while (std::getline(lines, line)) {

@@ -411,7 +411,8 @@ TEST_F(SqliteDatabaseTest, MissingOrEmptyPackagedFileLeavesTheObjectUnusable) {
     const Case cases[] = {
         {"missing", plain, std::nullopt, kNback + " is missing from the packaged data folder " +
                                              plain + "; copy it there"},
-        {"empty file", plain, "", "ERROR: " + plain + "/" + kNback + " is empty in the packaged data"},
+        {"empty file", plain, "",
+         "ERROR: " + plain + "/" + kNback + " is empty in the packaged data"},
         {"empty URL reply", "file://" + plain, "",
          "ERROR: file://" + plain + "/" + kNback + " is empty in the packaged data"},
     };
