@@ -2,16 +2,23 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QLoggingCategory>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QUrl>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <map>
 
 Q_LOGGING_CATEGORY(lcGame, "nback")
@@ -33,10 +40,15 @@ T& need(const std::shared_ptr<T>& p, const char* what) {
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 // key=value lines; anything else in the file is ignored, so a damaged file reads as
-// defaults for what it cannot parse. Every write replaces the file atomically.
+// defaults for what it cannot parse. Every write replaces the file atomically, and only a
+// file that was read whole (or did not exist) is ever replaced: what could not be read is
+// never overwritten with the part that could.
 class IniPrefs : public PrefsStore {
 public:
-    explicit IniPrefs(std::string path) : path_(std::move(path)) { load(); }
+    explicit IniPrefs(std::string path) : path_(std::move(path)) {
+        files::sweepLeftovers(path_);
+        load();
+    }
 
     int32_t getInt(const std::string& key) override {
         auto it = values_.find(key);
@@ -61,6 +73,9 @@ public:
     }
 
 private:
+    // Far beyond any file the game writes; a bigger one is not the game's own.
+    static constexpr size_t kReadCap = 4 * 1024 * 1024;
+
     static std::string escape(const std::string& s) {
         std::string out;
         for (char c : s) {
@@ -83,18 +98,44 @@ private:
         }
         return out;
     }
+    void keepInMemory(const std::string& why) {
+        replaceable_ = false;
+        log::write("preferences: " + path_ + " " + why +
+                   "; changes are kept until the game ends and the file is left as it is");
+    }
     void load() {
-        // A process killed while saving leaves QSaveFile's temporary "prefs.ini.XXXXXX"
-        // behind; nothing else makes that name, and without this they pile up.
-        const QFileInfo me(qs(path_));
-        const QString stale = me.fileName() + ".??????";
-        for (const QFileInfo& e : QDir(me.absolutePath()).entryInfoList({stale}, QDir::Files))
-            QFile::remove(e.absoluteFilePath());
-        QFile f(qs(path_));
-        if (!f.open(QIODevice::ReadOnly)) return;
-        const QByteArray all = f.read(4 * 1024 * 1024);
-        for (const QByteArray& raw : all.split('\n')) {
-            std::string line = raw.toStdString();
+        struct stat st {};
+        if (::stat(path_.c_str(), &st) != 0) {
+            const bool absent = errno == ENOENT || errno == ENOTDIR || errno == ENAMETOOLONG;
+            if (!absent) keepInMemory(std::string("cannot be read: ") + std::strerror(errno));
+            return;
+        }
+        // Opening a FIFO for reading would wait for a writer forever; a device has no end.
+        if (!S_ISREG(st.st_mode)) return keepInMemory("is not a regular file");
+        const int fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) return keepInMemory(std::string("cannot be read: ") + std::strerror(errno));
+        std::string all;
+        bool failed = ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode);
+        char chunk[64 * 1024];
+        while (!failed && all.size() <= kReadCap) {
+            const ssize_t n = ::read(fd, chunk, sizeof chunk);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) failed = true;
+            if (n <= 0) break;
+            all.append(chunk, static_cast<size_t>(n));
+        }
+        ::close(fd);
+        if (failed) return keepInMemory("cannot be read");
+        if (all.size() > kReadCap) {
+            keepInMemory("is larger than " + std::to_string(kReadCap / (1024 * 1024)) + " MiB");
+            all.resize(all.rfind('\n', kReadCap) + 1);  // no line cut in the middle
+        }
+        size_t from = 0;
+        while (from < all.size()) {
+            size_t to = all.find('\n', from);
+            if (to == std::string::npos) to = all.size();
+            std::string line = all.substr(from, to - from);
+            from = to + 1;
             if (!line.empty() && line.back() == '\r') line.pop_back();
             auto eq = line.find('=');
             if (eq == std::string::npos || eq == 0 || line[0] == '#' || line[0] == '[') continue;
@@ -105,20 +146,17 @@ private:
         }
     }
     void save() {
-        QSaveFile f(qs(path_));
-        if (!f.open(QIODevice::WriteOnly)) {
-            log::write("preferences: cannot write " + path_ + ": " + f.errorString().toStdString());
-            return;
-        }
+        if (!replaceable_) return;
         std::string text = "# nback preferences\n";
         for (const auto& [k, v] : values_) text += k + "=" + escape(v) + "\n";
-        f.write(text.data(), static_cast<qint64>(text.size()));
-        if (!f.commit())
-            log::write("preferences: cannot write " + path_ + ": " + f.errorString().toStdString());
+        std::string error;
+        if (!files::replace(path_, text, error))
+            log::write("preferences: cannot write " + path_ + ": " + error);
     }
 
     std::string path_;
     std::map<std::string, std::string> values_;
+    bool replaceable_ = true;
 };
 
 class QtAudio : public AudioOut {
@@ -165,26 +203,102 @@ private:
     }
 };
 
-// Writes through a temporary name and renames, so a crash never leaves a half file at dst.
-bool atomicWrite(const std::string& dst, const QByteArray& bytes) {
-    if (QFileInfo::exists(qs(dst))) return false;
-    const QString tmp = qs(dst) + ".part";
-    QFile::remove(tmp);
-    {
-        QFile f(tmp);
-        if (!f.open(QIODevice::WriteOnly)) return false;
-        if (f.write(bytes) != bytes.size() || !f.flush()) {
-            f.close();
-            QFile::remove(tmp);
-            return false;
+// Names no one else makes: the sweep at start removes only these.
+constexpr const char* kTemporaryInfix = ".nback-tmp-";
+constexpr size_t kTemporarySuffixLength = 6;
+
+std::string errnoText() { return std::strerror(errno); }
+
+// A temporary file beside a target, under a name of its own, locked while it lives: another
+// program's sweep tells it from what a program that died while writing left behind.
+class OwnTemporary {
+public:
+    explicit OwnTemporary(const std::string& target) {
+        static const char kLetters[] =
+            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+        for (int attempt = 0; attempt < 16 && fd_ < 0; ++attempt) {
+            name_ = target + kTemporaryInfix;
+            for (size_t i = 0; i < kTemporarySuffixLength; ++i)
+                name_ += kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))];
+            const int fd = ::open(name_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd < 0 && errno == EEXIST) continue;
+            if (fd < 0) {
+                fail();
+                return;
+            }
+            struct stat st {};
+            // Swept in the moment between its making and the lock: take another name.
+            if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &st) == 0 && st.st_nlink == 0) {
+                ::close(fd);
+                continue;
+            }
+            fd_ = fd;
         }
-        f.close();
     }
-    if (!QFile::rename(tmp, qs(dst))) {
-        QFile::remove(tmp);
+    ~OwnTemporary() {
+        if (fd_ < 0) return;
+        if (!renamed_) ::unlink(name_.c_str());
+        ::close(fd_);
+    }
+    OwnTemporary(const OwnTemporary&) = delete;
+    OwnTemporary& operator=(const OwnTemporary&) = delete;
+
+    int fd() const { return fd_; }
+    const std::string& error() const { return error_; }
+
+    // Writes everything and flushes it to the disk, so a rename cannot publish a name whose
+    // contents a power cut would still lose.
+    bool write(const char* data, size_t size) {
+        if (fd_ < 0) return false;
+        while (size > 0) {
+            const ssize_t n = ::write(fd_, data, size);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return fail();
+            data += n;
+            size -= static_cast<size_t>(n);
+        }
+        return ::fsync(fd_) == 0 || fail();
+    }
+    bool renameOver(const std::string& target) {
+        if (::rename(name_.c_str(), target.c_str()) != 0) return fail();
+        renamed_ = true;
+        return true;
+    }
+    files::Placement placeAt(const std::string& target) {
+        using files::Placement;
+        if (::renameat2(AT_FDCWD, name_.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+            renamed_ = true;
+            return Placement::Placed;
+        }
+        if (errno == EEXIST) return Placement::AlreadyThere;
+        if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
+            fail();
+            return Placement::Failed;
+        }
+        // A file system without that rename: a hard link never replaces anything either.
+        if (::link(name_.c_str(), target.c_str()) == 0) return Placement::Placed;
+        if (errno == EEXIST) return Placement::AlreadyThere;
+        fail();
+        return Placement::Failed;
+    }
+
+private:
+    bool fail() {
+        error_ = errnoText();
         return false;
     }
-    return true;
+    std::string name_;
+    std::string error_;
+    int fd_ = -1;
+    bool renamed_ = false;
+};
+
+// Writes go to the file a symbolic link points at, so the link stays a link.
+std::string resolvedTarget(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(path, ec)) return path;
+    const auto target = std::filesystem::weakly_canonical(path, ec);
+    return ec ? path : target.string();
 }
 }  // namespace
 
@@ -241,12 +355,18 @@ std::string join(const std::string& dir, const std::string& name) {
     return dir + "/" + name;
 }
 bool exists(const std::string& path) { return QFileInfo::exists(qs(path)); }
+bool isDanglingLink(const std::string& path) {
+    const QFileInfo info(qs(path));
+    return info.isSymLink() && !info.exists();
+}
 bool isUrl(const std::string& path) { return path.find("://") != std::string::npos; }
 
-bool copy(const std::string& src, const std::string& dst) {
-    QFile f(qs(src));
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    return atomicWrite(dst, f.readAll());
+std::optional<std::vector<uint8_t>> readAll(const std::string& path) {
+    QFile f(qs(path));
+    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QByteArray b = f.readAll();
+    if (f.error() != QFileDevice::NoError) return std::nullopt;
+    return std::vector<uint8_t>(b.begin(), b.end());
 }
 
 UrlReply request(const std::string& url) {
@@ -261,9 +381,53 @@ UrlReply request(const std::string& url) {
     return UrlReply{std::vector<uint8_t>(b.begin(), b.end()), {}};
 }
 
-bool writeNew(const std::string& path, const std::vector<uint8_t>& bytes) {
-    return atomicWrite(path, QByteArray(reinterpret_cast<const char*>(bytes.data()),
-                                        static_cast<qsizetype>(bytes.size())));
+Placement placeNew(const std::string& path, const std::vector<uint8_t>& bytes,
+                   std::string& error) {
+    OwnTemporary temp(path);
+    const Placement placed = temp.write(reinterpret_cast<const char*>(bytes.data()), bytes.size())
+                                 ? temp.placeAt(path)
+                                 : Placement::Failed;
+    if (placed == Placement::Failed) error = temp.error();
+    return placed;
+}
+
+bool replace(const std::string& path, const std::string& bytes, std::string& error) {
+    const std::string target = resolvedTarget(path);
+    struct stat old {};
+    const bool existed = ::stat(target.c_str(), &old) == 0;
+    if (existed && ::access(target.c_str(), W_OK) != 0) {
+        error = "the existing file is not writable";
+        return false;
+    }
+    OwnTemporary temp(target);
+    if (existed && temp.fd() >= 0) (void)::fchmod(temp.fd(), old.st_mode & 07777);
+    if (temp.write(bytes.data(), bytes.size()) && temp.renameOver(target)) return true;
+    error = temp.error();
+    return false;
+}
+
+void sweepLeftovers(const std::string& path) {
+    namespace fs = std::filesystem;
+    const fs::path target(resolvedTarget(path));
+    const std::string prefix = target.filename().string() + kTemporaryInfix;
+    std::error_code ec;
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    for (auto it = fs::directory_iterator(folder, ec);
+         !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() != prefix.size() + kTemporarySuffixLength || name.rfind(prefix, 0) != 0)
+            continue;
+        const std::string leftover = it->path().string();
+        const int fd = ::open(leftover.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        // Unlocked means its writer is gone; the same inode means it is still that file.
+        struct stat held {}, named {};
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 &&
+            ::lstat(leftover.c_str(), &named) == 0 && held.st_ino == named.st_ino &&
+            held.st_dev == named.st_dev && S_ISREG(held.st_mode))
+            ::unlink(leftover.c_str());
+        ::close(fd);
+    }
 }
 }  // namespace files
 

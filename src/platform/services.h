@@ -110,13 +110,23 @@ std::string dataDir();
 std::string packagedDir();
 std::string join(const std::string& dir, const std::string& name);
 bool exists(const std::string& path);
-bool isUrl(const std::string& path);  // contains "://"
-// Copies src to dst; false when it could not. Never overwrites an existing dst.
-bool copy(const std::string& src, const std::string& dst);
+bool isDanglingLink(const std::string& path);  // a symbolic link whose target is missing
+bool isUrl(const std::string& path);           // contains "://"
+// The whole of a plain file; nothing when it cannot be read.
+std::optional<std::vector<uint8_t>> readAll(const std::string& path);
 // Reads a packaged URL, waiting for the answer without returning to the frame loop.
 UrlReply request(const std::string& url);
-// Writes bytes to a new file at path; false when it could not.
-bool writeNew(const std::string& path, const std::vector<uint8_t>& bytes);
+
+enum class Placement { Placed, AlreadyThere, Failed };
+// Puts bytes at path as a new file, whole or not at all, and never over anything already
+// there: AlreadyThere when another program placed its file first (that one is kept).
+Placement placeNew(const std::string& path, const std::vector<uint8_t>& bytes,
+                   std::string& error);
+// Replaces the file at path (through a symbolic link: its target) whole or not at all.
+bool replace(const std::string& path, const std::string& bytes, std::string& error);
+// Removes the temporaries of path that programs which died while writing it left behind.
+// Those of a program still writing are locked by it and stay.
+void sweepLeftovers(const std::string& path);
 }  // namespace files
 
 // Qt-backed implementations, made by the app.

@@ -1,6 +1,7 @@
 #include "records/progression.h"
 
 #include <cmath>
+#include <limits>
 
 namespace nb {
 
@@ -42,7 +43,8 @@ std::string scoreInsert(const ScoreRow& row) {
 
 int32_t nextStreak(const std::string& lastPlayDate, int32_t streak, const Date& today) {
     if (lastPlayDate == today.toSlash()) return streak;
-    if (lastPlayDate == today.addDays(-1).toSlash()) return streak + 1;
+    if (lastPlayDate == today.addDays(-1).toSlash())
+        return streak == std::numeric_limits<int32_t>::max() ? streak : streak + 1;
     return 1;
 }
 

@@ -1,8 +1,7 @@
 #pragma once
-// An access object that could not prepare its working copy runs no statement and raises
-// nothing; a step that needs its rows calls this first, so the player hears why instead of
-// seeing empty figures. Every such case (a folder that is no folder, not writable, full)
-// is the data folder's, the one place the player can look at.
+// A step that needs an access object's rows calls this first, so a working copy that could
+// not be prepared is told before the step does anything: the record layer's own reason (the
+// data folder, a dangling link), else the data folder, the one place the player can look at.
 
 #include "platform/services.h"
 #include "records/sqlite_database.h"
@@ -11,6 +10,7 @@ namespace nb {
 
 inline void requireUsable(const SqliteDatabase& db) {
     if (db.usable) return;
+    db.raiseRefusal();
     throw RecordError(RecordFailure::FolderUnusable, files::dataDir(),
                       "the working copy " + db.path + " could not be prepared");
 }

@@ -3,17 +3,11 @@
 #include <sqlite3.h>
 
 #include <charconv>
-#include <filesystem>
+#include <chrono>
 #include <functional>
 #include <memory>
-#include <system_error>
+#include <thread>
 #include <utility>
-
-#if __has_include(<unistd.h>)
-#include <fcntl.h>
-#include <unistd.h>
-#define NB_HAVE_FSYNC 1
-#endif
 
 #include "platform/services.h"
 
@@ -21,9 +15,9 @@ namespace nb {
 
 namespace {
 
-// A locked working copy (another program holding it) is waited for this long before the
-// statement gives up with SQLITE_BUSY.
-constexpr int kBusyTimeoutMs = 3000;
+// A working copy another program holds locked is waited for at most this long per statement:
+// the statement runs on the frame thread, and the player sees a notice rather than a frozen game.
+constexpr std::chrono::milliseconds kBusyWait{100};
 
 const char* const kUnusableMessage = "ERROR: Can't execute the query, verify DB origin file";
 
@@ -32,41 +26,37 @@ struct StatementFinalizer {
 };
 using StatementHandle = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
-// Flushes a freshly written file to the disk, so the rename that follows cannot publish a
-// name whose contents a power cut would still lose.
-bool flushToDisk(const std::string& path) {
-#ifdef NB_HAVE_FSYNC
-    const int fd = ::open(path.c_str(), O_RDONLY);
-    if (fd < 0) return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-#else
-    (void)path;
-    return true;
-#endif
+int waitWhileBusy(void* deadline, int /*attempts*/) {
+    const auto until = *static_cast<std::chrono::steady_clock::time_point*>(deadline);
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= until) return 0;
+    std::this_thread::sleep_for(
+        std::min<std::chrono::steady_clock::duration>(std::chrono::milliseconds(2), until - now));
+    return 1;
 }
 
-// The working copy appears whole or not at all: it is written under a temporary name in the
-// same folder and renamed into place. Writing straight to the final name would let a crash
-// during the first copy leave a truncated file, which every later start keeps as it exists.
-bool placeWorkingCopy(const std::string& finalPath,
-                      const std::function<bool(const std::string&)>& writeTo) {
-    namespace fs = std::filesystem;
-    const std::string temp = finalPath + ".copying";
-    std::error_code ec;
-    fs::remove(temp, ec);  // left over from a run that crashed while copying
-    bool ok = writeTo(temp) && flushToDisk(temp);
-    if (ok) {
-        fs::rename(temp, finalPath, ec);
-        ok = !ec;
+// What the player is told, from SQLite's extended result code of a failed statement.
+RecordFailure failureOf(int code, bool writes) {
+    switch (code & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return RecordFailure::Busy;
+        case SQLITE_READONLY:
+        case SQLITE_FULL:
+        case SQLITE_PERM:
+            return RecordFailure::Unwritable;
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+            return RecordFailure::Unreadable;
+        case SQLITE_IOERR:
+            if (code == SQLITE_IOERR_READ || code == SQLITE_IOERR_SHORT_READ)
+                return RecordFailure::Unreadable;
+            break;
+        default:
+            break;
     }
-    if (!ok) {
-        fs::remove(temp, ec);
-        log::write("ERROR: Could not write the working copy " + finalPath +
-                   " (is the data folder writable and not full?)");
-    }
-    return ok;
+    // The journal that cannot be made, a refused write: what failed is the storing.
+    return writes ? RecordFailure::Unwritable : RecordFailure::Unreadable;
 }
 
 DbValue columnValue(sqlite3_stmt* statement, int column) {
@@ -163,45 +153,105 @@ SqliteDatabase::SqliteDatabase(const std::string& dbName) {
     const std::string packaged = files::join(files::packagedDir(), dbName);
 
     if (files::exists(path)) return;  // the player's records: never replaced
+    if (refuseDanglingLink()) return;
 
+    std::vector<uint8_t> bytes;
     if (files::isUrl(packaged)) {
         UrlReply reply = files::request(packaged);
         if (!reply.error.empty()) {
             usable = false;
             return;
         }
-        if (reply.bytes.empty()) {
-            // An empty file would open as a database without tables and be kept for good.
+        bytes = std::move(reply.bytes);
+    } else if (files::exists(packaged)) {
+        auto read = files::readAll(packaged);
+        if (!read) {
             usable = false;
-            log::write("ERROR: " + packaged + " is empty in the packaged data");
+            log::write("ERROR: " + packaged + " cannot be read");
             return;
         }
-        usable = placeWorkingCopy(
-            path, [&](const std::string& temp) { return files::writeNew(temp, reply.bytes); });
-    } else if (files::exists(packaged)) {
-        usable = placeWorkingCopy(
-            path, [&](const std::string& temp) { return files::copy(packaged, temp); });
+        bytes = std::move(*read);
     } else {
         usable = false;
         log::write("ERROR: " + dbName + " is missing from the packaged data folder " +
                    files::packagedDir() + "; copy it there");
+        return;
     }
+    if (bytes.empty()) {
+        // An empty file would open as a database without tables and be kept for good.
+        usable = false;
+        log::write("ERROR: " + packaged + " is empty in the packaged data");
+        return;
+    }
+
+    // The copy appears whole or not at all, and a program that placed its copy first keeps
+    // it: both then use the same file.
+    files::sweepLeftovers(path);
+    std::string error;
+    switch (files::placeNew(path, bytes, error)) {
+        case files::Placement::Placed:
+            return;
+        case files::Placement::AlreadyThere:
+            if (files::exists(path) || refuseDanglingLink()) return;
+            error = "something else took its name";
+            break;
+        case files::Placement::Failed:
+            break;
+    }
+    usable = false;
+    refusal_ = Refusal::FolderUnusable;
+    log::write("ERROR: Could not write the working copy " + path + ": " + error +
+               " (is the data folder writable and not full?)");
 }
 
 SqliteDatabase::~SqliteDatabase() {
     close();
 }
 
+// A link to records that are not there is the player's to mend; a fresh copy in its place
+// would hide the records it pointed at.
+bool SqliteDatabase::refuseDanglingLink() {
+    if (!files::isDanglingLink(path)) return false;
+    usable = false;
+    refusal_ = Refusal::DanglingLink;
+    log::write("ERROR: " + path + " is a link to a file that does not exist");
+    return true;
+}
+
+void SqliteDatabase::refuseUnusable() const {
+    log::write(kUnusableMessage);
+    raiseRefusal();
+}
+
+void SqliteDatabase::raiseRefusal() const {
+    switch (refusal_) {
+        case Refusal::None:
+            return;
+        case Refusal::FolderUnusable:
+            throw SqliteException(RecordFailure::FolderUnusable, files::dataDir(),
+                                  "Could not place the working copy " + path +
+                                      " in the data folder");
+        case Refusal::DanglingLink:
+            throw SqliteException(RecordFailure::Unreadable, path,
+                                  path + " is a link to a file that does not exist");
+    }
+}
+
 void SqliteDatabase::open() {
-    if (connectionOpen) throw SqliteException("There is already an open connection");
+    if (connectionOpen)
+        throw SqliteException(RecordFailure::Unreadable, path,
+                              "There is already an open connection");
     // READWRITE without CREATE: a working copy that vanished must raise an error rather than
     // come back as an empty file with no tables.
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         sqlite3_close(db);
-        throw SqliteException("Could not open database file: " + path);
+        throw SqliteException(RecordFailure::Unreadable, path,
+                              "Could not open database file: " + path);
     }
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_extended_result_codes(db, 1);
+    busyDeadline_ = std::chrono::steady_clock::now() + kBusyWait;
+    sqlite3_busy_handler(db, waitWhileBusy, &busyDeadline_);
     connection_ = db;
     connectionOpen = true;
 }
@@ -226,31 +276,34 @@ private:
     std::function<void()> close_;
 };
 
-StatementHandle prepare(sqlite3* db, const std::string& query) {
+StatementHandle prepare(sqlite3* db, const std::string& path, const std::string& query) {
     sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(db, query.data(), static_cast<int>(query.size()), &raw, nullptr) !=
-        SQLITE_OK) {
+    const int code =
+        sqlite3_prepare_v2(db, query.data(), static_cast<int>(query.size()), &raw, nullptr);
+    if (code != SQLITE_OK) {
         sqlite3_finalize(raw);
-        throw SqliteException(sqlite3_errmsg(db));
+        throw SqliteException(failureOf(code, false), path, sqlite3_errmsg(db));
     }
     return StatementHandle(raw);
 }
 
-void finalize(StatementHandle statement) {
-    if (sqlite3_finalize(statement.release()) != SQLITE_OK)
-        throw SqliteException("Could not finalize SQL statement.");
+void finalize(StatementHandle statement, const std::string& path) {
+    const bool writes = !sqlite3_stmt_readonly(statement.get());
+    const int code = sqlite3_finalize(statement.release());
+    if (code != SQLITE_OK)
+        throw SqliteException(failureOf(code, writes), path, "Could not finalize SQL statement.");
 }
 
 }  // namespace
 
 std::optional<DataTable> SqliteDatabase::executeQuery(const std::string& query) {
     if (!usable) {
-        log::write(kUnusableMessage);
+        refuseUnusable();
         return std::nullopt;
     }
     open();
     ConnectionScope scope([this] { close(); });
-    StatementHandle statement = prepare(connection_, query);
+    StatementHandle statement = prepare(connection_, path, query);
 
     DataTable table;
     const int count = sqlite3_column_count(statement.get());
@@ -267,21 +320,23 @@ std::optional<DataTable> SqliteDatabase::executeQuery(const std::string& query) 
                                         columnValue(statement.get(), i));
         table.rows.push_back(std::move(row));
     }
-    finalize(std::move(statement));
+    finalize(std::move(statement), path);
     return table;
 }
 
 void SqliteDatabase::executeNonQuery(const std::string& query) {
     if (!usable) {
-        log::write(kUnusableMessage);
+        refuseUnusable();
         return;
     }
     open();
     ConnectionScope scope([this] { close(); });
-    StatementHandle statement = prepare(connection_, query);
-    if (sqlite3_step(statement.get()) != SQLITE_DONE)
-        throw SqliteException("Could not execute SQL statement.");
-    finalize(std::move(statement));
+    StatementHandle statement = prepare(connection_, path, query);
+    const int code = sqlite3_step(statement.get());
+    if (code != SQLITE_DONE)
+        throw SqliteException(failureOf(code, !sqlite3_stmt_readonly(statement.get())), path,
+                              "Could not execute SQL statement.");
+    finalize(std::move(statement), path);
 }
 
 }  // namespace nb

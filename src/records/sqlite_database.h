@@ -4,6 +4,7 @@
 // closes it again. Failures raise SqliteException, which ends the screen operation that ran
 // the statement (the engine logs it and goes on).
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -62,19 +63,30 @@ public:
     SqliteDatabase(const SqliteDatabase&) = delete;
     SqliteDatabase& operator=(const SqliteDatabase&) = delete;
 
-    // Every result row; no table when the object is unusable.
+    // Every result row; no table when the object is unusable. A statement that fails raises
+    // SqliteException with the kind of failure and the file; so does a statement on an object
+    // whose working copy could not be placed (the data folder) or is a dangling link.
     std::optional<DataTable> executeQuery(const std::string& query);
     // A statement that must complete in one step (the score insert).
     void executeNonQuery(const std::string& query);
+
+    // Raises what a statement on an unusable object would raise; nothing when the working copy
+    // was refused for no reason the player can act on (the packaged data missing).
+    void raiseRefusal() const;
 
     bool usable = true;
     std::string path;
     bool connectionOpen = false;
 
 private:
+    enum class Refusal { None, FolderUnusable, DanglingLink };
+    bool refuseDanglingLink();
+    void refuseUnusable() const;
     void open();
     void close();
     sqlite3* connection_ = nullptr;
+    Refusal refusal_ = Refusal::None;
+    std::chrono::steady_clock::time_point busyDeadline_;
 };
 
 }  // namespace nb

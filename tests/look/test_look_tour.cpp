@@ -26,6 +26,7 @@ struct Size {
 QImage render(const nbshots::ShotFn& fn, const char* lang, Size size) {
     nbtest::HarnessOptions o;
     o.lang = lang;
+    o.sameDataDirName = true;
     o.width = size.width;
     o.height = size.height;
     nbtest::Harness h(o);
@@ -110,6 +111,7 @@ struct TextContrast {
 std::vector<TextContrast> textContrasts(const nbshots::ShotFn& fn, const char* lang) {
     nbtest::HarnessOptions o;
     o.lang = lang;
+    o.sameDataDirName = true;
     nbtest::Harness h(o);
     fn(h);
     h.events();

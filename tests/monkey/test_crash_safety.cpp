@@ -1,9 +1,11 @@
 // A child process plays and stores plays in a loop while this test kills it with SIGKILL at
 // random moments, hundreds of times, on one data folder. After every kill both record files
-// must pass integrity_check and hold every play the child had reported stored; at the end
-// every row must be whole and the preferences file must read back.
+// must pass integrity_check and hold every play the child had reported stored, and the
+// preferences file must read back whole with every key it had before; at the end every row
+// must be whole.
 //
-// NBACK_CRASH_KILLS changes the number of kills.
+// NBACK_CRASH_KILLS changes the number of kills; NBACK_QUICK=1 (the quick test loop) makes
+// it a few dozen.
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -17,6 +19,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
+#include <sstream>
 #include <random>
 #include <set>
 #include <string>
@@ -95,11 +99,43 @@ ChildRun runAndKill(const std::string& dataDir, const std::string& errLog, unsig
 
 int toInt(const std::optional<std::string>& v) { return v ? std::stoi(*v) : -99999; }
 
+int killCount() {
+    const char* kills = std::getenv("NBACK_CRASH_KILLS");
+    if (kills && std::atoi(kills) > 0) return std::atoi(kills);
+    const char* quick = std::getenv("NBACK_QUICK");
+    return quick && std::string(quick) == "1" ? 40 : 300;
+}
+
+// Reads the preferences file as text: every line a known key with a sound value. The keys
+// found go into keys; the first fault found is the answer, empty when there is none.
+std::string readPrefsFile(const std::string& path, std::set<std::string>& keys) {
+    std::ifstream prefs(path, std::ios::binary);
+    if (!prefs.good()) return "cannot open " + path;
+    const std::set<std::string> known(std::begin(nb::keys::kAll), std::end(nb::keys::kAll));
+    const std::string text(std::istreambuf_iterator<char>(prefs), {});
+    if (!text.empty() && text.back() != '\n')
+        return "the last line is cut: '" + text.substr(text.rfind('\n') + 1) + "'";
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        const auto eq = line.find('=');
+        if (eq == std::string::npos) return "broken line '" + line + "'";
+        const std::string key = line.substr(0, eq), value = line.substr(eq + 1);
+        if (!known.count(key)) return "unknown key in '" + line + "'";
+        keys.insert(key);
+        if (key.find("_flg") != std::string::npos && value != "1" && value != "0")
+            return "a switch neither on nor off: '" + line + "'";
+        if (key == nb::keys::kLastPlayDate && !nb::Date::parseSlash(value))
+            return "no date: '" + line + "'";
+    }
+    return {};
+}
+
 }  // namespace
 
 TEST(CrashSafety, KilledAtRandomMomentsLosesNoStoredPlay) {
-    const char* env = std::getenv("NBACK_CRASH_KILLS");
-    const int kills = env && std::atoi(env) > 0 ? std::atoi(env) : 300;
+    const int kills = killCount();
     const fs::path root = fs::temp_directory_path() / ("nback-crash-" + std::to_string(::getpid()));
     fs::remove_all(root);
     fs::create_directories(root / "data");
@@ -109,7 +145,8 @@ TEST(CrashSafety, KilledAtRandomMomentsLosesNoStoredPlay) {
 
     std::mt19937 rng(8128);
     long reported = 0;
-    int survived = 0, duringPlays = 0;
+    int survived = 0, duringPlays = 0, prefsChecked = 0;
+    std::set<std::string> prefsKeys;  // keys are never removed, so none may go missing
     for (int k = 0; k < kills; ++k) {
         // Early kills land in the first copy of the working copies; later ones in play.
         const int delay = k < 10 ? k * 7 : static_cast<int>(rng() % 500);
@@ -119,6 +156,15 @@ TEST(CrashSafety, KilledAtRandomMomentsLosesNoStoredPlay) {
             << "the child ended by itself (status " << run.status << "), see " << errLog;
         reported += run.stored;
         if (run.stored > 0) ++duringPlays;
+        if (fs::exists(data + "/prefs.ini")) {
+            std::set<std::string> keys;
+            const std::string fault = readPrefsFile(data + "/prefs.ini", keys);
+            ASSERT_EQ(fault, "") << "preferences after kill " << k;
+            for (const auto& key : prefsKeys)
+                ASSERT_TRUE(keys.count(key)) << "key " << key << " lost at kill " << k;
+            prefsKeys = keys;
+            ++prefsChecked;
+        }
         if (!fs::exists(score)) continue;  // killed before the first play reached storing
         ASSERT_EQ(nbtest::integrity(score), "ok") << "after kill " << k;
         if (fs::exists(master)) {
@@ -186,31 +232,12 @@ TEST(CrashSafety, KilledAtRandomMomentsLosesNoStoredPlay) {
         ++rowsChecked;
     }
 
-    // The preferences file reads back whole: every line a known key with a sound value.
-    std::ifstream prefs(data + "/prefs.ini");
-    ASSERT_TRUE(prefs.good());
-    std::set<std::string> known(std::begin(nb::keys::kAll), std::end(nb::keys::kAll));
-    std::string line;
-    int keys = 0;
-    while (std::getline(prefs, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        const auto eq = line.find('=');
-        ASSERT_NE(eq, std::string::npos) << "broken line '" << line << "'";
-        const std::string key = line.substr(0, eq), value = line.substr(eq + 1);
-        ASSERT_TRUE(known.count(key)) << "unknown key in '" << line << "'";
-        ++keys;
-        if (key.find("_flg") != std::string::npos) {
-            EXPECT_TRUE(value == "1" || value == "0") << line;
-        }
-        if (key == nb::keys::kLastPlayDate) {
-            EXPECT_TRUE(nb::Date::parseSlash(value).has_value()) << line;
-        }
-    }
     // Reading the file back is the next start: it also clears what the last kill left.
+    EXPECT_GT(prefsChecked, kills / 2);
     auto back = nb::makeIniPrefs(data + "/prefs.ini");
     EXPECT_GE(back->getInt(nb::keys::kStreakDays), 1);
     EXPECT_EQ(back->getInt(nb::keys::kSetupRemembered), 0);  // the setup screen never ran
-    EXPECT_GE(keys, 7);
+    EXPECT_GE(prefsKeys.size(), 7u);
 
     // Nothing half-written is left beside the records.
     std::set<std::string> expected = {"nback.db", "nBackMaster.db", "prefs.ini",
@@ -220,7 +247,8 @@ TEST(CrashSafety, KilledAtRandomMomentsLosesNoStoredPlay) {
             << "left behind: " << e.path().filename();
 
     std::cout << "crash safety: " << kills << " kills, " << survived
-              << " checked after the kill with intact files, " << duringPlays
+              << " checked after the kill with intact files, " << prefsChecked
+              << " with whole preferences, " << duringPlays
               << " while plays were stored, " << reported << " plays reported stored, "
               << plays.rows.size() << " score rows, " << rowsChecked << " rows checked whole\n";
     fs::remove_all(root);

@@ -498,6 +498,7 @@ TEST_F(RobustDamaged, ReadOnlyDataFolderRunsWithoutRecordsAndSaysSo) {
     h->load(nb::scenes::kTitle);
     h->run(0.3f);
     EXPECT_TRUE(h->log().contains("Could not write the working copy"));
+    EXPECT_TRUE(h->log().contains("Could not place the working copy"));
     EXPECT_EQ(h->engine().failedOperations(), failedBefore + 1) << "the play times, no other step";
     EXPECT_TRUE(h->shown("recordNotice"));
     EXPECT_NE(h->text("recordNoticeText").find("The data folder " + data_.string()),
@@ -511,7 +512,8 @@ TEST_F(RobustDamaged, ReadOnlyDataFolderRunsWithoutRecordsAndSaysSo) {
     const uint64_t failedAtCalendar = h->engine().failedOperations();
     h->load(nb::scenes::kCalendar);
     h->run(0.3f);
-    EXPECT_EQ(h->engine().failedOperations(), failedAtCalendar);
+    EXPECT_EQ(h->engine().failedOperations(), failedAtCalendar + 1) << "the month's plays";
+    EXPECT_TRUE(h->shown("recordNotice"));
 
     // No N can be offered, so the setup must not start a play without one.
     session.flow = Flow::Training;
@@ -522,7 +524,7 @@ TEST_F(RobustDamaged, ReadOnlyDataFolderRunsWithoutRecordsAndSaysSo) {
     ASSERT_TRUE(h->tap("startButton"));
     h->run(0.5f);
     EXPECT_EQ(h->scene(), nb::scenes::kTrainingSetup) << "a play started with N " << session.n;
-    EXPECT_TRUE(h->log().contains("no N value is unlocked"));
+    EXPECT_GE(h->log().count("Could not place the working copy"), 3u) << "title, calendar, setup";
     h.reset();
     EXPECT_TRUE(fs::is_empty(data_)) << "something was written into a read-only folder";
 }
@@ -628,10 +630,12 @@ TEST_F(RobustFullDisk, FullDiskBeforeTheFirstCopyLeavesNoHalfWorkingCopy) {
     h->run(0.3f);
     EXPECT_EQ(h->engine().failedOperations(), failedBefore + 1);
     EXPECT_TRUE(h->log().contains("Could not write the working copy"));
+    EXPECT_TRUE(h->log().contains("Could not place the working copy"));
     EXPECT_TRUE(h->shown("recordNotice"));
     h.reset();
     EXPECT_FALSE(fs::exists(data_ / "nback.db"));
-    EXPECT_FALSE(fs::exists(data_ / "nback.db.copying"));
+    for (const auto& e : fs::directory_iterator(data_))
+        EXPECT_EQ(e.path().filename().string().find("nback.db"), std::string::npos) << e.path();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QQuickView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <unistd.h>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <unistd.h>
@@ -81,7 +82,13 @@ Harness::Harness(HarnessOptions o)
     ensureApp();
     nb::session = {};
     nb::FadeManager::resetForTests();
-    if (o.dataDir.empty()) {
+    if (o.dataDir.empty() && o.sameDataDirName) {
+        const QString dir = QDir::tempPath() + "/nback-tour-" + QString::number(getpid());
+        QDir(dir).removeRecursively();
+        QDir().mkpath(dir);
+        dataDir_ = dir.toStdString();
+        ownDir_ = true;
+    } else if (o.dataDir.empty()) {
         QTemporaryDir tmp(QDir::tempPath() + "/nback-test-XXXXXX");
         tmp.setAutoRemove(false);
         dataDir_ = tmp.path().toStdString();

@@ -50,6 +50,9 @@ public:
 struct HarnessOptions {
     std::string lang = "en";
     std::string dataDir = {};      // empty: a fresh temp folder, removed with the harness
+    // The fresh folder gets the same name every time in this process, so pictures that show
+    // its path can be compared with each other.
+    bool sameDataDirName = false;
     std::string packagedDir = {};  // empty: the packaged files built into the app
     int width = 1080;
     int height = 1920;

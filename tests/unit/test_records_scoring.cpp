@@ -44,6 +44,7 @@ TEST(RecordsScoring, StreakContinuesFromYesterdayOnlyOnTheFirstPlayOfADay) {
         {"2026/02/27", 4, 1},  // a free day between
         {"2025/03/01", 9, 1},  // a year ago
         {"2026/03/01", 0, 0},  // today after a delete of all records
+        {"2026/02/28", 2147483647, 2147483647},  // saturates rather than overflowing
     };
     for (const auto& c : cases)
         EXPECT_EQ(nb::nextStreak(c.lastPlayDate, c.streak, today), c.next) << c.lastPlayDate;

@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
-#include <unistd.h>
+#include <csignal>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -59,6 +65,71 @@ int handlesTo(const fs::path& path) {
     }
     return count;
 }
+
+// Runs check in a child process, as an unprivileged user when the test runs as root (root
+// ignores file modes), after handing it the folder root. True when the check passed there.
+template <typename Check>
+bool passesUnprivileged(const fs::path& root, Check check) {
+    const pid_t child = ::fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        if (::geteuid() == 0) {
+            std::error_code ec;
+            for (const auto& e : fs::recursive_directory_iterator(root, ec))
+                (void)::lchown(e.path().c_str(), 65534, 65534);
+            if (::chown(root.c_str(), 65534, 65534) != 0 || ::setgid(65534) != 0 ||
+                ::setuid(65534) != 0)
+                ::_exit(3);
+        }
+        check();
+        ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Another program holding the file locked, until the object ends: a child process with its
+// own connection inside a transaction begun with begin ("BEGIN EXCLUSIVE" takes even the
+// readers' lock, "BEGIN IMMEDIATE" only the writers').
+class LockHolder {
+public:
+    LockHolder(const fs::path& file, const char* begin) {
+        int ready[2];
+        if (::pipe(ready) != 0 || ::pipe(release_) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(ready[0]);
+            ::close(release_[1]);
+            sqlite3* db = nullptr;
+            const bool held = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) ==
+                                  SQLITE_OK &&
+                              sqlite3_exec(db, begin, nullptr, nullptr, nullptr) == SQLITE_OK &&
+                              sqlite3_exec(db, "select count(*) from sqlite_master", nullptr,
+                                           nullptr, nullptr) == SQLITE_OK;
+            const char answer = held ? 'y' : 'n';
+            (void)!::write(ready[1], &answer, 1);
+            char none;
+            (void)!::read(release_[0], &none, 1);  // returns when the test closes its end
+            sqlite3_close(db);
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(release_[0]);
+        char answer = 'n';
+        held_ = ::read(ready[0], &answer, 1) == 1 && answer == 'y';
+        ::close(ready[0]);
+    }
+    ~LockHolder() {
+        ::close(release_[1]);
+        if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
+    }
+    bool held() const { return held_; }
+
+private:
+    int release_[2] = {-1, -1};
+    pid_t pid_ = -1;
+    bool held_ = false;
+};
 
 // --- The game's statement texts -------------------------------------------------------------
 
@@ -187,8 +258,6 @@ protected:
 // --- Working copy ---------------------------------------------------------------------------
 
 TEST_F(SqliteDatabaseTest, FirstUseCopiesThePackagedFileAndLaterUseKeepsIt) {
-    // What a crash in the middle of an earlier first copy leaves behind.
-    writeBytes(dataDir_ / (kNback + ".copying"), "SQLite format 3");
     {
         nb::SqliteDatabase db(kNback);
         EXPECT_TRUE(db.usable);
@@ -204,6 +273,97 @@ TEST_F(SqliteDatabaseTest, FirstUseCopiesThePackagedFileAndLaterUseKeepsIt) {
     EXPECT_EQ(column(query(again, "select count(*) as play_num from score;"), "play_num"),
               numbers({1}));
     EXPECT_TRUE(log_->lines.empty());
+}
+
+// What a program killed during its first copy left is removed; what another program is
+// still writing (it holds the lock) and what the player put there are not.
+TEST_F(SqliteDatabaseTest, FirstCopySweepsOnlyTheTemporariesOfDeadCopies) {
+    struct Entry {
+        std::string name;
+        bool lockedByItsWriter;
+        bool stays;
+    };
+    const Entry entries_[] = {
+        {kNback + ".nback-tmp-Ab12Cd", false, false},  // its writer died
+        {kNback + ".nback-tmp-x9Y8z7", true, true},    // its writer is still copying
+        {kNback + ".nback-tmp-short", false, true},    // not a name the game makes
+        {kNback + ".backup", false, true},
+        {kNback + ".copying", false, true},
+        {"prefs.ini.nback-tmp-Ab12Cd", false, true},  // not this file's
+    };
+    std::vector<int> locks;
+    std::vector<std::string> staying = {kNback};
+    for (const auto& e : entries_) {
+        writeBytes(dataDir_ / e.name, "half a copy");
+        if (e.lockedByItsWriter) {
+            const int fd = ::open((dataDir_ / e.name).c_str(), O_RDONLY);
+            ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+            locks.push_back(fd);
+        }
+        if (e.stays) staying.push_back(e.name);
+    }
+    std::sort(staying.begin(), staying.end());
+    {
+        nb::SqliteDatabase db(kNback);
+        EXPECT_TRUE(db.usable);
+        EXPECT_EQ(column(query(db, "select count(*) as play_num from score;"), "play_num"),
+                  numbers({0}));
+    }
+    EXPECT_EQ(entries(dataDir_), staying);
+    for (const auto& e : entries_)
+        if (e.stays) {
+            EXPECT_EQ(readBytes(dataDir_ / e.name), "half a copy") << e.name;
+        }
+    for (int fd : locks) ::close(fd);
+}
+
+// Two programs started at once on a fresh data folder: both copy, one copy is kept, and both
+// store into that one.
+TEST_F(SqliteDatabaseTest, TwoProgramsStartingOnAFreshFolderShareOneWorkingCopy) {
+    constexpr int kRounds = 60;
+    int failedRounds = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        fs::remove_all(dataDir_);
+        fs::create_directories(dataDir_);
+        int gate[2];
+        ASSERT_EQ(::pipe(gate), 0);
+        pid_t programs[2];
+        for (pid_t& pid : programs) {
+            pid = ::fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                ::close(gate[1]);
+                char none;
+                (void)!::read(gate[0], &none, 1);  // both go when the gate closes
+                bool ok = false;
+                try {
+                    nb::SqliteDatabase db(kNback);
+                    db.executeNonQuery(insertPlay(Play{}));
+                    ok = db.usable;
+                } catch (const std::exception&) {
+                }
+                ::_exit(ok ? 0 : 1);
+            }
+        }
+        ::close(gate[0]);
+        ::close(gate[1]);
+        int stored = 0;
+        for (pid_t pid : programs) {
+            int status = 0;
+            ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+            if (WIFEXITED(status) && WEXITSTATUS(status) == 0) ++stored;
+        }
+        nb::SqliteDatabase db(kNback);
+        const bool good = stored == 2 && entries(dataDir_) == std::vector<std::string>{kNback} &&
+                          column(query(db, "select count(*) as play_num from score;"),
+                                 "play_num") == numbers({2});
+        if (!good) {
+            ++failedRounds;
+            ADD_FAILURE() << "round " << round << ": " << stored << " programs stored, entries "
+                          << ::testing::PrintToString(entries(dataDir_));
+        }
+        if (failedRounds > 3) break;
+    }
 }
 
 TEST_F(SqliteDatabaseTest, PackagedUrlIsFetchedOnceOrLeavesTheObjectUnusable) {
@@ -239,63 +399,100 @@ TEST_F(SqliteDatabaseTest, PackagedUrlIsFetchedOnceOrLeavesTheObjectUnusable) {
     }
 }
 
-TEST_F(SqliteDatabaseTest, MissingPackagedFileLeavesTheObjectUnusable) {
-    fs::remove(packagedDir_ / kNback);
-    nb::SqliteDatabase db(kNback);
-    EXPECT_FALSE(db.usable);
-    ASSERT_EQ(log_->lines.size(), 1u);
-    EXPECT_NE(log_->lines[0].find(kNback), std::string::npos) << log_->lines[0];
-    EXPECT_NE(log_->lines[0].find("missing from the packaged data folder"), std::string::npos);
-    EXPECT_NE(log_->lines[0].find("copy it there"), std::string::npos);
+// A broken installation: the object only logs, as the packaged data is not the player's.
+TEST_F(SqliteDatabaseTest, MissingOrEmptyPackagedFileLeavesTheObjectUnusable) {
+    struct Case {
+        const char* what;
+        std::string packagedDir;
+        std::optional<std::string> packagedBytes;  // absent: no file
+        std::string logged;
+    };
+    const std::string plain = packagedDir_.string();
+    const Case cases[] = {
+        {"missing", plain, std::nullopt, kNback + " is missing from the packaged data folder " +
+                                             plain + "; copy it there"},
+        {"empty file", plain, "",
+         "ERROR: " + plain + "/" + kNback + " is empty in the packaged data"},
+        {"empty URL reply", "file://" + plain, "",
+         "ERROR: file://" + plain + "/" + kNback + " is empty in the packaged data"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(packagedDir_ / kNback);
+        if (c.packagedBytes) writeBytes(packagedDir_ / kNback, *c.packagedBytes);
+        install(dataDir_.string(), c.packagedDir);
+        log_->lines.clear();
 
-    EXPECT_FALSE(db.executeQuery("select count(*) as play_num from score;").has_value());
-    db.executeNonQuery(insertPlay(Play{}));
-    EXPECT_EQ(log_->lines,
-              (std::vector<std::string>{log_->lines[0], kUnusableLine, kUnusableLine}));
-    EXPECT_TRUE(entries(dataDir_).empty());
+        nb::SqliteDatabase db(kNback);
+        EXPECT_FALSE(db.usable);
+        ASSERT_EQ(log_->lines.size(), 1u);
+        EXPECT_NE(log_->lines[0].find(c.logged), std::string::npos) << log_->lines[0];
+        EXPECT_FALSE(db.executeQuery("select count(*) as play_num from score;").has_value());
+        db.executeNonQuery(insertPlay(Play{}));
+        EXPECT_EQ(log_->lines,
+                  (std::vector<std::string>{log_->lines[0], kUnusableLine, kUnusableLine}));
+        EXPECT_TRUE(entries(dataDir_).empty());
+    }
 }
 
-// The copy cannot be written: the object is unusable, says why, and leaves no file.
-void expectUnwritable(const fs::path& dataDir, RecordingLog& log) {
+// The copy cannot be placed: the object says why, every statement raises FolderUnusable with
+// the data folder, and no file is left.
+void expectFolderUnusable(const fs::path& dataDir, RecordingLog& log) {
     nb::SqliteDatabase db(kNback);
     EXPECT_FALSE(db.usable);
     ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_NE(log.lines[0].find(db.path), std::string::npos) << log.lines[0];
-    EXPECT_FALSE(db.executeQuery("select count(*) as play_num from score;").has_value());
+    EXPECT_NE(log.lines[0].find("Could not write the working copy " + db.path), std::string::npos)
+        << log.lines[0];
+    for (bool nonQuery : {false, true}) {
+        try {
+            if (nonQuery)
+                db.executeNonQuery(insertPlay(Play{}));
+            else
+                db.executeQuery("select count(*) as play_num from score;");
+            ADD_FAILURE() << "no exception";
+        } catch (const nb::SqliteException& e) {
+            EXPECT_EQ(e.kind, nb::RecordFailure::FolderUnusable);
+            EXPECT_EQ(e.path, dataDir.string());
+        }
+    }
     EXPECT_TRUE(entries(dataDir).empty());
 }
 
-TEST_F(SqliteDatabaseTest, ReadOnlyDataFolderGivesAnUnusableObjectAndNoFile) {
-    fs::permissions(dataDir_, fs::perms::owner_read | fs::perms::owner_exec |
-                                  fs::perms::group_read | fs::perms::group_exec |
-                                  fs::perms::others_read | fs::perms::others_exec);
-    if (::geteuid() != 0) {
-        expectUnwritable(dataDir_, *log_);
-        return;
-    }
-    // Folder permissions do not bind root: check as an unprivileged user in a child.
-    for (fs::path p = dataDir_; p != p.root_path(); p = p.parent_path())
-        fs::permissions(p, fs::perms::others_exec, fs::perm_options::add);
-    fs::permissions(packagedDir_, fs::perms::others_read | fs::perms::others_exec,
-                    fs::perm_options::add);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        const bool dropped = ::setgid(65534) == 0 && ::setuid(65534) == 0;
-        if (dropped) expectUnwritable(dataDir_, *log_);
-        ::_exit(!dropped ? 3 : ::testing::Test::HasFailure() ? 1 : 0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the check failed as an unprivileged user";
-}
+TEST_F(SqliteDatabaseTest, DataFolderThatCannotHoldTheCopyIsReportedAsSuch) {
+    EXPECT_TRUE(passesUnprivileged(root_, [&] {
+        fs::permissions(dataDir_, fs::perms::owner_read | fs::perms::owner_exec);
+        expectFolderUnusable(dataDir_, *log_);
+    })) << "read-only data folder";
 
-TEST_F(SqliteDatabaseTest, DataFolderThatCannotExistGivesAnUnusableObject) {
     const fs::path blocker = root_ / "blocker";
     writeBytes(blocker, "a file where the folder should be");
     install((blocker / "data").string(), packagedDir_.string());
-    expectUnwritable(blocker / "data", *log_);
+    log_->lines.clear();
+    expectFolderUnusable(blocker / "data", *log_);
+}
+
+// A dangling link is the player's to mend: a fresh copy would hide the records it points to.
+TEST_F(SqliteDatabaseTest, DanglingLinkIsReportedAndNotReplaced) {
+    const fs::path target = root_ / "moved" / kNback;
+    fs::create_symlink(target, dataDir_ / kNback);
+    nb::SqliteDatabase db(kNback);
+    EXPECT_FALSE(db.usable);
+    for (bool nonQuery : {false, true}) {
+        try {
+            if (nonQuery)
+                db.executeNonQuery(insertPlay(Play{}));
+            else
+                db.executeQuery("select count(*) as play_num from score;");
+            ADD_FAILURE() << "no exception";
+        } catch (const nb::SqliteException& e) {
+            EXPECT_EQ(e.kind, nb::RecordFailure::Unreadable);
+            EXPECT_EQ(e.path, db.path);
+        }
+    }
+    EXPECT_TRUE(fs::is_symlink(dataDir_ / kNback));
+    EXPECT_EQ(fs::read_symlink(dataDir_ / kNback), target);
+    EXPECT_FALSE(fs::exists(target));
+    EXPECT_EQ(entries(dataDir_), std::vector<std::string>{kNback});
 }
 
 // --- Values and their text forms ------------------------------------------------------------
@@ -555,6 +752,8 @@ TEST_F(SqliteDatabaseTest, VanishedWorkingCopyIsNotRecreatedEmpty) {
             ADD_FAILURE() << "no exception";
         } catch (const nb::SqliteException& e) {
             EXPECT_EQ(std::string(e.what()), "Could not open database file: " + db.path);
+            EXPECT_EQ(e.kind, nb::RecordFailure::Unreadable);
+            EXPECT_EQ(e.path, db.path);
         }
         EXPECT_FALSE(db.connectionOpen);
         EXPECT_FALSE(fs::exists(db.path));
@@ -581,6 +780,121 @@ TEST_F(SqliteDatabaseTest, DamagedWorkingCopyRaisesAndIsLeftAsItIs) {
         EXPECT_EQ(readBytes(dataDir_ / kNback), bytes);
         EXPECT_EQ(entries(dataDir_), std::vector<std::string>{kNback});
     }
+}
+
+// What the player is told: each failure carries its kind and the file to look at, and the
+// file is left as it was.
+TEST_F(SqliteDatabaseTest, FailuresCarryTheirKindAndTheFile) {
+    const std::string packaged = readBytes(packagedDir_ / kNback);
+    using Kind = nb::RecordFailure;
+    using Restriction = std::function<void(const fs::path& copy)>;
+    struct Case {
+        const char* what;
+        std::string content;
+        Restriction restrict;  // run as the unprivileged user
+        std::string statement;
+        bool nonQuery;
+        std::optional<Kind> kind;  // absent: the statement runs
+    };
+    const Restriction none = [](const fs::path&) {};
+    const Restriction unreadable = [](const fs::path& c) { fs::permissions(c, fs::perms::none); };
+    const Restriction readOnly = [](const fs::path& c) {
+        fs::permissions(c, fs::perms::owner_read);
+    };
+    const Restriction readOnlyFolder = [](const fs::path& c) {
+        fs::permissions(c.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
+    };
+    const Restriction sizeLimit = [](const fs::path&) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit zero{0, 0};
+        ::setrlimit(RLIMIT_FSIZE, &zero);
+    };
+    const std::string read = "select count(*) as play_num from score;";
+    const std::string insert = insertPlay(Play{});
+    const std::string update = "update score set new = 0;";
+    const std::string master = readBytes(packagedDir_ / kMaster);
+    const Case cases[] = {
+        {"not a database", std::string(2000, 'x'), none, read, false, Kind::Unreadable},
+        {"truncated", packaged.substr(0, packaged.size() / 2), none, read, false,
+         Kind::Unreadable},
+        {"no score table", master, none, insert, true, Kind::Unreadable},
+        {"unreadable file", packaged, unreadable, read, false, Kind::Unreadable},
+        {"read-only file, read", packaged, readOnly, read, false, std::nullopt},
+        {"read-only file, insert", packaged, readOnly, insert, true, Kind::Unwritable},
+        {"read-only file, update", packaged, readOnly, update, false, Kind::Unwritable},
+        {"read-only folder, read", packaged, readOnlyFolder, read, false, std::nullopt},
+        {"read-only folder, insert", packaged, readOnlyFolder, insert, true, Kind::Unwritable},
+        {"file size limit, insert", packaged, sizeLimit, insert, true, Kind::Unwritable},
+        {"no damage, insert", packaged, none, insert, true, std::nullopt},
+    };
+    const fs::path copy = dataDir_ / kNback;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::error_code ec;
+        fs::permissions(dataDir_, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(dataDir_, ec);
+        fs::create_directories(dataDir_);
+        writeBytes(copy, c.content);
+        const bool passed = passesUnprivileged(root_, [&] {
+            c.restrict(copy);
+            nb::SqliteDatabase db(kNback);
+            try {
+                if (c.nonQuery)
+                    db.executeNonQuery(c.statement);
+                else
+                    db.executeQuery(c.statement);
+                EXPECT_FALSE(c.kind.has_value()) << "no exception";
+            } catch (const nb::SqliteException& e) {
+                EXPECT_EQ(std::optional(e.kind), c.kind) << e.what();
+                EXPECT_EQ(e.path, copy.string());
+            }
+            EXPECT_FALSE(db.connectionOpen);
+        });
+        EXPECT_TRUE(passed) << "the check failed in the child";
+        const bool changed = readBytes(copy) != c.content;
+        EXPECT_EQ(changed, !c.kind && c.nonQuery) << "only a stored play changes the file";
+    }
+}
+
+// Another program holding the file: the statement gives up with Busy after a short wait
+// (never the seconds a frame cannot spare) and runs again once the lock is gone.
+TEST_F(SqliteDatabaseTest, LockedFileFailsAsBusyAndWorksOnceReleased) {
+    struct Case {
+        const char* begin;
+        bool nonQuery;
+        bool busy;
+    };
+    const Case cases[] = {
+        {"BEGIN EXCLUSIVE", false, true},
+        {"BEGIN EXCLUSIVE", true, true},
+        {"BEGIN IMMEDIATE", false, false},  // a writer in progress still lets readers read
+        {"BEGIN IMMEDIATE", true, true},
+    };
+    nb::SqliteDatabase db(kNback);
+    const std::string before = readBytes(db.path);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.begin) + (c.nonQuery ? ", insert" : ", read"));
+        {
+            LockHolder other(db.path, c.begin);
+            ASSERT_TRUE(other.held());
+            try {
+                if (c.nonQuery)
+                    db.executeNonQuery(insertPlay(Play{}));
+                else
+                    db.executeQuery("select count(*) as play_num from score;");
+                EXPECT_FALSE(c.busy) << "no exception";
+            } catch (const nb::SqliteException& e) {
+                EXPECT_TRUE(c.busy) << e.what();
+                EXPECT_EQ(e.kind, nb::RecordFailure::Busy) << e.what();
+                EXPECT_EQ(e.path, db.path);
+            }
+            EXPECT_FALSE(db.connectionOpen);
+        }
+        EXPECT_EQ(readBytes(db.path), before);
+    }
+    db.executeNonQuery(insertPlay(Play{}));
+    EXPECT_EQ(column(query(db, "select count(*) as play_num from score;"), "play_num"),
+              numbers({1}));
 }
 
 // --- Challenge levels -----------------------------------------------------------------------

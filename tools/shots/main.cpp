@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
             if (!filter.empty() && name.find(filter) == std::string::npos) continue;
             nbtest::HarnessOptions o;
             o.lang = lang;
+            o.sameDataDirName = true;
             o.width = width;
             o.height = height;
             nbtest::Harness h(o);

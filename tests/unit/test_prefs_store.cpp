@@ -1,0 +1,230 @@
+// The preferences file as the player may leave it: too big, with Windows line ends, values
+// with trailing garbage, beside temporaries of its own and of others, or no regular file at all.
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/services.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::vector<std::string> entries(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class PrefsStore : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "nb-prefs-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        file_ = dir_ / "prefs.ini";
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    std::shared_ptr<nb::PrefsStore> open() { return nb::makeIniPrefs(file_.string()); }
+
+    fs::path dir_, file_;
+};
+
+TEST_F(PrefsStore, IntegersAreReadOnlyFromWholeDecimalTexts) {
+    const std::pair<const char*, int> values[] = {
+        {"3", 3},   {"-3", -3}, {"3x", 0},  {"3 ", 0},  {" 3", 0},         {"+3", 0},
+        {"3.0", 0}, {"0x10", 0}, {"", 0},   {"2147483647", 2147483647}, {"2147483648", 0},
+    };
+    std::string text;
+    for (size_t i = 0; i < std::size(values); ++i)
+        text += "key" + std::to_string(i) + "=" + values[i].first + "\n";
+    writeBytes(file_, text);
+    auto prefs = open();
+    for (size_t i = 0; i < std::size(values); ++i)
+        EXPECT_EQ(prefs->getInt("key" + std::to_string(i)), values[i].second)
+            << "'" << values[i].first << "'";
+    EXPECT_EQ(prefs->getString("key2"), "3x") << "the text itself stays as written";
+}
+
+TEST_F(PrefsStore, WindowsLineEndsReadAsTheirValuesAndAreWrittenPlain) {
+    writeBytes(file_, "# written elsewhere\r\nPlayCnt=3\r\nPlayDate=2026/03/15\r\nsebgm_flg=0\r\n");
+    {
+        auto prefs = open();
+        EXPECT_EQ(prefs->getInt("PlayCnt"), 3);
+        EXPECT_EQ(prefs->getString("PlayDate"), "2026/03/15");
+        EXPECT_EQ(prefs->getString("sebgm_flg"), "0");
+        prefs->setString("combo_flg", "1");
+    }
+    const std::string written = readBytes(file_);
+    EXPECT_EQ(written.find('\r'), std::string::npos) << written;
+    auto again = open();
+    EXPECT_EQ(again->getInt("PlayCnt"), 3);
+    EXPECT_EQ(again->getString("PlayDate"), "2026/03/15");
+    EXPECT_EQ(again->getString("combo_flg"), "1");
+}
+
+// What lies beyond the read cap was never read, so writing back what was read would drop it:
+// the file stays as it is and the changes live until the game ends.
+TEST_F(PrefsStore, FileLargerThanTheReadCapIsNeverRewritten) {
+    constexpr size_t kCap = 4 * 1024 * 1024;
+    std::string text = "PlayCnt=3\nsebgm_flg=0\n";
+    const std::string filler = "# " + std::string(1000, 'f') + "\n";
+    while (text.size() + filler.size() < kCap - 8) text += filler;
+    text += "#" + std::string(kCap - 8 - text.size() - 2, 'p') + "\n";
+    text += "PlayN=123456789\n";  // cut by the cap in the middle of its value
+    text += "PlaySpeed=2\n";      // wholly beyond the cap
+    ASSERT_GT(text.size(), kCap);
+    writeBytes(file_, text);
+    {
+        auto prefs = open();
+        EXPECT_EQ(prefs->getInt("PlayCnt"), 3);
+        EXPECT_EQ(prefs->getString("sebgm_flg"), "0");
+        EXPECT_FALSE(prefs->hasKey("PlayN")) << "a line cut at the cap is not read";
+        prefs->setInt("PlayCnt", 4);
+        prefs->setString("sebgm_flg", "1");
+        EXPECT_EQ(prefs->getInt("PlayCnt"), 4);
+        EXPECT_EQ(prefs->getString("sebgm_flg"), "1");
+    }
+    EXPECT_TRUE(readBytes(file_) == text) << "the file was rewritten";
+    EXPECT_EQ(entries(dir_), std::vector<std::string>{"prefs.ini"});
+}
+
+// A player's copy and another program's temporary survive the start; what a store killed
+// while writing left (its name is the store's own, and no writer holds it) does not.
+TEST_F(PrefsStore, StartSweepsOnlyTheStoresOwnLeftovers) {
+    struct Entry {
+        const char* name;
+        bool lockedByItsWriter;
+        bool stays;
+    };
+    const Entry leftovers[] = {
+        {"prefs.ini.nback-tmp-Ab12Cd", false, false},
+        {"prefs.ini.nback-tmp-Zz09Yx", true, true},  // another game still writing
+        {"prefs.ini.backup", false, true},
+        {"prefs.ini.AbCdEf", false, true},           // six letters, but not the store's
+        {"prefs.ini.nback-tmp-Ab12Cd7", false, true},
+        {"nback.db.nback-tmp-Ab12Cd", false, true},  // another file's
+    };
+    std::vector<int> locks;
+    std::vector<std::string> staying = {"prefs.ini"};
+    for (const auto& e : leftovers) {
+        writeBytes(dir_ / e.name, "PlayCnt=99\n");
+        if (e.lockedByItsWriter) {
+            const int fd = ::open((dir_ / e.name).c_str(), O_RDONLY);
+            ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+            locks.push_back(fd);
+        }
+        if (e.stays) staying.push_back(e.name);
+    }
+    std::sort(staying.begin(), staying.end());
+    writeBytes(file_, "PlayCnt=2\n");
+    {
+        auto prefs = open();
+        EXPECT_EQ(prefs->getInt("PlayCnt"), 2);
+        prefs->setInt("PlayCnt", 3);
+    }
+    EXPECT_EQ(entries(dir_), staying);
+    for (const auto& e : leftovers)
+        if (e.stays) {
+            EXPECT_EQ(readBytes(dir_ / e.name), "PlayCnt=99\n") << e.name;
+        }
+    EXPECT_EQ(open()->getInt("PlayCnt"), 3);
+    for (int fd : locks) ::close(fd);
+}
+
+// A FIFO would hold the start until some writer came; a device never ends. Neither is opened,
+// read or replaced; the game runs on defaults.
+TEST_F(PrefsStore, PrefsThatIsNoRegularFileIsNeitherReadNorReplaced) {
+    struct Case {
+        const char* what;
+        std::function<bool(const fs::path&)> make;  // false: cannot be made here
+        fs::file_type type;
+    };
+    const Case cases[] = {
+        {"FIFO", [](const fs::path& p) { return ::mkfifo(p.c_str(), 0644) == 0; },
+         fs::file_type::fifo},
+        {"link to a FIFO",
+         [](const fs::path& p) {
+             const fs::path fifo = p.parent_path() / "pipe";
+             if (::mkfifo(fifo.c_str(), 0644) != 0) return false;
+             fs::create_symlink(fifo, p);
+             return true;
+         },
+         fs::file_type::fifo},
+        {"folder", [](const fs::path& p) { return fs::create_directory(p); },
+         fs::file_type::directory},
+        {"character device",  // the null device's numbers: reading it harms nothing
+         [](const fs::path& p) { return ::mknod(p.c_str(), S_IFCHR | 0644, makedev(1, 3)) == 0; },
+         fs::file_type::character},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+        fs::create_directories(dir_);
+        if (!c.make(file_)) {
+            std::cout << "skipped: a " << c.what << " cannot be made here\n";
+            continue;
+        }
+        // In a child with an alarm, so that a store that waits on the FIFO fails the test
+        // instead of hanging it.
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::alarm(10);
+            auto prefs = open();
+            EXPECT_EQ(prefs->getInt("PlayCnt"), 0);
+            prefs->setInt("PlayCnt", 5);
+            EXPECT_EQ(prefs->getInt("PlayCnt"), 5);
+            ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_FALSE(WIFSIGNALED(status)) << "the store hung (signal " << WTERMSIG(status) << ")";
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        EXPECT_EQ(fs::status(file_).type(), c.type) << "replaced by a regular file";
+    }
+}
+
+// A player who links prefs.ini elsewhere keeps the link; the file it points at is replaced.
+TEST_F(PrefsStore, WritesGoThroughASymbolicLinkAndKeepTheFileMode) {
+    fs::create_directories(dir_ / "elsewhere");
+    const fs::path target = dir_ / "elsewhere" / "prefs.ini";
+    writeBytes(target, "PlayCnt=2\n");
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink(fs::path("elsewhere") / "prefs.ini", file_);
+    open()->setInt("PlayCnt", 3);
+    EXPECT_TRUE(fs::is_symlink(file_));
+    EXPECT_NE(readBytes(target).find("PlayCnt=3\n"), std::string::npos) << readBytes(target);
+    EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(entries(dir_ / "elsewhere"), std::vector<std::string>{"prefs.ini"});
+}
+
+}  // namespace
