@@ -206,6 +206,8 @@ SceneBase {
     Rectangle {
         id: allClear
         objectName: "allClearPanel"
+        property bool modal: true
+        onVisibleChanged: KeyFocus.schedule()
         anchors.fill: parent
         color: Theme.dim
         visible: false
@@ -236,6 +238,8 @@ SceneBase {
     }
     Rectangle {
         objectName: "unlockPanel"
+        property bool modal: true
+        onVisibleChanged: KeyFocus.schedule()
         anchors.fill: parent
         color: allClear.visible ? "transparent" : Theme.dim
         visible: false

@@ -4,6 +4,7 @@ import "common"
 SceneBase {
     id: root
     objectName: "TotalsScene"
+    keyBackControl: "backButton"
 
     component Figure: Rectangle {
         property alias caption: cap.text

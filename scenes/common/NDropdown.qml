@@ -3,11 +3,15 @@ import QtQuick.Controls
 
 // A drop-down list whose entries and selection the director sets; a choice by the player
 // is reported through userSelected.
+// Keys: closed, Enter or Space opens the list and the arrows move the focus on; open, the
+// arrows pick an entry, Enter chooses it and Escape closes the list unchanged.
 Item {
     id: root
     property var options: []
     property int selected: -1
     signal userSelected(int index)
+    property bool keyFocusable: true
+    property Item keyFocusTarget: combo
     width: 600
     height: 130
 
@@ -42,6 +46,36 @@ Item {
             border.width: 3
             radius: 16
         }
+        // Only a key pressed here opens the list: not the release of the Enter that moved on to it.
+        property bool opening: false
+        Keys.onPressed: (event) => {
+            if (combo.popup.visible) {
+                if (event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab) {
+                    combo.popup.close();
+                    KeyFocus.move(event);
+                }
+                return;
+            }
+            if (KeyFocus.isPressKey(event)) {
+                event.accepted = true;  // opens on the release, which would close it again
+                opening = !event.isAutoRepeat;
+            } else {
+                KeyFocus.navigate(event);  // the closed box would take Escape and the arrows
+            }
+        }
+        Keys.onReleased: (event) => {
+            if (combo.popup.visible || !KeyFocus.isPressKey(event) || event.isAutoRepeat)
+                return;
+            event.accepted = true;
+            if (!opening)
+                return;
+            opening = false;
+            KeyFocus.ringShown = true;
+            combo.popup.open();
+        }
+        onActiveFocusChanged: opening = false
+        onVisibleChanged: KeyFocus.controlLost(root)
+        onEnabledChanged: KeyFocus.controlLost(root)
         onActivated: (i) => {
             // Tapping the entry already chosen is no change and tells no one.
             if (i === root.selected) return;
@@ -49,6 +83,7 @@ Item {
             root.userSelected(i);
         }
     }
+    FocusRing { shown: combo.activeFocus }
     onSelectedChanged: combo.currentIndex = root.selected
     onOptionsChanged: combo.currentIndex = root.selected
 }
