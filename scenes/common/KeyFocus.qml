@@ -142,8 +142,8 @@ QtObject {
         give(list[i < 0 ? (forward ? 0 : n - 1) : (i + (forward ? 1 : n - 1)) % n]);
     }
 
-    // The nearest control whose middle lies that way; a control straight that way beats a
-    // nearer one off to the side.
+    // The nearest control that way: level with the focused one (their sides overlap) or at
+    // most 45 degrees off; one straight that way beats a nearer one off to the side.
     function nearest(scene, dx, dy) {
         const list = controls(scene);
         const i = list.findIndex(hasFocus);
@@ -153,6 +153,7 @@ QtObject {
             return;
         }
         const from = middle(scene, list[i]);
+        const fromHalf = dx !== 0 ? list[i].height / 2 : list[i].width / 2;
         let best = null, bestScore = Infinity;
         for (let j = 0; j < list.length; ++j) {
             if (j === i)
@@ -160,7 +161,8 @@ QtObject {
             const to = middle(scene, list[j]);
             const along = (to.x - from.x) * dx + (to.y - from.y) * dy;
             const across = Math.abs((to.x - from.x) * dy - (to.y - from.y) * dx);
-            if (along <= 1)
+            const toHalf = dx !== 0 ? list[j].height / 2 : list[j].width / 2;
+            if (along <= 1 || (across >= fromHalf + toHalf && across > along))
                 continue;
             const score = along + 2 * across;
             if (score < bestScore) {

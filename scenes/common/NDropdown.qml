@@ -48,8 +48,15 @@ Item {
         }
         // Only a key pressed here opens the list: not the release of the Enter that moved on to it.
         property bool opening: false
+        // Open from its start to its closing, so keys after a choice go on while it fades out.
+        property bool listShown: false
+        Connections {
+            target: combo.popup
+            function onAboutToShow() { combo.listShown = true; }
+            function onAboutToHide() { combo.listShown = false; }
+        }
         Keys.onPressed: (event) => {
-            if (combo.popup.visible) {
+            if (combo.listShown) {
                 if (event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab) {
                     combo.popup.close();
                     KeyFocus.move(event);
@@ -64,7 +71,7 @@ Item {
             }
         }
         Keys.onReleased: (event) => {
-            if (combo.popup.visible || !KeyFocus.isPressKey(event) || event.isAutoRepeat)
+            if (combo.listShown || !KeyFocus.isPressKey(event) || event.isAutoRepeat)
                 return;
             event.accepted = true;
             if (!opening)
