@@ -45,7 +45,7 @@ inline bool ringShownOnFocus(Harness& h) {
     QQuickItem* c = focusedControl(h);
     if (!c) return false;
     for (QQuickItem* k : c->findChildren<QQuickItem*>("focusRing"))
-        if (k->isVisible()) return true;
+        if (k->isVisible() && !k->childItems().isEmpty()) return true;  // made only while it shows
     return false;
 }
 
