@@ -99,6 +99,7 @@ TEST(KeyboardFlow, TitleThroughAPlayTheStatisticsAndTheRetryMenuIntoTheNextPlay)
     p.key(Qt::Key_Escape);
     EXPECT_FALSE(h.shown("stopPanel"));
     EXPECT_EQ(h.engine().timeScale(), 1.0f);
+    EXPECT_EQ(focused(h), "");
     ASSERT_TRUE(p.playToResult());
     h.step(kDt, 18);
     EXPECT_EQ(h.text("correctCountText"), "3 / 3");

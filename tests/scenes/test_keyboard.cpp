@@ -238,6 +238,23 @@ TEST_F(Keyboard, APanelTakesTheFocusKeepsTabInsideAndEscapeClosesItAndGivesTheFo
     EXPECT_EQ(plays(), 4);  // nothing deleted
 }
 
+// The result's two notices are no panels of the shared kind; the one on top takes the keys,
+// with the next button that lies above both, and Escape closes them as a tap on either does.
+TEST_F(Keyboard, TheResultNoticesTakeTheFocusAndEscapeClosesBoth) {
+    open("ResultScene");
+    ASSERT_EQ(focused(h), "nextButton");
+    h.find("allClearPanel").setActive(true);
+    h.find("unlockPanel").setActive(true);
+    h.events();
+    EXPECT_EQ(focused(h), "unlockOkButton");
+    EXPECT_EQ(tabs(2), (std::vector<std::string>{"nextButton", "unlockOkButton"}));
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(h.shown("unlockPanel"));
+    EXPECT_FALSE(h.shown("allClearPanel"));
+    EXPECT_EQ(focused(h), "nextButton");
+    EXPECT_EQ(h.scene(), "ResultScene");
+}
+
 TEST_F(Keyboard, EscapeTakesTheWayBackWhereTheScreenHasOne) {
     struct Case {
         const char* scene;
