@@ -3,7 +3,9 @@
 // focus ring on screen.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QQuickItem>
 #include <QQuickView>
 #include <string>
@@ -253,6 +255,23 @@ TEST_F(Keyboard, TheResultNoticesTakeTheFocusAndEscapeClosesBoth) {
     EXPECT_FALSE(h.shown("allClearPanel"));
     EXPECT_EQ(focused(h), "nextButton");
     EXPECT_EQ(h.scene(), "ResultScene");
+}
+
+// Holding Enter presses once: its repeats would otherwise run through the screens.
+TEST_F(Keyboard, AHeldKeyPressesOnce) {
+    open("RetryMenuScene");
+    ASSERT_EQ(focused(h), "retryButton");
+    for (Qt::Key k : {Qt::Key_Return, Qt::Key_Space, Qt::Key_Escape}) {
+        QKeyEvent repeat(QEvent::KeyPress, k, Qt::NoModifier, QString(), true);
+        QGuiApplication::sendEvent(h.app().window(), &repeat);
+        h.events();
+    }
+    EXPECT_FALSE(nb::FadeManager::fadingOut);
+    h.run(0.5f);
+    EXPECT_EQ(h.scene(), "RetryMenuScene");
+    press(Qt::Key_Return);
+    untilScene("PlayScene");
+    EXPECT_EQ(h.scene(), "PlayScene");
 }
 
 TEST_F(Keyboard, EscapeTakesTheWayBackWhereTheScreenHasOne) {
