@@ -4,6 +4,8 @@ import "common"
 SceneBase {
     id: root
     objectName: "CalendarScene"
+    keyStartFocus: ["nextButton", "backButton"]
+    keyBackControl: "backButton"
 
     // A mark of a day cell: a bare picture whose tint alpha is its opacity. Marks only ever get
     // white tints, and 84 full image controls (three items and their bindings each) made the
@@ -48,13 +50,23 @@ SceneBase {
             DayMark { source: "qrc:/images/CAL_MARK_SHORT.svg" }
             DayMark { source: "qrc:/images/CAL_MARK_LONG.svg" }
             MouseArea {
+                id: dayButton
                 objectName: "dayButton"
                 anchors.fill: parent
-                onClicked: {
+                property bool keyFocusable: true
+                function press(byKey) {
                     const list = cell.parent.children
                     for (let i = 0; i < list.length; ++i)
-                        if (list[i] === cell) scene.call("onShowDay" + i)
+                        if (list[i] === cell) byKey ? scene.key("onShowDay" + i) : scene.call("onShowDay" + i)
                 }
+                onClicked: press(false)
+                Keys.onPressed: (event) => {
+                    if (!KeyFocus.isPressKey(event)) return
+                    event.accepted = true
+                    if (!event.isAutoRepeat && KeyFocus.canPress(dayButton)) press(true)
+                }
+                onEnabledChanged: KeyFocus.controlLost(dayButton)
+                FocusRing { inset: true; radius: 0 }
             }
         }
     }

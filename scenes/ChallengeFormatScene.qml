@@ -4,6 +4,7 @@ import "common"
 SceneBase {
     id: root
     objectName: "ChallengeFormatScene"
+    keyBackControl: "backButton"
 
     NButton {
         objectName: "backButton"

@@ -4,6 +4,8 @@ import "common"
 SceneBase {
     id: root
     objectName: "ChallengeLevelsScene"
+    keyStartFocus: ["startButton"]
+    keyBackControl: "backButton"
 
     NButton {
         objectName: "backButton"

@@ -5,6 +5,8 @@ import "common"
 SceneBase {
     id: root
     objectName: "GraphScene"
+    keyStartFocus: ["nextButton", "backButton"]
+    keyBackControl: "backButton"
 
     // The label beside each chart face follows the face the director gives the button.
     function faceLabel(face) {

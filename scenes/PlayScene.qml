@@ -5,6 +5,7 @@ import "common"
 SceneBase {
     id: root
     objectName: "PlayScene"
+    keyFocusAtStart: false  // the play's own keys; Tab reaches the buttons
 
     // The stimulus tile and the judge marks; the generator places them on the grid.
     property Component tile: Component {

@@ -4,6 +4,8 @@ import "common"
 SceneBase {
     id: root
     objectName: "RankingScene"
+    keyStartFocus: ["nextButton", "backButton"]
+    keyBackControl: "backButton"
 
     function faceLabel(face) {
         const ja = scene.japanese

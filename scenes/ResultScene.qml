@@ -216,6 +216,8 @@ SceneBase {
     Rectangle {
         id: allClear
         objectName: "allClearPanel"
+        property bool modal: true
+        onVisibleChanged: KeyFocus.schedule()
         anchors.fill: parent
         color: "transparent"
         visible: false
@@ -247,6 +249,8 @@ SceneBase {
     }
     Rectangle {
         objectName: "unlockPanel"
+        property bool modal: true
+        onVisibleChanged: KeyFocus.schedule()
         anchors.fill: parent
         color: "transparent"
         visible: false

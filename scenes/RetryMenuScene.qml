@@ -58,5 +58,5 @@ SceneBase {
         }
     }
     Keys.onReturnPressed: scene.key("onRetry")
-    Keys.onEscapePressed: scene.key("onBackToTitle")
+    keyBackControl: "titleButton"
 }

@@ -40,7 +40,7 @@ SceneBase {
         image: "BTN_BACK"
         x: Theme.margin - 20; y: 60; width: 130; height: 130
     }
-    Keys.onEscapePressed: scene.key("onBack")
+    keyBackControl: "backButton"
     NText {
         x: 200; y: 60; width: 680; height: 130
         text: scene.japanese ? "設定" : "Settings"
@@ -99,6 +99,7 @@ SceneBase {
 
     Panel {
         objectName: "deleteConfirmPanel"
+        escapeControl: "cancelDeleteButton"
         visible: false
         cardHeight: 820
         NText {

@@ -159,6 +159,7 @@ SceneBase {
     // The daily gate's confirmation.
     Panel {
         objectName: "challengeGatePanel"
+        escapeControl: "cancelButton"
         cardHeight: 1000
         NImage { image: "ICON_CHALLENGE"; width: 120; height: 120; y: 50
                  anchors.horizontalCenter: parent.horizontalCenter }

@@ -5,6 +5,7 @@ import "common"
 SceneBase {
     id: root
     objectName: "TotalsScene"
+    keyBackControl: "backButton"
 
     component Figure: Rectangle {
         property alias caption: cap.text

@@ -4,6 +4,8 @@ import "common"
 SceneBase {
     id: root
     objectName: "TrainingSetupScene"
+    keyStartFocus: ["startButton"]
+    keyBackControl: "backButton"
 
     NButton {
         objectName: "backButton"

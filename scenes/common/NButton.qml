@@ -1,6 +1,7 @@
 import QtQuick
 
 // A button with an image face, an optional label and key hint; a press calls its handler.
+// With the keyboard focus, Enter or Space presses it as a tap would.
 NImage {
     id: btn
     property string handler: ""
@@ -11,8 +12,30 @@ NImage {
     property color keyColor: Theme.luminance(textColor) < 0.5 ? Qt.rgba(0, 0, 0, 0.7) : Theme.muted
     property int fontSize: Theme.fontBody
     signal pressed()
+    property bool keyFocusable: true
     height: Theme.buttonHeight
     width: 560
+
+    function press(byKey) {
+        btn.pressed();
+        if (btn.handler === "")
+            return;
+        if (byKey)
+            scene.key(btn.handler);
+        else
+            scene.call(btn.handler);
+    }
+    Keys.onPressed: (event) => {
+        if (!KeyFocus.isPressKey(event))
+            return;
+        event.accepted = true;
+        if (!event.isAutoRepeat && KeyFocus.canPress(btn)) {
+            KeyFocus.ringShown = true;
+            btn.press(true);
+        }
+    }
+    onVisibleChanged: KeyFocus.controlLost(btn)
+    onEnabledChanged: KeyFocus.controlLost(btn)
 
     NText {
         id: label
@@ -39,12 +62,9 @@ NImage {
     MouseArea {
         id: area
         anchors.fill: parent
-        onClicked: {
-            btn.pressed();
-            if (btn.handler !== "")
-                scene.call(btn.handler);
-        }
+        onClicked: btn.press(false)
     }
+    FocusRing { radius: btn.tintRadius }
     transform: Scale {
         origin.x: btn.width / 2
         origin.y: btn.height / 2

@@ -3,11 +3,15 @@ import QtQuick.Controls
 
 // A drop-down list whose entries and selection the director sets; a choice by the player
 // is reported through userSelected.
+// Keys: closed, Enter or Space opens the list and the arrows move the focus on; open, the
+// arrows pick an entry, Enter chooses it and Escape closes the list unchanged.
 Item {
     id: root
     property var options: []
     property int selected: -1
     signal userSelected(int index)
+    property bool keyFocusable: true
+    property Item keyFocusTarget: combo
     width: 600
     height: 130
 
@@ -107,6 +111,43 @@ Item {
                 radius: 20
             }
         }
+        // Only a key pressed here opens the list: not the release of the Enter that moved on to it.
+        property bool opening: false
+        // Open from its start to its closing, so keys after a choice go on while it fades out.
+        property bool listShown: false
+        Connections {
+            target: combo.popup
+            function onAboutToShow() { combo.listShown = true; }
+            function onAboutToHide() { combo.listShown = false; }
+        }
+        Keys.onPressed: (event) => {
+            if (combo.listShown) {
+                if (event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab) {
+                    combo.popup.close();
+                    KeyFocus.move(event);
+                }
+                return;
+            }
+            if (KeyFocus.isPressKey(event)) {
+                event.accepted = true;  // opens on the release, which would close it again
+                opening = !event.isAutoRepeat;
+            } else {
+                KeyFocus.navigate(event);  // the closed box would take Escape and the arrows
+            }
+        }
+        Keys.onReleased: (event) => {
+            if (combo.listShown || !KeyFocus.isPressKey(event) || event.isAutoRepeat)
+                return;
+            event.accepted = true;
+            if (!opening)
+                return;
+            opening = false;
+            KeyFocus.ringShown = true;
+            combo.popup.open();
+        }
+        onActiveFocusChanged: opening = false
+        onVisibleChanged: KeyFocus.controlLost(root)
+        onEnabledChanged: KeyFocus.controlLost(root)
         onActivated: (i) => {
             // Tapping the entry already chosen is no change and tells no one.
             if (i === root.selected) return;
@@ -114,6 +155,7 @@ Item {
             root.userSelected(i);
         }
     }
+    FocusRing { shown: combo.activeFocus }
     onSelectedChanged: combo.currentIndex = root.selected
     onOptionsChanged: combo.currentIndex = root.selected
 }

@@ -2,9 +2,12 @@ import QtQuick
 import QtQuick.Controls
 
 // A one-line input for whole numbers; the director reads and parses its text.
+// Keys: reached with Tab its text is selected, so typing replaces it; Enter moves on.
 Item {
     id: root
     property alias text: field.text
+    property bool keyFocusable: true
+    property Item keyFocusTarget: field
     width: 600
     height: 130
     TextField {
@@ -15,5 +18,20 @@ Item {
         horizontalAlignment: TextInput.AlignHCenter
         inputMethodHints: Qt.ImhFormattedNumbersOnly
         maximumLength: 12
+        // After the field: what it leaves alone (Tab, Up, Down, Left and Right at its ends).
+        Keys.priority: Keys.AfterItem
+        Keys.onPressed: (event) => {
+            if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+                event.accepted = true;
+                KeyFocus.ringShown = true;
+                KeyFocus.step(KeyFocus.currentScene(), true);
+            } else {
+                KeyFocus.move(event);
+            }
+        }
+        onActiveFocusChanged: if (activeFocus && KeyFocus.ringShown) selectAll()
+        onVisibleChanged: KeyFocus.controlLost(root)
+        onEnabledChanged: KeyFocus.controlLost(root)
     }
+    FocusRing { shown: field.activeFocus }
 }

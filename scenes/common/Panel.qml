@@ -2,10 +2,14 @@ import QtQuick
 
 // A modal panel: a dimmed full-canvas background that swallows taps, with a card on it.
 // The card is the background's first child and holds the panel's own children in order.
+// While it shows, the keys reach only its controls; Escape presses escapeControl (by
+// objectName; the only control when there is one), which also takes the focus when it opens.
 Rectangle {
     id: bg
     default property alias content: card.data
     property alias card: card
+    property bool modal: true
+    property string escapeControl: ""
     property int cardWidth: 920
     property int cardHeight: 900
     anchors.fill: parent
@@ -13,6 +17,7 @@ Rectangle {
     anchors.margins: -4000
     color: Theme.dim
     z: 50
+    onVisibleChanged: KeyFocus.schedule()
 
     Rectangle {
         id: card

@@ -21,6 +21,22 @@ Rectangle {
             id: host
             objectName: "sceneHost"
             anchors.fill: parent
+            Component.onCompleted: KeyFocus.host = host
+        }
+    }
+    // The keys no control took: Tab, the arrows, Escape.
+    Keys.onPressed: (event) => KeyFocus.navigate(event)
+    Connections {
+        target: win.Window.window
+        function onActiveFocusItemChanged() { KeyFocus.schedule() }
+    }
+    // A tap hides the focus ring until the next key; the handler only watches, it takes nothing.
+    Item {
+        anchors.fill: parent
+        z: 1000
+        PointHandler {
+            acceptedButtons: Qt.AllButtons
+            onActiveChanged: if (active) KeyFocus.ringShown = false
         }
     }
     Shortcut {

@@ -6,4 +6,11 @@ Rectangle {
     height: 1920
     color: Theme.bg
     focus: true
+    // Keyboard: the controls that take the focus at the start (by objectName, the first one
+    // shown wins; none named: the first control in reading order but the way back), whether
+    // one takes it at all, and the control that Escape presses (the way back).
+    property var keyStartFocus: []
+    property bool keyFocusAtStart: true
+    property string keyBackControl: ""
+    Component.onCompleted: KeyFocus.schedule()
 }
