@@ -55,7 +55,7 @@ SceneBase {
             spacing: 40
             Field {
                 label: scene.japanese ? "形式" : "Format"
-                NDropdown { objectName: "formatList"; width: 540; options: ["Number", "Sound"]; selected: 0 }
+                NDropdown { objectName: "formatList"; width: 540; options: scene.japanese ? ["数字", "音"] : ["Number", "Sound"]; selected: 0 }
             }
             Field {
                 label: "N"
@@ -81,7 +81,7 @@ SceneBase {
             }
             Field {
                 label: scene.japanese ? "スピード" : "Speed"
-                NDropdown { objectName: "speedList"; width: 540; options: ["High", "Normal", "Low"]; selected: 1 }
+                NDropdown { objectName: "speedList"; width: 540; options: scene.japanese ? ["高速", "標準", "低速"] : ["High", "Normal", "Low"]; selected: 1 }
             }
         }
     }
