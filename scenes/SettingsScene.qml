@@ -38,11 +38,11 @@ SceneBase {
         objectName: "backButton"
         handler: "onBack"
         image: "BTN_BACK"
-        x: Theme.margin - 20; y: 60; width: 130; height: 130
+        x: Theme.margin; y: 70; width: 130; height: 130
     }
     Keys.onEscapePressed: scene.key("onBack")
     NText {
-        x: 200; y: 60; width: 680; height: 130
+        x: 220; y: 70; width: 640; height: 130
         text: scene.japanese ? "設定" : "Settings"
         font.pixelSize: Theme.fontTitle
         font.bold: true
