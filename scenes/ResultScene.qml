@@ -213,7 +213,7 @@ SceneBase {
             color: Theme.surface
             border.color: Theme.warn
             border.width: 4
-            NText {
+            PhraseText {
                 x: 50; y: 60; width: parent.width - 100; height: parent.height - 280
                 font.pixelSize: Theme.fontBody
                 lineHeight: 1.1

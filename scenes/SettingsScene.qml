@@ -108,7 +108,7 @@ SceneBase {
             font.bold: true
             text: scene.japanese ? "全ての記録を削除しますか？" : "Delete all records?"
         }
-        NText {
+        PhraseText {
             x: 50; y: 190; width: 820; height: 240
             color: Theme.muted
             text: scene.japanese

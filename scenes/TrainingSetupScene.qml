@@ -104,7 +104,7 @@ SceneBase {
     Panel {
         objectName: "messagePanel"
         cardHeight: 640
-        NText { objectName: "messageText"; y: 60; x: 60; width: parent.width - 120; height: 330
+        PhraseText { objectName: "messageText"; y: 60; x: 60; width: parent.width - 120; height: 330
                 font.pixelSize: scene.japanese ? 42 : Theme.fontBody; text: "" }
         NButton { objectName: "messageOkButton"; handler: "onCloseMessage"; image: "BTN_PRIMARY"
                   width: 480; y: parent.height - 200; anchors.horizontalCenter: parent.horizontalCenter
@@ -115,7 +115,7 @@ SceneBase {
         cardHeight: 1200
         NText { objectName: "nHelpTitleText"; y: 50; x: 50; width: parent.width - 100; height: 150
                 font.pixelSize: Theme.fontHeading; font.bold: true; color: Theme.accent; text: "" }
-        NText { objectName: "nHelpText"; y: 230; x: 60; width: parent.width - 120; height: 740
+        PhraseText { objectName: "nHelpText"; y: 230; x: 60; width: parent.width - 120; height: 740
                 font.pixelSize: scene.japanese ? 42 : Theme.fontBody; text: "" }
         NButton { objectName: "nHelpCloseButton"; handler: "onCloseNHelp"; image: "BTN_SECONDARY"
                   width: 560; y: parent.height - 200; anchors.horizontalCenter: parent.horizontalCenter
