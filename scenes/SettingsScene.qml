@@ -120,14 +120,14 @@ SceneBase {
             handler: "onConfirmDelete"
             image: "BTN_DANGER"
             textColor: Theme.bg
-            x: 140; y: 470; width: 640
+            x: 140; y: 640; width: 640
             text: scene.japanese ? "削除する" : "Delete"
         }
         NButton {
             objectName: "cancelDeleteButton"
             handler: "onCancelDelete"
             image: "BTN_SECONDARY"
-            x: 140; y: 640; width: 640; height: 140
+            x: 140; y: 470; width: 640; height: 140
             text: scene.japanese ? "キャンセル" : "Cancel"
         }
     }
