@@ -162,8 +162,8 @@ SceneBase {
         cardHeight: 1000
         NImage { image: "ICON_CHALLENGE"; width: 120; height: 120; y: 50
                  anchors.horizontalCenter: parent.horizontalCenter }
-        PhraseText { objectName: "gateMessageText"; y: 200; x: 50; width: parent.width - 100; height: 520
-                font.pixelSize: scene.japanese ? 42 : Theme.fontBody; text: "" }
+        PhraseText { objectName: "gateMessageText"; y: 200; x: 40; width: parent.width - 80; height: 520
+                font.pixelSize: scene.japanese ? 42 : 40; text: "" }
         Row {
             y: parent.height - 220
             anchors.horizontalCenter: parent.horizontalCenter

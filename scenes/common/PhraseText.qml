@@ -1,8 +1,8 @@
 import QtQuick
 
-// A wrapped text that breaks Japanese only between phrases, never inside a word, and keeps
-// its text exactly as set: the word joiners that hold the phrases together exist only in
-// what is drawn.
+// A wrapped text that breaks Japanese only between phrases, never inside a word, leaves no
+// English word alone on a last line, and keeps its text exactly as set: the joiners exist
+// only in what is drawn.
 Item {
     id: box
     property string text: ""
@@ -15,8 +15,11 @@ Item {
     // A line may break after punctuation, or where kana (a word's ending or a particle) meets
     // the next word; never before what may not start a line.
     function phrased(s) {
+        // English: the last two words of a line the text gives stay together, so no word
+        // is left alone on the last line.
         if (!/[\u3040-\u30ff\u4e00-\u9fff]/.test(s))
-            return s
+            return s.split("\n").map((line) => line.split(" ").length < 4 ? line
+                                     : line.replace(/ (\S+)$/, "\u00A0$1")).join("\n")
         const closing = "、。！？）」』，．："
         const noStart = closing + ")ぁぃぅぇぉっゃゅょゎァィゥェォッャュョー・"
         const kana = (c) => c >= "\u3041" && c <= "\u309f"
