@@ -19,7 +19,7 @@ Item {
         // is left alone on the last line.
         if (!/[\u3040-\u30ff\u4e00-\u9fff]/.test(s))
             return s.split("\n").map((line) => line.split(" ").length < 4 ? line
-                                     : line.replace(/ (\S+)$/, "\u00A0$1")).join("\n")
+                                     : line.replace(/ (\S+)(\s*)$/, "\u00A0$1$2")).join("\n")
         const closing = "、。！？）」』，．："
         const noStart = closing + ")ぁぃぅぇぉっゃゅょゎァィゥェォッャュョー・"
         const kana = (c) => c >= "\u3041" && c <= "\u309f"
