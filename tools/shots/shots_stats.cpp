@@ -116,9 +116,12 @@ NB_SHOT("RankingScene-largest", [](nbtest::Harness& h) {
     prepareLargest(h);
     show(h, "RankingScene", {"orderButton", "orderButton"});
 });
+// Today's cell tapped: its total of about 30 hours under the grid.
 NB_SHOT("CalendarScene-largest", [](nbtest::Harness& h) {
     prepareLargest(h);
-    show(h, "CalendarScene");
+    h.load("CalendarScene");
+    h.tapAt(30 + 20 + 0 * 140 + 70, 370 + 80 + 2 * 156 + 78);  // cell 14, the 15th
+    h.run(0.5f);
 });
 NB_SHOT("TotalsScene-largest", [](nbtest::Harness& h) {
     prepareLargest(h);
