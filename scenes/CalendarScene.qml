@@ -19,33 +19,71 @@ SceneBase {
         visible: false
     }
 
-    // A day cell: 0 day number, 1 played indicator, 2 short-play mark, 3 long-play mark, then
-    // its press action.
+    // The director paints in pure red, blue, black and gray; on the dark card they are drawn
+    // in the palette's forms of those colours.
+    readonly property color sundayColor: "#FF7D8A"
+    readonly property color saturdayColor: "#7DB2FF"
+    function shownDayColor(c) {
+        if (Qt.colorEqual(c, "#FF0000")) return sundayColor
+        if (Qt.colorEqual(c, "#0000FF")) return saturdayColor
+        if (Qt.colorEqual(c, "#000000")) return Theme.text
+        return Theme.muted
+    }
+    function outsideMonth(c) { return !Qt.colorEqual(c, "#FF0000") && !Qt.colorEqual(c, "#0000FF")
+                                      && !Qt.colorEqual(c, "#000000") }
+
+    // A day cell: 0 day number (its child 1 frames today's cell), 1 played indicator,
+    // 2 short-play mark, 3 long-play mark, then its press action.
     property Component dayCell: Component {
         Rectangle {
             id: cell
             width: 140; height: 156
-            color: "#FFFFFF"
-            border.color: "#D5DEEA"
+            color: root.outsideMonth(dayNumber.color) ? Theme.surface : Theme.surface2
+            border.color: Theme.line
             border.width: 1
             // Plain texts: 42 cells are made at once, and their texts always fit.
-            Text {
+            Item {
+                id: dayNumber
+                property string text: ""
+                property color color: "black"
                 x: 14; y: 4
                 width: 80; height: 52
-                verticalAlignment: Text.AlignVCenter
-                font.family: Theme.fontFamily
-                font.pixelSize: 40
-                font.bold: true
-                color: "black"
+                Text {
+                    anchors.fill: parent
+                    verticalAlignment: Text.AlignVCenter
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 40
+                    font.bold: true
+                    text: dayNumber.text
+                    color: root.shownDayColor(dayNumber.color)
+                }
+                Rectangle {
+                    objectName: "todayFrame"
+                    x: -12; y: -2
+                    width: 136; height: 152
+                    radius: 14
+                    color: "transparent"
+                    border.color: Theme.warn
+                    border.width: 6
+                    visible: false
+                }
             }
-            Text {
+            Item {
+                id: playedDot
+                property color color: "#808080"
+                property string text: "\u25CF"
                 x: 96; y: 10
                 width: 34; height: 34
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
-                text: "\u25CF"
-                font.pixelSize: 26
-                color: "#808080"
+                // only a played day shows its dot; the legend explains it
+                Text {
+                    anchors.fill: parent
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    text: playedDot.text
+                    font.pixelSize: 26
+                    color: Theme.accent
+                    visible: Qt.colorEqual(playedDot.color, "#0000FF")
+                }
             }
             DayMark { source: "qrc:/images/CAL_MARK_SHORT.svg" }
             DayMark { source: "qrc:/images/CAL_MARK_LONG.svg" }
@@ -106,7 +144,9 @@ SceneBase {
         x: 30; y: 370
         width: 7 * 140 + 40; height: 80 + 6 * 156 + 40
         radius: Theme.radius
-        color: "#FFFFFF"
+        color: Theme.surface
+        border.color: Theme.line
+        border.width: 3
 
         Row {
             x: 20; y: 14
@@ -118,7 +158,7 @@ SceneBase {
                     text: modelData
                     font.pixelSize: Theme.fontSmall
                     font.bold: true
-                    color: index === 0 ? "#CC1A1A" : index === 6 ? "blue" : "#333333"
+                    color: index === 0 ? root.sundayColor : index === 6 ? root.saturdayColor : Theme.muted
                 }
             }
         }
@@ -129,27 +169,61 @@ SceneBase {
         }
     }
 
-    Row {
-        x: 60; y: 1470
-        spacing: 20
-        NImage { image: "CAL_MARK_SHORT"; width: 80; height: 80 }
-        NText {
-            width: 330; height: 80
-            horizontalAlignment: Text.AlignLeft
-            text: scene.japanese ? "15分未満" : "Under 15 min"
-            font.pixelSize: Theme.fontSmall
+    // What each mark of a cell means.
+    Grid {
+        x: 60; y: 1450
+        columns: 2
+        columnSpacing: 40; rowSpacing: 10
+        Row {
+            spacing: 16
+            Item {
+                width: 80; height: 70
+                Text { anchors.centerIn: parent; text: "\u25CF"; font.pixelSize: 26; color: Theme.accent }
+            }
+            NText {
+                width: 364; height: 70
+                horizontalAlignment: Text.AlignLeft
+                text: scene.japanese ? "プレイした日" : "Played"
+                font.pixelSize: Theme.fontSmall
+            }
         }
-        NImage { image: "CAL_MARK_LONG"; width: 80; height: 80 }
-        NText {
-            width: 330; height: 80
-            horizontalAlignment: Text.AlignLeft
-            text: scene.japanese ? "15分以上" : "15 min or more"
-            font.pixelSize: Theme.fontSmall
+        Row {
+            spacing: 16
+            Rectangle {
+                width: 80; height: 70; radius: 14
+                color: "transparent"; border.color: Theme.warn; border.width: 6
+            }
+            NText {
+                width: 364; height: 70
+                horizontalAlignment: Text.AlignLeft
+                text: scene.japanese ? "今日" : "Today"
+                font.pixelSize: Theme.fontSmall
+            }
+        }
+        Row {
+            spacing: 16
+            NImage { image: "CAL_MARK_SHORT"; width: 80; height: 70; fillMode: Image.PreserveAspectFit }
+            NText {
+                width: 364; height: 70
+                horizontalAlignment: Text.AlignLeft
+                text: scene.japanese ? "15分未満" : "Under 15 min"
+                font.pixelSize: Theme.fontSmall
+            }
+        }
+        Row {
+            spacing: 16
+            NImage { image: "CAL_MARK_LONG"; width: 80; height: 70; fillMode: Image.PreserveAspectFit }
+            NText {
+                width: 364; height: 70
+                horizontalAlignment: Text.AlignLeft
+                text: scene.japanese ? "15分以上" : "15 min or more"
+                font.pixelSize: Theme.fontSmall
+            }
         }
     }
     NText {
         objectName: "dayPlayTimeText"
-        x: Theme.margin; y: 1580
+        x: Theme.margin; y: 1610
         width: parent.width - 2 * Theme.margin; height: 80
         font.pixelSize: Theme.fontBody
         color: Theme.accent
@@ -161,7 +235,7 @@ SceneBase {
         image: "NEXT_BTN"
         width: 640; height: 150
         anchors.horizontalCenter: parent.horizontalCenter
-        y: 1710
+        y: 1700
         text: scene.japanese ? "次へ" : "Next"
     }
     NButton {
@@ -170,7 +244,7 @@ SceneBase {
         image: "RETURN_BTN"
         width: 640; height: 150
         anchors.horizontalCenter: parent.horizontalCenter
-        y: 1710
+        y: 1700
         text: scene.japanese ? "もどる" : "Back"
         visible: false
     }

@@ -67,7 +67,7 @@ SceneBase {
     Panel {
         objectName: "messagePanel"
         cardHeight: 640
-        NText { objectName: "messageText"; y: 60; x: 60; width: parent.width - 120; height: 330
+        PhraseText { objectName: "messageText"; y: 60; x: 60; width: parent.width - 120; height: 330
                 font.pixelSize: scene.japanese ? 42 : Theme.fontBody
                 text: scene.japanese ? "SE/BGMがOFFになっています。\nSetting->SE/BGMをONにしてください。"
                                      : "SE/BGM is turned off.\nPlease turn on Settings-> SE/BGM." }

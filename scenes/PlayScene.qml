@@ -39,6 +39,38 @@ SceneBase {
         fontSize: Theme.fontSmall
         label.anchors.topMargin: 134
         label.anchors.bottomMargin: 44
+
+        // Pressed, and the judge showed another button as the answer: this press was wrong.
+        readonly property bool pressedWrongly: {
+            if (!/_SEL$/.test(image) || !parent)
+                return false;
+            for (let i = 0; i < parent.children.length; ++i) {
+                const other = parent.children[i];
+                if (other !== this && other.visible && /_NG$/.test(other.image || ""))
+                    return true;
+            }
+            return false;
+        }
+        Rectangle {
+            anchors.fill: parent
+            visible: parent.pressedWrongly
+            radius: 40
+            color: "transparent"
+            border.color: Theme.ng
+            border.width: 8
+            Rectangle {
+                x: parent.width - 62; y: 12
+                width: 50; height: 50; radius: 25
+                color: Theme.ng
+                Text {
+                    anchors.centerIn: parent
+                    text: "\u2715"
+                    color: Theme.bg
+                    font.pixelSize: 32
+                    font.bold: true
+                }
+            }
+        }
     }
 
     Item { objectName: "trialGenerator" }
@@ -146,19 +178,19 @@ SceneBase {
     // Countdown display over the grid; shown from the first beep, gone when the trials begin.
     NText {
         objectName: "countdownText"
-        x: 240
-        y: 550
-        width: 600
-        height: 300
-        font.pixelSize: Theme.fontHuge
+        x: 45
+        y: 205
+        width: 990
+        height: 990
+        font.pixelSize: 420
         font.bold: true
         color: Theme.accent
         z: 5
         Rectangle {
             anchors.fill: parent
             z: -1
-            radius: Theme.radius
-            color: Theme.surface
+            radius: 48
+            color: Qt.rgba(Theme.surface.r, Theme.surface.g, Theme.surface.b, 0.96)
             border.color: Theme.line
             border.width: 3
         }

@@ -17,6 +17,16 @@ SceneBase {
         return ""
     }
 
+    // Gold, silver and bronze for the first three ranks, plain text below them.
+    function rankColor(rank) {
+        switch (parseInt(rank)) {
+        case 1: return Theme.warn
+        case 2: return "#D5DEEA"
+        case 3: return "#E8A46A"
+        }
+        return Theme.text
+    }
+
     NText {
         x: Theme.margin; y: 50
         width: parent.width - 2 * Theme.margin; height: 110
@@ -77,7 +87,8 @@ SceneBase {
                         x: 20; width: 150; height: parent.height
                         font.pixelSize: Theme.fontHeading
                         font.bold: true
-                        color: row.nr <= 3 ? Theme.warn : Theme.text
+                        // by the rank shown, so tied rows look alike
+                        color: root.rankColor(text)
                     }
                     NText {
                         objectName: "scoreText" + row.nr

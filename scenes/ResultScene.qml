@@ -119,13 +119,8 @@ SceneBase {
             Rectangle { width: parent.width; height: 2; color: Theme.line }
             Item {
                 width: parent.width; height: 150
-                NText {
-                    width: 96; height: 96; anchors.verticalCenter: parent.verticalCenter
-                    color: Theme.warn
-                    font.pixelSize: Theme.fontHeading
-                    font.bold: true
-                    text: "×"
-                }
+                // the flame of the ranking's combo face, so a run reads the same on both screens
+                NImage { image: "ICON_COMBO"; width: 96; height: 96; anchors.verticalCenter: parent.verticalCenter }
                 NText {
                     x: 130; width: 400; height: parent.height
                     horizontalAlignment: Text.AlignLeft
@@ -172,16 +167,18 @@ SceneBase {
     NImage {
         objectName: "clearStamp"
         image: "STAMP_CLEAR"
-        width: 380; height: 190
-        x: 12; y: 690
+        // inside the score card's lower corners, clear of the rate between them
+        width: 300; height: 150
+        x: 90; y: 625
+        rotation: -6
         visible: false
         z: 10
     }
     NImage {
         objectName: "perfectStamp"
         image: "STAMP_PERFECT"
-        width: 380; height: 190
-        x: 688; y: 690
+        width: 300; height: 150
+        x: 690; y: 625
         rotation: 6
         visible: false
         z: 10
@@ -228,7 +225,7 @@ SceneBase {
             color: Theme.surface
             border.color: Theme.warn
             border.width: 4
-            NText {
+            PhraseText {
                 x: 50; y: 60; width: parent.width - 100; height: parent.height - 280
                 font.pixelSize: Theme.fontBody
                 lineHeight: 1.1

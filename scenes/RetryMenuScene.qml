@@ -5,14 +5,14 @@ SceneBase {
     objectName: "RetryMenuScene"
 
     NText {
-        x: Theme.margin; y: 160; width: 1080 - 2 * Theme.margin; height: 130
+        x: Theme.margin; y: 260; width: 1080 - 2 * Theme.margin; height: 130
         text: scene.japanese ? "おつかれさまでした" : "Well done"
         font.pixelSize: Theme.fontTitle
         font.bold: true
     }
 
     Rectangle {
-        x: Theme.margin; y: 360; width: 1080 - 2 * Theme.margin; height: 300
+        x: Theme.margin; y: 480; width: 1080 - 2 * Theme.margin; height: 320
         radius: Theme.radius
         color: Theme.surface
         border.color: Theme.line
@@ -33,8 +33,8 @@ SceneBase {
     }
 
     Column {
-        x: (1080 - 640) / 2; y: 860
-        spacing: 70
+        x: (1080 - 640) / 2; y: 980
+        spacing: 80
         NButton {
             objectName: "retryButton"
             handler: "onRetry"

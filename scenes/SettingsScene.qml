@@ -10,17 +10,17 @@ SceneBase {
         property alias buttonName: switchButton.objectName
         property alias handler: switchButton.handler
         width: 1080 - 2 * Theme.margin - 80
-        height: 190
+        height: 230
         NText {
             id: titleText
-            x: 0; y: 28; width: parent.width - 300; height: 70
+            x: 0; y: 40; width: parent.width - 300; height: 70
             horizontalAlignment: Text.AlignLeft
             font.pixelSize: Theme.fontBody
             font.bold: true
         }
         NText {
             id: detailText
-            x: 0; y: 100; width: parent.width - 300; height: 60
+            x: 0; y: 122; width: parent.width - 300; height: 60
             horizontalAlignment: Text.AlignLeft
             color: Theme.muted
             font.pixelSize: Theme.fontTiny
@@ -38,18 +38,18 @@ SceneBase {
         objectName: "backButton"
         handler: "onBack"
         image: "BTN_BACK"
-        x: Theme.margin - 20; y: 60; width: 130; height: 130
+        x: Theme.margin; y: 70; width: 130; height: 130
     }
     keyBackControl: "backButton"
     NText {
-        x: 200; y: 60; width: 680; height: 130
+        x: 220; y: 70; width: 640; height: 130
         text: scene.japanese ? "設定" : "Settings"
         font.pixelSize: Theme.fontTitle
         font.bold: true
     }
 
     Rectangle {
-        x: Theme.margin; y: 260; width: 1080 - 2 * Theme.margin; height: 40 + 4 * 190 + 3 * 2 + 40
+        x: Theme.margin; y: 260; width: 1080 - 2 * Theme.margin; height: 40 + 4 * 230 + 3 * 2 + 40
         radius: Theme.radius
         color: Theme.surface
         border.color: Theme.line
@@ -83,7 +83,7 @@ SceneBase {
     }
 
     NText {
-        x: Theme.margin; y: 1240; width: 1080 - 2 * Theme.margin; height: 60
+        x: Theme.margin; y: 1400; width: 1080 - 2 * Theme.margin; height: 60
         color: Theme.muted
         font.pixelSize: Theme.fontSmall
         text: scene.japanese ? "記録" : "Records"
@@ -93,7 +93,7 @@ SceneBase {
         handler: "onDeleteAll"
         image: "BTN_DANGER"
         width: 640
-        x: (1080 - width) / 2; y: 1320
+        x: (1080 - width) / 2; y: 1480
         text: scene.japanese ? "全ての記録を削除" : "Delete all records"
     }
 
@@ -108,7 +108,7 @@ SceneBase {
             font.bold: true
             text: scene.japanese ? "全ての記録を削除しますか？" : "Delete all records?"
         }
-        NText {
+        PhraseText {
             x: 50; y: 190; width: 820; height: 240
             color: Theme.muted
             text: scene.japanese
@@ -119,14 +119,14 @@ SceneBase {
             objectName: "deleteOkButton"
             handler: "onConfirmDelete"
             image: "BTN_DANGER"
-            x: 140; y: 470; width: 640
+            x: 140; y: 640; width: 640
             text: scene.japanese ? "削除する" : "Delete"
         }
         NButton {
             objectName: "cancelDeleteButton"
             handler: "onCancelDelete"
             image: "BTN_SECONDARY"
-            x: 140; y: 640; width: 640; height: 140
+            x: 140; y: 470; width: 640; height: 140
             text: scene.japanese ? "キャンセル" : "Cancel"
         }
     }

@@ -138,7 +138,7 @@ SceneBase {
         cardHeight: 1160
         NText { objectName: "trainingHelpTitleText"; y: 50; x: 50; width: parent.width - 100; height: 200
                 font.pixelSize: Theme.fontHeading; font.bold: true; color: Theme.accent; text: "" }
-        NText { objectName: "trainingHelpText"; y: 280; x: 60; width: parent.width - 120; height: 640
+        PhraseText { objectName: "trainingHelpText"; y: 280; x: 60; width: parent.width - 120; height: 640
                 font.pixelSize: Theme.fontBody; text: "" }
         NButton { objectName: "trainingHelpCloseButton"; handler: "onCloseTrainingHelp"; image: "BTN_SECONDARY"
                   width: 560; y: parent.height - 200; anchors.horizontalCenter: parent.horizontalCenter
@@ -149,7 +149,7 @@ SceneBase {
         cardHeight: 1160
         NText { objectName: "challengeHelpTitleText"; y: 50; x: 50; width: parent.width - 100; height: 200
                 font.pixelSize: Theme.fontHeading; font.bold: true; color: Theme.accent2; text: "" }
-        NText { objectName: "challengeHelpText"; y: 280; x: 60; width: parent.width - 120; height: 640
+        PhraseText { objectName: "challengeHelpText"; y: 280; x: 60; width: parent.width - 120; height: 640
                 font.pixelSize: Theme.fontBody; text: "" }
         NButton { objectName: "challengeHelpCloseButton"; handler: "onCloseChallengeHelp"; image: "BTN_SECONDARY"
                   width: 560; y: parent.height - 200; anchors.horizontalCenter: parent.horizontalCenter
@@ -163,8 +163,8 @@ SceneBase {
         cardHeight: 1000
         NImage { image: "ICON_CHALLENGE"; width: 120; height: 120; y: 50
                  anchors.horizontalCenter: parent.horizontalCenter }
-        NText { objectName: "gateMessageText"; y: 200; x: 50; width: parent.width - 100; height: 520
-                font.pixelSize: scene.japanese ? 42 : Theme.fontBody; text: "" }
+        PhraseText { objectName: "gateMessageText"; y: 200; x: 40; width: parent.width - 80; height: 520
+                font.pixelSize: scene.japanese ? 42 : 40; text: "" }
         Row {
             y: parent.height - 220
             anchors.horizontalCenter: parent.horizontalCenter

@@ -49,11 +49,11 @@ SceneBase {
         handler: "onBack"
         image: "BTN_BACK"
         width: 130; height: 130
-        x: 40; y: 50
+        x: Theme.margin; y: 70
     }
     NText {
-        x: 190; y: 50
-        width: parent.width - 380; height: 130
+        x: 220; y: 70
+        width: parent.width - 440; height: 130
         text: scene.japanese ? "累計" : "Totals"
         font.pixelSize: Theme.fontTitle
         font.bold: true

@@ -57,7 +57,7 @@ SceneBase {
             spacing: 40
             Field {
                 label: scene.japanese ? "形式" : "Format"
-                NDropdown { objectName: "formatList"; width: 540; options: ["Number", "Sound"]; selected: 0 }
+                NDropdown { objectName: "formatList"; width: 540; options: scene.japanese ? ["数字", "音"] : ["Number", "Sound"]; selected: 0 }
             }
             Field {
                 label: "N"
@@ -83,7 +83,7 @@ SceneBase {
             }
             Field {
                 label: scene.japanese ? "スピード" : "Speed"
-                NDropdown { objectName: "speedList"; width: 540; options: ["High", "Normal", "Low"]; selected: 1 }
+                NDropdown { objectName: "speedList"; width: 540; options: scene.japanese ? ["高速", "標準", "低速"] : ["High", "Normal", "Low"]; selected: 1 }
             }
         }
     }
@@ -105,7 +105,7 @@ SceneBase {
     Panel {
         objectName: "messagePanel"
         cardHeight: 640
-        NText { objectName: "messageText"; y: 60; x: 60; width: parent.width - 120; height: 330
+        PhraseText { objectName: "messageText"; y: 60; x: 60; width: parent.width - 120; height: 330
                 font.pixelSize: scene.japanese ? 42 : Theme.fontBody; text: "" }
         NButton { objectName: "messageOkButton"; handler: "onCloseMessage"; image: "BTN_PRIMARY"
                   width: 480; y: parent.height - 200; anchors.horizontalCenter: parent.horizontalCenter
@@ -116,7 +116,7 @@ SceneBase {
         cardHeight: 1200
         NText { objectName: "nHelpTitleText"; y: 50; x: 50; width: parent.width - 100; height: 150
                 font.pixelSize: Theme.fontHeading; font.bold: true; color: Theme.accent; text: "" }
-        NText { objectName: "nHelpText"; y: 230; x: 60; width: parent.width - 120; height: 740
+        PhraseText { objectName: "nHelpText"; y: 230; x: 60; width: parent.width - 120; height: 740
                 font.pixelSize: scene.japanese ? 42 : Theme.fontBody; text: "" }
         NButton { objectName: "nHelpCloseButton"; handler: "onCloseNHelp"; image: "BTN_SECONDARY"
                   width: 560; y: parent.height - 200; anchors.horizontalCenter: parent.horizontalCenter

@@ -53,9 +53,10 @@ void PlayDirector::start() {
     shownCombo_ = 0;
     endWait_ = 0;
 
-    find("playInfo").setText(std::to_string(session.n) + "-back  " +
-                             formatLabel(session.format) + "  " +
-                             speedLabel(session.speed));
+    const bool japanese = locale::isJapanese();
+    find("playInfo").setText(std::to_string(session.n) + (japanese ? "バック\n" : "-back\n") +
+                             formatWord(session.format, japanese) + (japanese ? "・" : " · ") +
+                             speedWord(session.speed, japanese));
     const std::string n = std::to_string(std::clamp(session.n, 1, 10));
     find("answerHint").setText(locale::isJapanese() ? n + "回前と同じものを選んでください"
                                                     : "Which matches the tile " + n + " back?");

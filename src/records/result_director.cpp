@@ -20,8 +20,8 @@ std::string settingLine(bool training) {
     std::string kind = training ? (ja ? "トレーニング" : "Training")
                                 : (ja ? "チャレンジ レベル " : "Challenge Level ") +
                                       std::to_string(session.challengeLevel);
-    return kind + "  ·  " + formatLabel(session.format) + "  ·  N = " +
-           std::to_string(session.n) + "  ·  " + speedLabel(session.speed);
+    return kind + "  ·  " + formatWord(session.format, ja) + "  ·  N = " +
+           std::to_string(session.n) + "  ·  " + speedWord(session.speed, ja);
 }
 
 }  // namespace

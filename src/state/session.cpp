@@ -32,4 +32,19 @@ std::string formatLabel(PlayFormat format) {
     return format == PlayFormat::Number ? "Number" : "Sound";
 }
 
+std::string speedWord(Speed speed, bool japanese) {
+    if (!japanese) return speedLabel(speed);
+    switch (speed) {
+        case Speed::High: return "高速";
+        case Speed::Normal: return "標準";
+        case Speed::Low: return "低速";
+    }
+    return "";
+}
+
+std::string formatWord(PlayFormat format, bool japanese) {
+    if (!japanese) return formatLabel(format);
+    return format == PlayFormat::Number ? "数字" : "音";
+}
+
 }  // namespace nb

@@ -68,4 +68,8 @@ std::string clockText(int32_t seconds);
 std::string speedLabel(Speed speed);         // "High", "Normal", "Low"; empty for others
 std::string formatLabel(PlayFormat format);  // "Number" for Number, "Sound" for any other
 
+// The same words in the player's language, for the texts that are not fixed in English.
+std::string speedWord(Speed speed, bool japanese);
+std::string formatWord(PlayFormat format, bool japanese);
+
 }  // namespace nb

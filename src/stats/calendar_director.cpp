@@ -119,6 +119,10 @@ void CalendarDirector::fillMonth() {
         cellDates_[size_t(k)] = date;
         markPlayedDay(cell, date, days_);
     }
+    // Today's cell is framed on the month that holds it.
+    const bool todayShown = shown.y == openedAt.date.y && shown.m == openedAt.date.m;
+    for (int k = 0; k < kCells; ++k)
+        dayGrid.child(k).child(0).child(1).setActive(todayShown && k == todayCell_);
 }
 
 Date CalendarDirector::lastDayOfMonth(const Date& date) {

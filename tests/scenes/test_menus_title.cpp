@@ -262,4 +262,49 @@ TEST(TitleJapaneseTest, ExplanationTextsInJapanese) {
               "1日2回以上プレイする場合は動画視聴が必要です");
 }
 
+// A long notice draws its text with joiners that keep words whole, Japanese breaking only
+// between phrases; the text itself stays the one given.
+TEST(TitleJapaneseTest, NoticesBreakOnlyBetweenPhrases) {
+    const std::string joiner = "\u2060";
+    auto without = [](std::string s, const std::string& cut) {
+        for (size_t at; (at = s.find(cut)) != std::string::npos;) s.erase(at, cut.size());
+        return s;
+    };
+    auto joined = [&](const std::string& word) {  // UTF-8 characters, joiners between
+        std::string out;
+        for (size_t i = 0; i < word.size();) {
+            const size_t len = (word[i] & 0x80) == 0 ? 1 : (word[i] & 0xE0) == 0xC0 ? 2 : 3;
+            if (!out.empty()) out += joiner;
+            out += word.substr(i, len);
+            i += len;
+        }
+        return out;
+    };
+
+    Harness ja(nbtest::HarnessOptions{.lang = "ja"});
+    ja.load("TitleScene");
+    ja.run(0.3f);
+    ASSERT_TRUE(ja.tap("challengeHelpButton"));
+    const std::string text = ja.text("challengeHelpText");
+    const std::string shown = ja.find("challengeHelpText").child(0).text();
+    EXPECT_EQ(without(shown, joiner), text);
+    for (const char* word : {"難易度", "クリア", "腕試し", "最適です。", "トレーニングモード", "利用", "視聴"})
+        EXPECT_NE(shown.find(joined(word)), std::string::npos) << word;
+    // free to break after a particle or a full stop
+    for (const char* pair : {"を" "ク", "。" "腕", "で" "利"})
+        EXPECT_NE(shown.find(pair), std::string::npos) << pair;
+}
+
+TEST(TitleTableTest, NoticesKeepTheLastTwoWordsOfALineTogether) {
+    Harness en;
+    en.load("TitleScene");
+    en.run(0.3f);
+    ASSERT_TRUE(en.tap("trainingHelpButton"));
+    const std::string shown = en.find("trainingHelpText").child(0).text();
+    EXPECT_NE(shown.find("challenge\u00A0mode \n"), std::string::npos);
+    std::string back = shown;  // the joiner stands for a blank, nothing else changes
+    for (size_t at; (at = back.find("\u00A0")) != std::string::npos;) back.replace(at, 2, " ");
+    EXPECT_EQ(back, en.text("trainingHelpText"));
+}
+
 }  // namespace

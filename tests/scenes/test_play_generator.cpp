@@ -2,6 +2,9 @@
 // trial is compared with, the counting table, combos, presses and the trial clock.
 #include <gtest/gtest.h>
 
+#include <QObject>
+#include <QVariant>
+
 #include <cmath>
 #include <string>
 
@@ -20,6 +23,9 @@ protected:
     int okSounds() { return h->find("okSound").playCount(); }
     int ngSounds() { return h->find("ngSound").playCount(); }
     std::string image(const std::string& b) { return h->find(b).image(); }
+    bool pressedWrongly(const std::string& b) {
+        return h->find(b).object()->property("pressedWrongly").toBool();
+    }
     // Tints go through 8-bit colour channels.
     static bool sameTint(nb::Color a, nb::Color b) {
         return std::abs(a.r - b.r) < 0.01f && std::abs(a.g - b.g) < 0.01f &&
@@ -155,11 +161,16 @@ TEST_P(PlayCounting, JudgesAndCountsEachTypeAndSelection) {
     if (*c.press && !right) {
         EXPECT_EQ(image(c.press), idleImageOf(c.press) + "_SEL");
     }
+    // The cross goes on a wrong press only, never on the answer or an unpressed button.
+    const char* stimulus = c.format == 0 ? "numberButton" : "soundButton";
+    for (const char* b : {"positionButton", stimulus, "bothButton", "neitherButton"})
+        EXPECT_EQ(pressedWrongly(b), *c.press && !right && std::string(b) == c.press) << b;
 
     ASSERT_TRUE(untilCycleEnded(2));  // the cycle end gives every face back
     EXPECT_EQ(image(c.right), idleImageOf(c.right));
     if (*c.press) {
         EXPECT_EQ(image(c.press), idleImageOf(c.press));
+        EXPECT_FALSE(pressedWrongly(c.press));
     }
 }
 

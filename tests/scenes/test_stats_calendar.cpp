@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "harness.h"
 #include "state/fade_manager.h"
@@ -156,6 +157,24 @@ TEST_F(CalendarTest, TodaysMarkBlinksOnlyInItsMonth) {
     const float b = alpha();
     h->step(0.1f);
     EXPECT_NE(alpha(), b);
+}
+
+TEST_F(CalendarTest, OnlyTodaysCellIsFramedAndOnlyInItsMonth) {
+    auto framed = [&] {
+        std::vector<int> cells;
+        for (int k = 0; k < 42; ++k)
+            if (cell(k).child(0).child(1).active()) cells.push_back(k);
+        return cells;
+    };
+    open(2026, 3, 15);  // a Sunday: cell 14, played or not
+    EXPECT_EQ(framed(), std::vector<int>{14});
+    ASSERT_TRUE(h->tap("previousMonthButton"));  // 15 February sits in the same cell
+    EXPECT_TRUE(framed().empty());
+    ASSERT_TRUE(h->tap("nextMonthButton"));
+    ASSERT_TRUE(h->tap("nextMonthButton"));
+    EXPECT_TRUE(framed().empty());
+    ASSERT_TRUE(h->tap("previousMonthButton"));
+    EXPECT_EQ(framed(), std::vector<int>{14});
 }
 
 TEST_F(CalendarTest, PastMidnightTheEarlierDayStaysToday) {

@@ -32,6 +32,22 @@ TEST(Labels, SpeedAndFormatWords) {
     EXPECT_EQ(nb::formatLabel(nb::playFormatFrom(7)), "Sound");
 }
 
+// The words of the texts that are not fixed in English: the labels in English, their own
+// words in Japanese.
+TEST(Labels, WordsInThePlayersLanguage) {
+    const struct {
+        int code;
+        const char *speedJa, *formatJa;
+    } cases[] = {{0, "高速", "数字"}, {1, "標準", "音"}, {2, "低速", "音"}, {3, "", "音"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(nb::speedWord(nb::speedFrom(c.code), false), nb::speedLabel(nb::speedFrom(c.code)));
+        EXPECT_EQ(nb::speedWord(nb::speedFrom(c.code), true), c.speedJa) << c.code;
+        EXPECT_EQ(nb::formatWord(nb::playFormatFrom(c.code), false),
+                  nb::formatLabel(nb::playFormatFrom(c.code)));
+        EXPECT_EQ(nb::formatWord(nb::playFormatFrom(c.code), true), c.formatJa) << c.code;
+    }
+}
+
 TEST(PrefKeys, ThirteenDistinctKeys) {
     std::set<std::string> k(std::begin(nb::keys::kAll), std::end(nb::keys::kAll));
     EXPECT_EQ(k.size(), 13u);

@@ -64,6 +64,20 @@ NB_SHOT("TitleScene-records-unreadable", [](nbtest::Harness& h) {
     h.run(0.5f);
     h.find("streakText").setColor(nb::Color{1.0f, 0.784f, 0.341f, 1.0f});
 });
+// A 99-day streak over 9999 hours of play in all, a whole day of it today.
+NB_SHOT("TitleScene-largest", [](nbtest::Harness& h) {
+    h.clock().set(2026, 3, 15, 19, 30);
+    {
+        nb::SqliteDatabase db("nback.db");
+        db.executeNonQuery("insert into score (pday, ptime) values (20260315, 86399), (20250101, " +
+                           std::to_string(9999 * 3600 - 86399) + ");");
+    }
+    nb::prefs::setString(nb::keys::kLastPlayDate, "2026/03/15");
+    nb::prefs::setInt(nb::keys::kStreakDays, 99);
+    h.load("TitleScene");
+    h.run(0.5f);
+    h.find("streakText").setColor(nb::Color{1.0f, 0.784f, 0.341f, 1.0f});
+});
 NB_SHOT("TitleScene-trainingHelp", [](nbtest::Harness& h) {
     title(h);
     h.tap("trainingHelpButton");
@@ -131,6 +145,19 @@ NB_SHOT("ChallengeLevelsScene-cleared", [](nbtest::Harness& h) {
     h.run(0.2f);
     h.tap("previousLevelButton");
     h.run(0.1f);
+});
+// Every N released, the most questions, the slowest speed.
+NB_SHOT("TrainingSetupScene-largest", [](nbtest::Harness& h) {
+    nb::session.flow = nb::Flow::Training;
+    clear(1, 20);
+    nb::prefs::setInt(nb::keys::kSetupRemembered, 1);
+    nb::prefs::setInt(nb::keys::kLastFormat, 1);
+    nb::prefs::setInt(nb::keys::kLastNIndex, 9);
+    nb::prefs::setInt(nb::keys::kLastQuestionCount, 300);
+    nb::prefs::setInt(nb::keys::kLastSpeed, 2);
+    nb::session.switches.sound = true;
+    h.load("TrainingSetupScene");
+    h.run(0.3f);
 });
 NB_SHOT("TrainingSetupScene-nList", [](nbtest::Harness& h) {
     trainingSetup(h, nb::Flow::Training);

@@ -58,6 +58,27 @@ NB_SHOT("PlayScene-ng", [](nbtest::Harness& h) {
     h.run(12.6f);
 });
 
+// The same trial, but the number button was pressed: the cross marks the wrong press, the
+// position button shows it was the answer.
+NB_SHOT("PlayScene-ng-pressed", [](nbtest::Harness& h) {
+    prepare(h);
+    h.random().script({4, 2, 2, 1});
+    h.load("PlayScene");
+    h.run(10.2f);
+    h.tap("numberButton");
+    h.run(2.4f);
+});
+
+// The longest header and counters: N = 10, the slowest sound play of 300 questions.
+NB_SHOT("PlayScene-largest", [](nbtest::Harness& h) {
+    prepare(h, nb::PlayFormat::Sound);
+    nb::session.n = 10;
+    nb::session.questionCount = 300;
+    nb::session.speed = nb::Speed::Low;
+    h.load("PlayScene");
+    h.run(2.5f);
+});
+
 NB_SHOT("PlayScene-selected", [](nbtest::Harness& h) {
     prepare(h);
     h.random().script({4, 2, 1, 3});

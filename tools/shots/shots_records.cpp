@@ -104,6 +104,31 @@ NB_SHOT("ResultScene-perfect-training", ([](nbtest::Harness& h) {
     h.run(0.3f);
 }));
 
+// The longest numbers: 300 of 300 at the largest N, the slowest sound play, a long time.
+NB_SHOT("ResultScene-largest", ([](nbtest::Harness& h) {
+    Play p;
+    p.format = nb::PlayFormat::Sound;
+    p.n = 10;
+    p.questionCount = 300;
+    p.speed = nb::Speed::Low;
+    p.counts.seconds = 2174.5f;
+    p.counts.correct = p.counts.questions = 300;
+    p.counts.position = {300, 300};
+    p.counts.stimulus = {300, 300};
+    p.counts.bestCombo = 300;
+    finishPlay(h, p);
+    h.run(2.0f);
+}));
+
+NB_SHOT("ResultScene-largest-challenge", ([](nbtest::Harness& h) {
+    Play p = challenge(19, 20);
+    p.counts.seconds = 35996399.0f;
+    finishPlay(h, p);
+    h.run(2.0f);
+    h.tap("unlockOkButton");
+    h.run(0.2f);
+}));
+
 NB_SHOT("SettingsScene", ([](nbtest::Harness& h) {
     switchesOn();
     h.load("SettingsScene");
@@ -132,6 +157,19 @@ NB_SHOT("RetryMenuScene", ([](nbtest::Harness& h) {
             "insert into score(pday,fc,mode,n,speed,ptime,new,quiz_num_all ,ok_cnt,ok_per,num_ok,"
             "num,sound_ok,sound,posi_ok,posi,combo) values "
             "(20260315,1,0,2,1,95,1,20,12,60,6,18,0,0,7,18,4)");
+    }
+    h.load("RetryMenuScene");
+    h.run(0.3f);
+}));
+
+// A whole day and more of play on one date: the longest today's time.
+NB_SHOT("RetryMenuScene-largest", ([](nbtest::Harness& h) {
+    {
+        nb::SqliteDatabase db("nback.db");
+        db.executeNonQuery(
+            "insert into score(pday,fc,mode,n,speed,ptime,new,quiz_num_all ,ok_cnt,ok_per,num_ok,"
+            "num,sound_ok,sound,posi_ok,posi,combo) values "
+            "(20260315,1,1,10,2,35996399,1,300,300,100,150,150,0,0,150,150,300)");
     }
     h.load("RetryMenuScene");
     h.run(0.3f);

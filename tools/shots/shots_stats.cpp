@@ -76,6 +76,58 @@ void show(nbtest::Harness& h, const std::string& scene, std::vector<std::string>
     h.run(0.5f);
 }
 
+// The largest setting and numbers: N = 10, 300 questions, the slowest sound plays, 3333 plays
+// of three hours each (9999 hours in all) over the last year, ten of them 300 of 300.
+void seedLargest() {
+    std::string sql;
+    for (int i = 0; i < 3333; ++i) {
+        Play p;
+        p.day = kToday.addDays(-(i % 365)).toYmdInt();
+        p.format = 1;
+        p.n = 10;
+        p.speed = 2;
+        p.questionCount = 300;
+        p.correctCount = i < 10 ? 300 : 150 + i % 150;
+        p.correctPercent = std::round(p.correctCount * 1000.0 / 300) / 10.0;
+        p.combo = p.correctCount;
+        p.playSeconds = 10800;
+        p.isNew = i == 0 ? 1 : 0;
+        const std::string one = statsseed::insertText(p);
+        sql += sql.empty() ? one : "," + one.substr(one.find("values (") + 7);
+    }
+    nb::SqliteDatabase db("nback.db");
+    db.executeNonQuery(sql);
+}
+
+void prepareLargest(nbtest::Harness& h) {
+    prepare(h, false);
+    seedLargest();
+    nb::session.format = nb::PlayFormat::Sound;
+    nb::session.n = 10;
+    nb::session.speed = nb::Speed::Low;
+    nb::session.questionCount = 300;
+}
+
+NB_SHOT("GraphScene-largest", [](nbtest::Harness& h) {
+    prepareLargest(h);
+    show(h, "GraphScene", {"unitButton"});
+});
+NB_SHOT("RankingScene-largest", [](nbtest::Harness& h) {
+    prepareLargest(h);
+    show(h, "RankingScene", {"orderButton", "orderButton"});
+});
+// Today's cell tapped: its total of about 30 hours under the grid.
+NB_SHOT("CalendarScene-largest", [](nbtest::Harness& h) {
+    prepareLargest(h);
+    h.load("CalendarScene");
+    h.tapAt(30 + 20 + 0 * 140 + 70, 370 + 80 + 2 * 156 + 78);  // cell 14, the 15th
+    h.run(0.5f);
+});
+NB_SHOT("TotalsScene-largest", [](nbtest::Harness& h) {
+    prepareLargest(h);
+    show(h, "TotalsScene");
+});
+
 NB_SHOT("GraphScene", [](nbtest::Harness& h) { prepare(h, false); show(h, "GraphScene"); });
 NB_SHOT("GraphScene-week", [](nbtest::Harness& h) { prepare(h, true); show(h, "GraphScene"); });
 NB_SHOT("GraphScene-week-best-count", [](nbtest::Harness& h) {
