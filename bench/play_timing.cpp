@@ -20,7 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QQuickView>
@@ -290,7 +290,7 @@ int main(int argc, char** argv) {
             rest.push_back(argv[i]);
     }
     int n = static_cast<int>(rest.size());
-    QApplication app(n, rest.data());
+    QGuiApplication app(n, rest.data());
     benchmark::Initialize(&n, rest.data());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

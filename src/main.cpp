@@ -1,6 +1,6 @@
 // The desktop entry point: options, the app, the first scene.
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QCommandLineParser>
 #include <QIcon>
 
@@ -8,11 +8,11 @@
 #include "state/scene_names.h"
 
 int main(int argc, char** argv) {
-    QApplication qapp(argc, argv);  // Qt Charts draws through widgets' graphics view
-    QApplication::setApplicationName("nback");  // data in ~/.local/share/nback
-    QApplication::setApplicationDisplayName("N-Back");
-    QApplication::setApplicationVersion(NBACK_VERSION);
-    QApplication::setWindowIcon(QIcon(":/images/AppIcon.svg"));
+    QGuiApplication qapp(argc, argv);
+    QGuiApplication::setApplicationName("nback");  // data in ~/.local/share/nback
+    QGuiApplication::setApplicationDisplayName("N-Back");
+    QGuiApplication::setApplicationVersion(NBACK_VERSION);
+    QGuiApplication::setWindowIcon(QIcon(":/images/AppIcon.svg"));
 
     QCommandLineParser p;
     p.setApplicationDescription("Dual N-back memory trainer.");

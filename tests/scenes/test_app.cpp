@@ -16,7 +16,7 @@
 #include "state/session.h"
 
 TEST(App, FramesRunByThemselvesAndClosingTheWindowEndsTheLoop) {
-    { nbtest::Harness warmup; }  // makes the QApplication the tests share
+    { nbtest::Harness warmup; }  // makes the application object the tests share
     QTemporaryDir dir;
     nb::AppOptions o;
     o.dataDir = dir.path().toStdString();
