@@ -3,6 +3,7 @@
 #include <QAbstractAnimation>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -44,6 +45,17 @@ protected:
 private:
     std::function<void()> step_;
 };
+
+// OpenGL without a GPU device is a software rasterizer, which redraws every pixel of the
+// window on every frame; Qt Quick's software renderer repaints only what changed, so an idle
+// screen with one blinking line costs next to nothing. A backend the user chose stays.
+bool openGlIsSoftware() {
+    if (!qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND") || !qEnvironmentVariableIsEmpty("QSG_RHI_BACKEND"))
+        return false;
+    if (qEnvironmentVariable("LIBGL_ALWAYS_SOFTWARE") == "1") return true;
+    const bool renderNode = !QDir("/dev/dri").entryList({"renderD*"}, QDir::System).isEmpty();
+    return !renderNode && !QFileInfo::exists("/dev/nvidia0");
+}
 
 // Half a refresh of the window's screen: a second step sooner than that is merged into the
 // next frame. Screens that report no rate, 0 Hz or nonsense count as 60 Hz.
@@ -118,7 +130,8 @@ App::App(const AppOptions& o, Services s) : d_(std::make_unique<Impl>()) {
         QQuickStyle::setStyle("Material");
         typesRegistered = true;
     }
-    if (o.softwareRendering) QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    if (o.softwareRendering || openGlIsSoftware())
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 
     d_->loop = o.frameLoop;
     d_->view = std::make_unique<QQuickView>();
