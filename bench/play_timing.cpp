@@ -13,14 +13,15 @@
 // Paced/<speed>: 300 questions, frames of exactly 1/60 s fed to the engine as fast as the
 // machine runs them (the wall time per frame is reported as the frame's work).
 // Realtime/0: frames paced by the wall clock at 60 a second, each given its measured length,
-// on a shorter play, so the delays include real frame jitter. Its length:
-// --realtime_questions=N (default 10).
+// on a shorter play, so the delays include real frame jitter. AppLoop/0: the same play on the
+// app's own frame loop (Qt's animation timing: vsync, or its 60 Hz pace where there is none),
+// with the window drawing. Their length: --realtime_questions=N (default 10).
 //
 // Google Benchmark reports the counters; the distributions are printed after each run.
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QQuickView>
@@ -263,6 +264,19 @@ void Realtime(benchmark::State& state) {
     }
 }
 
+// The app's own loop paces the frames and measures each one.
+void AppLoop(benchmark::State& state) {
+    const int speed = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        PlayApp p(true);
+        Sample sample;
+        prepare(speed, g_realtimeQuestions, sample);
+        p.app->start("PlayScene");
+        while (!sample.ended) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        report(state, "app frame loop", speed, sample, {});
+    }
+}
+
 // The bare operation: an engine frame on the empty title layout.
 void EmptyFrame(benchmark::State& state) {
     PlayApp p(false);
@@ -276,6 +290,7 @@ void EmptyFrame(benchmark::State& state) {
 BENCHMARK(EmptyFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Paced)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(Realtime)->Arg(0)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(AppLoop)->Arg(0)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 
@@ -290,7 +305,7 @@ int main(int argc, char** argv) {
             rest.push_back(argv[i]);
     }
     int n = static_cast<int>(rest.size());
-    QApplication app(n, rest.data());
+    QGuiApplication app(n, rest.data());
     benchmark::Initialize(&n, rest.data());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,6 +1,8 @@
 // Start of the four statistics screens on a score table of 100,000 plays over ten years
 // (layout, directors, statements, filling the screen), each beside the statements that
-// screen runs, bare on an open connection. The graph is timed in its three-month range.
+// screen runs, bare on an open connection. The graph is timed in its three-month range, and
+// a press of its range button (statement, day walk, chart geometry and label texts) against
+// the 16.7 ms of one frame at 60 Hz.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -130,6 +132,17 @@ void graphThreeMonths(benchmark::State& state) {
     state.counters["points"] = double(d->points.size());
 }
 
+// One press of the range button: week, month, three months, week again, in turn.
+void rangePress(benchmark::State& state) {
+    harness->load("GraphScene");
+    auto* d = harness->engine().currentScene()->root().component<nb::GraphDirector>();
+    for (auto _ : state) {
+        d->changeRange();
+        harness->events();
+    }
+    state.counters["frame_ms"] = 1000.0 / 60;
+}
+
 void bare(benchmark::State& state, sqlite3* db, std::vector<std::string> texts) {
     for (auto _ : state) {
         for (const std::string& text : texts) {
@@ -179,6 +192,7 @@ int main(int argc, char** argv) {
         }
         benchmark::RegisterBenchmark("Graph/three_month_display", graphThreeMonths)
             ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("Graph/range_press", rangePress)->Unit(benchmark::kMillisecond);
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();
     } catch (const std::exception& e) {

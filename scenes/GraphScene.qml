@@ -1,5 +1,5 @@
 import QtQuick
-import QtCharts
+import QtQuick.Shapes
 import "common"
 
 SceneBase {
@@ -78,58 +78,122 @@ SceneBase {
             font.bold: true
             color: Theme.muted
         }
-        ChartView {
+        // The line chart. The chart adapter hands it everything placed in the plot's own
+        // units (origin top-left, y down); the shapes only draw what they are given.
+        Item {
+            id: chart
             objectName: "graph"
             x: 6; y: 70
             width: parent.width - 12; height: parent.height - 160
-            antialiasing: true
-            legend.visible: false
-            backgroundColor: "transparent"
-            plotAreaColor: "transparent"
-            backgroundRoundness: 0
-            dropShadowEnabled: false
-            margins.left: 8; margins.right: 40; margins.top: 8; margins.bottom: 8
 
-            CategoryAxis {
-                id: axisX
-                objectName: "chartXAxis"
-                labelsPosition: CategoryAxis.AxisLabelsPositionOnValue
-                min: 0; max: 7
-                labelsColor: Theme.text
-                labelsFont.pixelSize: 34
-                truncateLabels: false
-                labelsFont.family: Theme.fontFamily
-                gridLineColor: Theme.line
-                lineVisible: true
-                color: Theme.line
-                shadesVisible: false
+            property color paletteRed: Theme.ng
+            property color paletteGreen: Theme.ok
+            property color lineColor: paletteGreen
+            property color pointColor: paletteRed
+            property bool seriesVisible: false
+            property var linePoints: []
+            property var pointOutlines: []
+            property var gridLines: []
+            property var tickMarks: []
+            property var xLabels: []
+            property var yLabels: []
+            property real xMin: 0
+            property real xMax: 7
+            property real yMin: 0
+            property real yMax: 100
+            property int yTicks: 5
+            readonly property int labelSize: 34
+
+            // The drawn area reaches past the plot so dots on its edges are drawn whole.
+            Item {
+                id: canvas
+                objectName: "chartCanvas"
+                x: 110 - bleed; y: 30 - bleed
+                width: parent.width - 110 - 70 + 2 * bleed; height: parent.height - 30 - 90 + 2 * bleed
+                readonly property int bleed: 24
+
+                Item {
+                    id: plot
+                    objectName: "chartPlot"
+                    // Room for the y labels on the left, for half the last x label on the right.
+                    x: canvas.bleed; y: canvas.bleed
+                    width: canvas.width - 2 * canvas.bleed; height: canvas.height - 2 * canvas.bleed
+
+                    Shape {
+                        anchors.fill: parent
+                        ShapePath {
+                            strokeColor: Theme.line
+                            strokeWidth: 2
+                            fillColor: "transparent"
+                            PathMultiline { paths: chart.gridLines }
+                        }
+                        ShapePath {
+                            strokeColor: Theme.muted
+                            strokeWidth: 4
+                            fillColor: "transparent"
+                            PathMultiline { paths: chart.tickMarks }
+                        }
+                        ShapePath {
+                            strokeColor: Theme.muted
+                            strokeWidth: 4
+                            fillColor: "transparent"
+                            PathPolyline {
+                                path: [Qt.point(0, 0), Qt.point(0, plot.height),
+                                       Qt.point(plot.width, plot.height)]
+                            }
+                        }
+                    }
+                    Shape {
+                        objectName: "chartLine"
+                        anchors.fill: parent
+                        ShapePath {
+                            strokeColor: chart.lineColor
+                            strokeWidth: 5
+                            fillColor: "transparent"
+                            joinStyle: ShapePath.RoundJoin
+                            capStyle: ShapePath.RoundCap
+                            PathPolyline { path: chart.linePoints }
+                        }
+                    }
+                    Shape {
+                        objectName: "chartPoints"
+                        anchors.fill: parent
+                        ShapePath {
+                            strokeColor: "transparent"
+                            fillColor: chart.pointColor
+                            fillRule: ShapePath.WindingFill  // dots that overlap stay filled
+                            PathMultiline { paths: chart.pointOutlines }
+                        }
+                    }
+                }
             }
-            ValueAxis {
-                id: axisY
-                objectName: "chartYAxis"
-                min: 0; max: 100; tickCount: 5
-                labelFormat: "%.0f"
-                truncateLabels: false
-                labelsColor: Theme.text
-                labelsFont.pixelSize: 24
-                labelsFont.family: Theme.fontFamily
-                gridLineColor: Theme.line
-                color: Theme.line
-            }
-            LineSeries {
-                objectName: "chartLine"
-                axisX: axisX
-                axisY: axisY
-                width: 5
-                visible: false
-            }
-            ScatterSeries {
-                objectName: "chartPoints"
-                axisX: axisX
-                axisY: axisY
-                markerSize: 16
-                borderWidth: 0
-                visible: false
+            Item {
+                x: canvas.x + plot.x; y: canvas.y + plot.y
+                width: plot.width; height: plot.height
+                Repeater {
+                    model: chart.xLabels
+                    Text {
+                        objectName: "chartXLabel"
+                        x: modelData.at - width / 2
+                        y: parent.height + 16
+                        text: modelData.text
+                        color: Theme.text
+                        font.family: Theme.fontFamily
+                        font.pixelSize: chart.labelSize
+                    }
+                }
+                Repeater {
+                    model: chart.yLabels
+                    Text {
+                        objectName: "chartYLabel"
+                        x: -width - 16
+                        y: modelData.at - height / 2
+                        text: modelData.text
+                        color: Theme.text
+                        font.family: Theme.fontFamily
+                        font.pixelSize: chart.labelSize
+                    }
+                }
             }
         }
         NText {

@@ -1,6 +1,5 @@
 // The desktop entry point: options, the app, the first scene.
 
-#include <QApplication>
 #include <QGuiApplication>
 #include <QIcon>
 #include <iostream>
@@ -48,7 +47,7 @@ int main(int argc, char** argv) {
     if (cmd.action == nb::CommandLine::Action::ExportCsv)
         return exportWithoutWindow(argc, argv, cmd);
 
-    QApplication qapp(argc, argv);  // Qt Charts draws through widgets' graphics view
+    QGuiApplication qapp(argc, argv);
     QGuiApplication::setApplicationDisplayName("N-Back");
     QGuiApplication::setWindowIcon(QIcon(":/images/AppIcon.svg"));
 

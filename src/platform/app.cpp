@@ -1,9 +1,11 @@
 #include "platform/app.h"
 
+#include <QAbstractAnimation>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -14,8 +16,10 @@
 #include <QSaveFile>
 #include <QScreen>
 #include <QTimer>
+#include <cmath>
 #include <functional>
 
+#include "platform/app_state.h"
 #include "platform/engine.h"
 #include "platform/scene_bridge.h"
 #include "platform/sound_item.h"
@@ -29,14 +33,83 @@ void SceneBridge::key(const QString& handler) {
 }
 void SceneBridge::toggleFullScreen() { emit fullScreenRequested(); }
 
-struct App::Impl {
+namespace {
+
+// Steps with Qt's own animation timing: once per frame on the render loop's vsync where the
+// platform has it, else on Qt's steady ~60 Hz animation timer. It changes nothing on screen
+// itself, so a step in which the game changes nothing draws nothing.
+class FrameTicker : public QAbstractAnimation {
+public:
+    FrameTicker(std::function<void()> step, QObject* parent)
+        : QAbstractAnimation(parent), step_(std::move(step)) {}
+    int duration() const override { return -1; }
+
+protected:
+    void updateCurrentTime(int) override { step_(); }
+
+private:
+    std::function<void()> step_;
+};
+
+// OpenGL without a GPU device is a software rasterizer, which redraws every pixel of the
+// window on every frame; Qt Quick's software renderer repaints only what changed, so an idle
+// screen with one blinking line costs next to nothing. A backend the user chose stays.
+bool openGlIsSoftware() {
+    if (!qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND") || !qEnvironmentVariableIsEmpty("QSG_RHI_BACKEND"))
+        return false;
+    if (qEnvironmentVariable("LIBGL_ALWAYS_SOFTWARE") == "1") return true;
+    const bool renderNode = !QDir("/dev/dri").entryList({"renderD*"}, QDir::System).isEmpty();
+    return !renderNode && !QFileInfo::exists("/dev/nvidia0");
+}
+
+// Half a refresh of the window's screen: a second step sooner than that is merged into the
+// next frame. Screens that report no rate, 0 Hz or nonsense count as 60 Hz.
+qint64 minFrameGapNs(const QWindow* w) {
+    const QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    double hz = screen ? screen->refreshRate() : 0;
+    if (!std::isfinite(hz) || hz < 1 || hz > 1000) hz = 60;
+    return static_cast<qint64>(0.5e9 / hz);
+}
+
+}  // namespace
+
+struct App::Impl : QObject {
     std::unique_ptr<QQuickView> view;
     SceneBridge* bridge = nullptr;
-    QElapsedTimer clock;
+    FrameTicker* ticker = nullptr;
+    QElapsedTimer clock;  // monotonic: a change of the system clock moves no frame
     bool loop = true;
     std::string windowFile;  // empty: the window is not remembered
     WindowState window;
     bool windowSaved = false;
+    bool started = false;
+
+    void step() {
+        const qint64 ns = clock.nsecsElapsed();
+        if (ns < minFrameGapNs(view.get())) return;
+        clock.restart();
+        Engine::instance().frame(static_cast<float>(ns / 1e9));
+    }
+
+    // Frames run while the window can be seen; a hidden or minimised one needs none, and a
+    // play pauses as when the window loses focus.
+    void followExposure() {
+        if (!loop || !started || !view) return;
+        const bool seen = view->isExposed() && view->visibility() != QWindow::Minimized &&
+                          view->visibility() != QWindow::Hidden;
+        if (seen && ticker->state() != QAbstractAnimation::Running) {
+            ticker->start();
+        } else if (!seen && ticker->state() == QAbstractAnimation::Running) {
+            ticker->stop();
+            notifyAppInactive();
+        }
+    }
+
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == view.get() && e->type() == QEvent::Expose)
+            QMetaObject::invokeMethod(this, [this] { followExposure(); }, Qt::QueuedConnection);
+        return false;
+    }
 };
 
 namespace {
@@ -90,7 +163,8 @@ App::App(const AppOptions& o, Services given) : d_(std::make_unique<Impl>()) {
         QQuickStyle::setStyle("Material");
         typesRegistered = true;
     }
-    if (o.softwareRendering) QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    if (o.softwareRendering || openGlIsSoftware())
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 
     d_->loop = o.frameLoop;
     d_->view = std::make_unique<QQuickView>();
@@ -116,17 +190,18 @@ App::App(const AppOptions& o, Services given) : d_(std::make_unique<Impl>()) {
     Engine::instance().attach(d_->view->engine(), host);
 
     if (d_->loop) {
-        QObject::connect(d_->view.get(), &QQuickWindow::afterAnimating, d_->view.get(), [this] {
-            const qint64 ns = d_->clock.nsecsElapsed();
-            d_->clock.restart();
-            Engine::instance().frame(static_cast<float>(ns / 1e9));
-            d_->view->update();
-        });
+        d_->ticker = new FrameTicker([this] { d_->step(); }, d_.get());
+        d_->view->installEventFilter(d_.get());
+        QObject::connect(d_->view.get(), &QWindow::visibilityChanged, d_.get(),
+                         [this] { d_->followExposure(); });
     }
 }
 
 App::~App() {
     saveWindowState();
+    d_->started = false;
+    if (d_->ticker) d_->ticker->stop();
+    if (d_->view) d_->view->removeEventFilter(d_.get());
     Engine::instance().detach();
     d_->view.reset();
 }
@@ -141,7 +216,8 @@ void App::show() {
 void App::start(const std::string& scene) {
     d_->clock.start();
     Engine::instance().loadScene(scene);
-    if (d_->loop) d_->view->update();
+    d_->started = true;
+    d_->followExposure();
 }
 
 void App::setFullScreen(bool on) {

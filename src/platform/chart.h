@@ -1,10 +1,11 @@
 #pragma once
-// The line chart of the score graph, over a Qt Charts ChartView in the layout. The graph
-// hands over labels, axes and one series of points; the adapter keeps a copy of what it was
-// handed so that tests can read it back, and draws it with the Qt Charts objects the layout
-// declares inside the ChartView:
-//   LineSeries "chartLine" (the line), ScatterSeries "chartPoints" (the points on it),
-//   CategoryAxis "chartXAxis" (group labels) and ValueAxis "chartYAxis".
+// The line chart of the score graph, drawn on the scene graph with Qt Quick Shapes and Text.
+// The graph hands over labels, axes and one series of points; the adapter keeps a copy of
+// what it was handed so that tests can read it back, places everything in the pixels of the
+// layout's plot item "chartPlot" (inside the drawn area "chartCanvas") and hands the geometry to the chart item's properties
+// (linePoints, pointOutlines, gridLines, tickMarks, xLabels, yLabels), which the layout's
+// shapes and texts draw. Pure red and pure green are drawn as the palette's red and green
+// (the chart item's paletteRed and paletteGreen).
 
 #include <string>
 #include <vector>
@@ -34,16 +35,22 @@ struct ChartState {
     Color pointColor{}, lineColor{};
 };
 
-// What the Qt Charts objects draw now, read from them (for tests of the drawing itself).
+// What the layout draws now, read back from its shapes and texts and turned back into the
+// chart's values (for tests of the drawing itself).
 struct ChartDrawing {
-    bool found = false;  // the layout has the four chart objects
+    bool found = false;  // the layout has the chart, its plot, line and points
     bool lineVisible = false, pointsVisible = false;
-    std::vector<ChartPoint> line, points;
+    std::vector<ChartPoint> line, points;  // points: the centre of each drawn dot
     Color lineColor{}, pointColor{};
     std::vector<std::string> xLabels;  // labels placed on the x axis, in order
     std::vector<float> xLabelValues;   // the x value of each placed label
+    std::vector<std::string> yLabels;  // labels beside the y axis, from the bottom
     float xMin = 0, xMax = 0, yMin = 0, yMax = 0;
     int yTicks = 0;
+    int gridLines = 0;              // one per y tick
+    float smallestLabelPixels = 0;  // font size, on the canvas
+    float closestYLabelPixels = 0;  // between the centres of two neighbouring y labels
+    bool dotsInsideChart = false;   // every dot lies whole inside the drawn area
 };
 
 class Chart {
@@ -65,6 +72,9 @@ public:
     ChartDrawing drawing() const;
 
 private:
+    void relayout();
+    Color drawnColor(Color handed) const;
+
     Node view_;
     ChartState state_;
 };

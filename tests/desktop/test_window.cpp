@@ -37,7 +37,7 @@ void pressCtrlQ(QQuickView* window) {
 
 class WindowTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { nbtest::Harness warmup; }  // the shared QApplication
+    static void SetUpTestSuite() { nbtest::Harness warmup; }  // the shared application object
 
     std::unique_ptr<nb::App> start() {
         nb::AppOptions o;

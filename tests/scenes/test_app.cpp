@@ -2,7 +2,10 @@
 // loop and tears everything down cleanly.
 #include <gtest/gtest.h>
 
-#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <algorithm>
+#include <vector>
 #include <QQuickView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -10,9 +13,10 @@
 #include "harness.h"
 #include "platform/app.h"
 #include "platform/engine.h"
+#include "state/session.h"
 
 TEST(App, FramesRunByThemselvesAndClosingTheWindowEndsTheLoop) {
-    { nbtest::Harness warmup; }  // makes the QApplication the tests share
+    { nbtest::Harness warmup; }  // makes the application object the tests share
     QTemporaryDir dir;
     nb::AppOptions o;
     o.dataDir = dir.path().toStdString();
@@ -25,10 +29,97 @@ TEST(App, FramesRunByThemselvesAndClosingTheWindowEndsTheLoop) {
     const uint64_t before = nb::Engine::instance().frameCount();
     QTimer::singleShot(1500, app->window(), [&] { app->window()->close(); });
     QTimer::singleShot(10000, [] { QCoreApplication::exit(2); });  // a hang fails, not blocks
-    const int rc = QApplication::exec();
+    const int rc = QCoreApplication::exec();
     EXPECT_EQ(rc, 0);
     EXPECT_EQ(nb::Engine::instance().currentSceneName(), "TitleScene");
     EXPECT_GT(nb::Engine::instance().frameCount(), before + 5);
     app.reset();
     EXPECT_EQ(nb::Engine::instance().currentScene(), nullptr);
+}
+
+namespace {
+
+// Notes the length of every frame the app's own loop runs.
+class FrameProbe : public nb::Component {
+public:
+    explicit FrameProbe(std::vector<float>& dts) : dts_(dts) {}
+    void update(float dt) override { dts_.push_back(dt); }
+
+private:
+    std::vector<float>& dts_;
+};
+
+struct LoopApp {
+    LoopApp() {
+        { nbtest::Harness warmup; }
+        nb::AppOptions o;
+        o.dataDir = dir.path().toStdString();
+        o.lang = "en";
+        o.mute = true;
+        o.softwareRendering = true;
+        app = std::make_unique<nb::App>(o);
+        nb::Engine::instance().onSceneLoaded(
+            [this](nb::Scene& s) { s.root().addComponent<FrameProbe>(dts); });
+    }
+    // Runs the event loop for ms milliseconds of the monotonic clock.
+    double run(int ms) {
+        QElapsedTimer t;
+        t.start();
+        QTimer::singleShot(ms, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+        return t.nsecsElapsed() / 1e9;
+    }
+    QTemporaryDir dir;
+    std::vector<float> dts;
+    std::unique_ptr<nb::App> app;
+};
+
+}  // namespace
+
+// The loop paces itself: no more frames than the display refreshes (offscreen windows have
+// no vsync, so Qt's 60 Hz animation pace), each frame's dt the real time since the one before.
+TEST(App, FramesArePacedToTheRefreshAndEachDtIsTheRealTimeSinceTheLast) {
+    LoopApp a;
+    a.app->show();
+    a.app->start("TitleScene");
+    a.run(200);  // past the first frames
+    a.dts.clear();
+    const double seconds = a.run(1000);
+    ASSERT_GT(a.dts.size(), 5u) << "the loop runs by itself";
+    EXPECT_LE(a.dts.size(), seconds * 60 * 1.1 + 2) << "more frames than refreshes";
+    double sum = 0;
+    for (float dt : a.dts) {
+        EXPECT_GE(dt, 0.5f / 60) << "two frames within one refresh";
+        sum += dt;
+    }
+    // The first frame also counts the time before the measured second, the last frame ends
+    // before it does.
+    const float longest = *std::max_element(a.dts.begin(), a.dts.end());
+    EXPECT_LE(sum, seconds + longest);
+    EXPECT_GE(sum, seconds - longest);
+}
+
+// A hidden window needs no frames; a play pauses as when the window loses focus, and frames
+// come back when the window is shown again.
+TEST(App, AHiddenWindowRunsNoFramesAndPausesThePlay) {
+    LoopApp a;
+    nb::session.n = 1;
+    nb::session.questionCount = 20;
+    nb::session.speed = nb::Speed::Normal;
+    a.app->show();
+    a.app->start("PlayScene");
+    a.run(300);
+    ASSERT_EQ(nb::Engine::instance().currentSceneName(), "PlayScene");
+    ASSERT_FALSE(a.dts.empty());
+    a.app->window()->hide();
+    a.run(50);
+    a.dts.clear();
+    a.run(400);
+    EXPECT_TRUE(a.dts.empty()) << a.dts.size() << " frames while hidden";
+    EXPECT_EQ(nb::Engine::instance().timeScale(), 0.0f) << "the play pauses";
+    a.app->show();
+    a.run(300);
+    EXPECT_FALSE(a.dts.empty());
+    EXPECT_EQ(nb::Engine::instance().timeScale(), 0.0f) << "it stays paused until resumed";
+    nb::Engine::instance().setTimeScale(1.0f);
 }

@@ -1,6 +1,10 @@
 // The score graph on its real layout: what is handed to the chart for each range and
-// selection, what the Qt chart then draws, the button faces and the two ways out.
+// selection, what the chart's shapes and texts then draw, the button faces and the two ways out.
 #include <gtest/gtest.h>
+
+#include <QColor>
+#include <QObject>
+#include <QVariant>
 
 #include "harness.h"
 #include "platform/dates.h"
@@ -80,7 +84,13 @@ TEST_F(GraphTest, WeekOfOneSettingAveragesOrTakesTheBestPerDay) {
     EXPECT_EQ(ys(d.graph.handed().points), (std::vector<float>{0, 10, 0, 0, 0, 0, 14.5f}));
 }
 
-TEST_F(GraphTest, TheQtChartDrawsWhatWasHandedOver) {
+// The palette colour the chart item carries, as the chart reads colours.
+nb::Color paletteColor(const nb::Node& chart, const char* name) {
+    const QColor c = chart.object()->property(name).value<QColor>();
+    return nb::Color{float(c.redF()), float(c.greenF()), float(c.blueF()), float(c.alphaF())};
+}
+
+TEST_F(GraphTest, TheChartDrawsWhatWasHandedOverInThePalette) {
     statsseed::insert(Play{.day = 20260314, .correctPercent = 80});
     GraphDirector& d = open();
     h->step(1.0f / 60);
@@ -91,14 +101,24 @@ TEST_F(GraphTest, TheQtChartDrawsWhatWasHandedOver) {
     EXPECT_EQ(w.line, d.graph.handed().points);
     EXPECT_EQ(w.points, d.graph.handed().points);
     EXPECT_EQ(w.line[5].y, 80);
-    EXPECT_EQ(w.lineColor, (nb::Color{0, 1, 0, 1}));
-    EXPECT_EQ(w.pointColor, (nb::Color{1, 0, 0, 1}));
+    // Handed pure red and green, drawn in the palette's red and green.
+    const nb::Color red = paletteColor(h->find("graph"), "paletteRed");
+    const nb::Color green = paletteColor(h->find("graph"), "paletteGreen");
+    EXPECT_EQ(w.pointColor, red);
+    EXPECT_EQ(w.lineColor, green);
+    EXPECT_NE(red, (nb::Color{1, 0, 0, 1}));
+    EXPECT_TRUE(red.r > red.g && red.r > red.b);
+    EXPECT_TRUE(green.g > green.r && green.g > green.b);
     EXPECT_EQ(w.xLabels, (std::vector<std::string>{"6", "5", "4", "3", "2", "1", "Today"}));
     EXPECT_EQ(w.xLabelValues, (std::vector<float>{1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(w.yLabels, (std::vector<std::string>{"0", "25", "50", "75", "100"}));
+    EXPECT_EQ(w.gridLines, 5);
     EXPECT_EQ(w.xMin, 0);
     EXPECT_EQ(w.xMax, 7);
     EXPECT_EQ(w.yMax, 100);
     EXPECT_EQ(w.yTicks, 5);
+    EXPECT_GE(w.smallestLabelPixels, 30);
+    EXPECT_TRUE(w.dotsInsideChart) << "the last day sits on the right edge, empty days at 0";
 
     // Three months: only the named days take a place on the axis, so nothing overlaps.
     ASSERT_TRUE(h->tap("rangeButton"));
@@ -109,6 +129,35 @@ TEST_F(GraphTest, TheQtChartDrawsWhatWasHandedOver) {
     EXPECT_EQ(w.xMax, 91);
     EXPECT_EQ(d.graph.handed().seriesAdded, 3);
     EXPECT_EQ(d.graph.handed().seriesRemoved, 2);
+    EXPECT_TRUE(w.dotsInsideChart);
+}
+
+// Thirty-one ticks leave no room for thirty-one labels: every tick keeps its grid line, the
+// labels thin out but keep both ends, and none comes closer to the next than its height.
+TEST_F(GraphTest, CountAxisLabelsStayApartAndKeepBothEnds) {
+    struct Case { int questions; size_t ticks; std::string top; };
+    for (const Case& c : {Case{20, 21, "20"}, Case{25, 26, "25"}, Case{30, 31, "30"},
+                          Case{45, 2, "45"}, Case{300, 31, "300"}}) {
+        SCOPED_TRACE(c.questions);
+        nb::session.questionCount = c.questions;
+        statsseed::insert(Play{.day = 20260315, .questionCount = c.questions,
+                               .correctCount = c.questions, .correctPercent = 100});
+        GraphDirector& d = open();
+        ASSERT_TRUE(h->tap("unitButton"));
+        const nb::ChartDrawing w = d.graph.drawing();
+        EXPECT_EQ(w.gridLines, int(c.ticks));
+        ASSERT_GE(w.yLabels.size(), 2u);
+        EXPECT_EQ(w.yLabels.front(), "0");
+        EXPECT_EQ(w.yLabels.back(), c.top);
+        EXPECT_TRUE(w.dotsInsideChart) << "a full score sits on the top line";
+        EXPECT_GE(w.closestYLabelPixels, w.smallestLabelPixels);
+        int previous = -1;
+        for (const std::string& text : w.yLabels) {
+            const int v = std::stoi(text);
+            EXPECT_GT(v, previous);
+            previous = v;
+        }
+    }
 }
 
 struct RangeCase {

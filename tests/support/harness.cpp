@@ -1,6 +1,6 @@
 #include "harness.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
@@ -31,16 +31,16 @@ void keepScratchInTheBuildTree() {
     }
 }
 
-QApplication* ensureApp() {
-    if (auto* a = qobject_cast<QApplication*>(QCoreApplication::instance())) return a;
+QGuiApplication* ensureApp() {
+    if (auto* a = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return a;
     keepScratchInTheBuildTree();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QSG_RHI_BACKEND", "software");
     static int argc = 1;
     static char name[] = "nback_tests";
     static char* argv[] = {name, nullptr};
-    auto* a = new QApplication(argc, argv);
-    QApplication::setApplicationName("nback-tests");
+    auto* a = new QGuiApplication(argc, argv);
+    QGuiApplication::setApplicationName("nback-tests");
     return a;
 }
 
