@@ -47,6 +47,13 @@ int main(int argc, char** argv) {
     if (cmd.action == nb::CommandLine::Action::ExportCsv)
         return exportWithoutWindow(argc, argv, cmd);
 
+    // Qt aborts when it finds no display; say so in one line instead.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        std::cerr << "nback: no display to open the window on (neither DISPLAY nor "
+                     "WAYLAND_DISPLAY is set); --export-csv works without one.\n";
+        return 1;
+    }
     QGuiApplication qapp(argc, argv);
     QGuiApplication::setApplicationDisplayName("N-Back");
     QGuiApplication::setWindowIcon(QIcon(":/images/AppIcon.svg"));

@@ -34,6 +34,16 @@ TEST(CommandLine, HelpAndVersionWorkWithoutADisplay) {
     EXPECT_TRUE(home.homeWrites().empty());
 }
 
+TEST(CommandLine, AStartWithoutADisplaySaysSoInOneLine) {
+    ChildHome home;
+    const auto r = home.run({"--data-dir", home.path("data")});
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_EQ(lines(r.err), 1u) << r.err;
+    EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;
+    EXPECT_FALSE(QDir(home.path("data")).exists());
+    EXPECT_TRUE(home.homeWrites().empty());
+}
+
 TEST(CommandLine, BrokenFormsAreRefusedWithOneLineAndExitCode2) {
     struct Case {
         QStringList args;
