@@ -93,7 +93,14 @@ Item {
             padding: 8
             transformOrigin: Popup.TopLeft
             // A binding, so that a window resized while the list is open rescales it too.
-            onAboutToShow: scale = Qt.binding(root.canvasScale)
+            onAboutToShow: {
+                scale = Qt.binding(root.canvasScale);
+                combo.listShown = true;
+            }
+            // Kept here rather than in a Connections on combo.popup: reading that property while
+            // the box is being built makes the list early, and it then places its entries only
+            // when drawn, so a tap on a reopened list before a frame could miss them.
+            onAboutToHide: combo.listShown = false
             // Opens and closes at once: the style's grow animation would fight the scale.
             enter: Transition {}
             exit: Transition {}
@@ -115,11 +122,6 @@ Item {
         property bool opening: false
         // Open from its start to its closing, so keys after a choice go on while it fades out.
         property bool listShown: false
-        Connections {
-            target: combo.popup
-            function onAboutToShow() { combo.listShown = true; }
-            function onAboutToHide() { combo.listShown = false; }
-        }
         Keys.onPressed: (event) => {
             if (combo.listShown) {
                 if (event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab) {
