@@ -172,6 +172,7 @@ Engine& Engine::instance() {
 void Engine::attach(QQmlEngine* qml, QQuickItem* host) {
     qml_ = qml;
     host_ = host;
+    failures_ = 0;  // counted per window, so one process can run several after another
 }
 
 void Engine::detach() {
