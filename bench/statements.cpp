@@ -18,24 +18,17 @@
 
 #include "platform/dates.h"
 #include "platform/services.h"
+#include "sqlite_bench_support.h"
 #include "records/sqlite_database.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class DropLog : public nb::LogSink {
-public:
-    void write(const std::string&) override {}
-};
+using namespace benchsupport;
 
 std::string num(int v) {
     return std::to_string(v);
-}
-
-void check(int rc, sqlite3* db, const char* what) {
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
-        throw std::runtime_error(std::string(what) + ": " + sqlite3_errmsg(db));
 }
 
 struct Setting {
@@ -169,22 +162,7 @@ void writeThroughAccessLayer(benchmark::State& state, const std::string& text) {
 void onOpenConnection(benchmark::State& state, sqlite3* db, const std::string& text) {
     size_t rows = 0;
     for (auto _ : state) {
-        sqlite3_stmt* statement = nullptr;
-        check(
-            sqlite3_prepare_v2(db, text.data(), static_cast<int>(text.size()), &statement, nullptr),
-            db, "prepare");
-        rows = 0;
-        const int columns = sqlite3_column_count(statement);
-        while (sqlite3_step(statement) == SQLITE_ROW) {
-            for (int c = 0; c < columns; ++c) {
-                if (sqlite3_column_type(statement, c) == SQLITE_FLOAT)
-                    benchmark::DoNotOptimize(sqlite3_column_double(statement, c));
-                else
-                    benchmark::DoNotOptimize(sqlite3_column_int(statement, c));
-            }
-            ++rows;
-        }
-        check(sqlite3_finalize(statement), db, "finalize");
+        rows = readAllRows(db, text);
     }
     state.counters["rows"] = static_cast<double>(rows);
 }
@@ -192,15 +170,8 @@ void onOpenConnection(benchmark::State& state, sqlite3* db, const std::string& t
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string pattern = (fs::temp_directory_path() / "nb-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return 1;
-    const fs::path dataDir = pattern;
-
-    nb::Services services;
-    services.log = std::make_shared<DropLog>();
-    services.dataDir = dataDir.string();
-    services.packagedDir = std::string(NBACK_GEN_DIR) + "/data";
-    nb::Services::install(services);
+    const fs::path dataDir = installBenchServices();
+    if (dataDir.empty()) return 1;
 
     int status = 0;
     sqlite3* open = nullptr;
