@@ -18,20 +18,15 @@
 #include <string>
 #include <vector>
 
+#include "file_bytes.h"
 #include "platform/services.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
+using nbtest::readBytes;
+using nbtest::writeBytes;
 
 std::vector<std::string> entries(const fs::path& dir) {
     std::vector<std::string> names;

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "file_bytes.h"
 #include "platform/services.h"
 #include "records/sqlite_database.h"
 
@@ -36,14 +37,8 @@ const std::string kNback = "nback.db";
 const std::string kMaster = "nBackMaster.db";
 const std::string kUnusableLine = "ERROR: Can't execute the query, verify DB origin file";
 
-std::string readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
+using nbtest::readBytes;
+using nbtest::writeBytes;
 
 std::vector<std::string> entries(const fs::path& dir) {
     std::vector<std::string> names;
