@@ -1,5 +1,6 @@
 pragma Singleton
 import QtQuick
+import QtQuick.Controls
 
 // Keyboard use of every screen. Tab and Shift+Tab move the focus over the controls in
 // reading order, the arrow keys to the nearest control that way; while a panel is open only
@@ -81,7 +82,7 @@ QtObject {
 
     function settle() {
         const scene = currentScene();
-        if (!scene)
+        if (!scene || inOverlay(host.Window.activeFocusItem))
             return;
         const list = controls(scene);
         const top = topPanel(scene);
@@ -286,6 +287,15 @@ QtObject {
             if (kids[i].visible)
                 return kids[i];
         return null;
+    }
+
+    // A dialog of Qt's own (the save dialog) lives in the window's overlay and keeps its focus.
+    function inOverlay(item) {
+        const overlay = host.Overlay.overlay;
+        for (let it = item; it; it = it.parent)
+            if (it === overlay)
+                return true;
+        return false;
     }
 
     function sceneOf(item) {

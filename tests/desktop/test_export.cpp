@@ -11,6 +11,7 @@
 
 #include "desktop_support.h"
 #include "harness.h"
+#include "keyboard.h"
 #include "records/progression.h"
 #include "records/sqlite_database.h"
 #include "state/record_failure.h"
@@ -135,6 +136,29 @@ TEST_F(ExportTest, SaveDialogWritesEveryStoredPlay) {
     expectExportOf(ps, readAll(file));
     EXPECT_FALSE(QFileInfo::exists(file + ".part"));
     EXPECT_EQ(h->scene(), "TotalsScene");
+}
+
+// The name typed key by key into the dialog's field: the screen's keyboard focus leaves the
+// dialog's own controls alone, so the keys reach the field and stay there.
+TEST_F(ExportTest, NameTypedIntoTheDialogReachesItsField) {
+    const auto ps = plays();
+    store(ps);
+    QObject* dialog = openDialog();
+    dialog->setProperty("currentFolder", QUrl::fromLocalFile(out.path()));
+    h->events();
+    auto* nameField = qobject_cast<QQuickItem*>(
+        findItem(h->app().window()->contentItem(), "fileNameTextField"));
+    ASSERT_TRUE(nameField) << "the save dialog has no file name field";
+    nameField->forceActiveFocus(Qt::MouseFocusReason);  // as a tap on it does
+    h->events();
+    ASSERT_TRUE(nameField->hasActiveFocus()) << "the screen took the focus back from the dialog";
+    nbtest::type(*h, "plays.csv");
+    EXPECT_TRUE(nameField->hasActiveFocus());
+    EXPECT_EQ(nameField->property("text").toString(), "plays.csv");
+    nbtest::key(*h, Qt::Key_Return);  // ends the editing; Save takes the name from there
+    QMetaObject::invokeMethod(dialog, "accept");
+    h->events();
+    expectExportOf(ps, readAll(out.path() + "/plays.csv"));
 }
 
 TEST_F(ExportTest, CancelledDialogWritesNothing) {
