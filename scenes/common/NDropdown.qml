@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 
 // A drop-down list whose entries and selection the director sets; a choice by the player
 // is reported through userSelected.
@@ -14,6 +15,10 @@ Item {
     property Item keyFocusTarget: combo
     width: 600
     height: 130
+    // The controls' palette, set here: the title has no control, so Qt Quick Controls load
+    // with the first screen that shows one, not before the first frame.
+    Material.theme: Material.Dark
+    Material.accent: "#4CC9F0"
 
     function refreshCaption() { combo.currentIndex = root.selected; }
 

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 
 // A one-line input for whole numbers; the director reads and parses its text.
 // Keys: reached with Tab its text is selected, so typing replaces it; Enter moves on.
@@ -10,6 +11,10 @@ Item {
     property Item keyFocusTarget: field
     width: 600
     height: 130
+    // The controls' palette, set here: the title has no control, so Qt Quick Controls load
+    // with the first screen that shows one, not before the first frame.
+    Material.theme: Material.Dark
+    Material.accent: "#4CC9F0"
     TextField {
         id: field
         anchors.fill: parent
