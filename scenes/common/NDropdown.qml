@@ -15,10 +15,6 @@ Item {
     property Item keyFocusTarget: combo
     width: 600
     height: 130
-    // The controls' palette, set here: the title has no control, so Qt Quick Controls load
-    // with the first screen that shows one, not before the first frame.
-    Material.theme: Material.Dark
-    Material.accent: "#4CC9F0"
 
     function refreshCaption() { combo.currentIndex = root.selected; }
 
@@ -32,6 +28,10 @@ Item {
 
     ComboBox {
         id: combo
+        // The controls' palette, set on the control itself: the title has none, so Qt Quick
+        // Controls load with the first screen that shows one, not before the first frame.
+        Material.theme: Material.Dark
+        Material.accent: "#4CC9F0"
         anchors.fill: parent
         model: root.options
         font.family: Theme.fontFamily

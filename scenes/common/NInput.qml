@@ -11,12 +11,12 @@ Item {
     property Item keyFocusTarget: field
     width: 600
     height: 130
-    // The controls' palette, set here: the title has no control, so Qt Quick Controls load
-    // with the first screen that shows one, not before the first frame.
-    Material.theme: Material.Dark
-    Material.accent: "#4CC9F0"
     TextField {
         id: field
+        // The controls' palette, set on the control itself: the title has none, so Qt Quick
+        // Controls load with the first screen that shows one, not before the first frame.
+        Material.theme: Material.Dark
+        Material.accent: "#4CC9F0"
         anchors.fill: parent
         font.family: Theme.fontFamily
         font.pixelSize: Theme.fontBody
