@@ -48,16 +48,19 @@ NImage {
         font.bold: true
         visible: text !== ""
     }
-    NText {
-        visible: btn.keyHint !== ""
-        text: btn.keyHint
+    // Made only for a button with a key hint: an empty text still costs its fitting.
+    Loader {
+        active: btn.keyHint !== ""
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 12
         anchors.horizontalCenter: parent.horizontalCenter
         width: parent.width
         height: 34
-        font.pixelSize: Theme.fontTiny
-        color: btn.keyColor
+        sourceComponent: NText {
+            text: btn.keyHint
+            font.pixelSize: Theme.fontTiny
+            color: btn.keyColor
+        }
     }
     MouseArea {
         id: area

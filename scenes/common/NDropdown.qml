@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 
 // A drop-down list whose entries and selection the director sets; a choice by the player
 // is reported through userSelected.
@@ -27,6 +28,10 @@ Item {
 
     ComboBox {
         id: combo
+        // The controls' palette, set on the control itself: the title has none, so Qt Quick
+        // Controls load with the first screen that shows one, not before the first frame.
+        Material.theme: Material.Dark
+        Material.accent: "#4CC9F0"
         anchors.fill: parent
         model: root.options
         font.family: Theme.fontFamily

@@ -13,7 +13,10 @@ Item {
     Image {
         id: picture
         anchors.fill: parent
-        source: root.image !== "" ? "qrc:/images/" + root.image + ".svg" : ""
+        // A hidden picture (in a closed panel) is drawn once the first screen is up, or when
+        // it shows, whichever comes first.
+        source: root.image !== "" && (visible || scene.firstFrameShown)
+                ? "qrc:/images/" + root.image + ".svg" : ""
         sourceSize: Qt.size(Math.max(1, width), Math.max(1, height))
         fillMode: root.fillMode
         visible: root.imageEnabled

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 
 // A one-line input for whole numbers; the director reads and parses its text.
 // Keys: reached with Tab its text is selected, so typing replaces it; Enter moves on.
@@ -12,6 +13,10 @@ Item {
     height: 130
     TextField {
         id: field
+        // The controls' palette, set on the control itself: the title has none, so Qt Quick
+        // Controls load with the first screen that shows one, not before the first frame.
+        Material.theme: Material.Dark
+        Material.accent: "#4CC9F0"
         anchors.fill: parent
         font.family: Theme.fontFamily
         font.pixelSize: Theme.fontBody

@@ -12,6 +12,8 @@ Rectangle {
     property string escapeControl: ""
     property int cardWidth: 920
     property int cardHeight: 900
+    // Shown by its director; hidden from the start, its pictures wait until the screen is up.
+    visible: false
     anchors.fill: parent
     // The dim reaches over the bars beside the canvas too, as the fade's curtain does.
     anchors.margins: -4000

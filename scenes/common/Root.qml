@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Material
 
 // The window: the 1080 x 1920 canvas scaled uniformly into it. The bars beside it take the
 // scene's background, so a window of another shape shows one surface, not a letterbox.
@@ -7,8 +6,6 @@ Rectangle {
     id: win
     readonly property Item currentScene: host.children.length > 0 ? host.children[host.children.length - 1] : null
     color: currentScene && currentScene.color !== undefined ? currentScene.color : Theme.bg
-    Material.theme: Material.Dark
-    Material.accent: "#4CC9F0"
 
     Item {
         id: stage

@@ -83,6 +83,7 @@ struct App::Impl : QObject {
     WindowState window;
     bool windowSaved = false;
     bool started = false;
+    bool firstFramePlanned = false;
 
     void step() {
         const qint64 ns = clock.nsecsElapsed();
@@ -215,6 +216,14 @@ void App::show() {
 
 void App::start(const std::string& scene) {
     d_->clock.start();
+    // What the first screen does not show waits until it is up: the pictures of closed
+    // panels, and the audio libraries (loaded then, not with the first sound).
+    if (!d_->firstFramePlanned)
+        QObject::connect(d_->view.get(), &QQuickWindow::frameSwapped, d_.get(), [this] {
+            d_->bridge->setFirstFrameShown();
+            SoundItem::prepare(d_->view->engine());
+        }, Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    d_->firstFramePlanned = true;
     Engine::instance().loadScene(scene);
     d_->started = true;
     d_->followExposure();

@@ -68,6 +68,10 @@ public:
         setString(key, std::to_string(value));
     }
     void setString(const std::string& key, const std::string& value) override {
+        // The file already holds it (the title renews the same date on every visit): a write
+        // and its flush to the disk would change nothing.
+        auto it = values_.find(key);
+        if (saved_ && it != values_.end() && it->second == value) return;
         values_[key] = value;
         save();
     }
@@ -150,13 +154,14 @@ private:
         std::string text = "# nback preferences\n";
         for (const auto& [k, v] : values_) text += k + "=" + escape(v) + "\n";
         std::string error;
-        if (!files::replace(path_, text, error))
-            log::write("preferences: cannot write " + path_ + ": " + error);
+        saved_ = files::replace(path_, text, error);
+        if (!saved_) log::write("preferences: cannot write " + path_ + ": " + error);
     }
 
     std::string path_;
     std::map<std::string, std::string> values_;
     bool replaceable_ = true;
+    bool saved_ = true;  // false after a failed write: the next one is tried even unchanged
 };
 
 class QtAudio : public AudioOut {

@@ -5,7 +5,7 @@
 #include <QObject>
 #include <QString>
 
-class QSoundEffect;
+class QQmlEngine;
 
 namespace nb {
 
@@ -28,18 +28,21 @@ public:
 
     static void setMuted(bool muted);  // tests and screenshots play nothing
     static bool soundExists(const QString& name);
+    // Looks for an audio device now (loading the audio libraries), unless muted.
+    static void prepare(QQmlEngine* engine);
 
 signals:
     void sourceChanged();
     void played();
 
 private:
-    QSoundEffect* effect(const QString& name);
+    QObject* effect(const QString& name);  // a SoundEffect of Qt Multimedia's QML module
+    static void start(QObject* effect, bool fromBeginning);
     QString source_;
     QString lastClip_;
     int playCount_ = 0;
-    QSoundEffect* main_ = nullptr;
-    QSoundEffect* clip_ = nullptr;
+    QObject* main_ = nullptr;
+    QObject* clip_ = nullptr;
 };
 
 }  // namespace nb

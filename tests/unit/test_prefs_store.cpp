@@ -85,6 +85,35 @@ TEST_F(PrefsStore, WindowsLineEndsReadAsTheirValuesAndAreWrittenPlain) {
     EXPECT_EQ(again->getString("combo_flg"), "1");
 }
 
+// Setting what is stored already writes nothing (each write is flushed to the disk, and the
+// title renews the same date on every visit); after a failed write the same value is tried
+// again, so it still reaches the file.
+TEST_F(PrefsStore, SameValueIsNotWrittenAgainUnlessTheLastWriteFailed) {
+    const auto inode = [this] {
+        struct stat st {};
+        return ::stat(file_.c_str(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    writeBytes(file_, "# written elsewhere\nPlayDate=2026/03/15\n");
+    auto prefs = open();
+    const ino_t before = inode();
+    prefs->setString("PlayDate", "2026/03/15");
+    EXPECT_EQ(inode(), before) << "an unchanged value replaced the file";
+    EXPECT_EQ(readBytes(file_), "# written elsewhere\nPlayDate=2026/03/15\n");
+    prefs->setString("PlayDate", "2026/03/16");
+    EXPECT_NE(inode(), before);
+    EXPECT_EQ(open()->getString("PlayDate"), "2026/03/16");
+
+    // The folder is gone: the write fails; back again, the same value is written after all.
+    fs::remove_all(dir_);
+    prefs->setString("PlayCnt", "4");
+    EXPECT_FALSE(fs::exists(file_));
+    fs::create_directories(dir_);
+    prefs->setString("PlayCnt", "4");
+    ASSERT_TRUE(fs::exists(file_));
+    EXPECT_EQ(open()->getString("PlayCnt"), "4");
+    EXPECT_EQ(open()->getString("PlayDate"), "2026/03/16");
+}
+
 // What lies beyond the read cap was never read, so writing back what was read would drop it:
 // the file stays as it is and the changes live until the game ends.
 TEST_F(PrefsStore, FileLargerThanTheReadCapIsNeverRewritten) {
