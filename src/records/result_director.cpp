@@ -43,7 +43,11 @@ void ResultDirector::start() {
     const Percent all = percentOf(counts.correct, counts.questions);
     correctTenths_ = all.tenths;
     correctRate = all.value();
-    find("correctRateText").setText("(" + all.shown() + "%)");
+    // Appended, not "(" + ... : GCC 12 warns falsely about the operator+ form at -O3.
+    std::string rateText = "(";
+    rateText += all.shown();
+    rateText += "%)";
+    find("correctRateText").setText(rateText);
 
     if (counts.stimulus.judged > 0) {
         const Percent p = percentOf(counts.stimulus.correct, counts.stimulus.judged);
