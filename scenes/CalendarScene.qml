@@ -14,7 +14,8 @@ SceneBase {
         property color tint: "white"
         x: 30; y: 64
         width: 80; height: 80
-        sourceSize.width: 80; sourceSize.height: 80
+        sourceSize.width: Math.ceil(80 * CanvasScale.pictureScale)
+        sourceSize.height: Math.ceil(80 * CanvasScale.pictureScale)
         opacity: tint.a
         visible: false
     }

@@ -167,6 +167,8 @@ SceneBase {
     NImage {
         objectName: "clearStamp"
         image: "STAMP_CLEAR"
+        // It zooms in from ten times its size: drawn at no less than its canvas size.
+        sourceScale: Math.max(1, CanvasScale.pictureScale)
         // inside the score card's lower corners, clear of the rate between them
         width: 300; height: 150
         x: 90; y: 625

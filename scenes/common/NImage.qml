@@ -9,6 +9,8 @@ Item {
     property bool imageEnabled: true
     property real tintRadius: Math.min(width, height) * 0.18
     property int fillMode: Image.Stretch
+    // Device pixels per unit the picture is drawn at.
+    property real sourceScale: CanvasScale.pictureScale
 
     Image {
         id: picture
@@ -17,7 +19,8 @@ Item {
         // it shows, whichever comes first.
         source: root.image !== "" && (visible || scene.firstFrameShown)
                 ? "qrc:/images/" + root.image + ".svg" : ""
-        sourceSize: Qt.size(Math.max(1, width), Math.max(1, height))
+        sourceSize: Qt.size(Math.max(1, Math.ceil(width * root.sourceScale)),
+                            Math.max(1, Math.ceil(height * root.sourceScale)))
         fillMode: root.fillMode
         visible: root.imageEnabled
         opacity: root.tint.a
