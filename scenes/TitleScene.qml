@@ -44,7 +44,9 @@ SceneBase {
         y: 830
         width: parent.width - 2 * Theme.margin; height: 90
         anchors.horizontalCenter: parent.horizontalCenter
-        font.pixelSize: Theme.fontHeading
+        // The size a heading's line is shrunk to in this box: set at once, the line is laid
+        // out once instead of at each size the fitting tries.
+        font.pixelSize: Theme.fontHeading - 2
         font.bold: true
         color: Theme.warn
         text: ""
