@@ -1,6 +1,5 @@
 pragma Singleton
 import QtQuick
-import QtQuick.Controls
 
 // Keyboard use of every screen. Tab and Shift+Tab move the focus over the controls in
 // reading order, the arrow keys to the nearest control that way; while a panel is open only
@@ -290,11 +289,16 @@ QtObject {
     }
 
     // A dialog of Qt's own (the save dialog) lives in the window's overlay and keeps its focus.
+    // The overlay is whatever the window holds beside the game's own layout: asking for it by
+    // name would load Qt Quick Controls before the first frame.
     function inOverlay(item) {
-        const overlay = host.Overlay.overlay;
-        for (let it = item; it; it = it.parent)
-            if (it === overlay)
-                return true;
+        const content = host.Window.contentItem;
+        let layout = host;
+        while (layout.parent && layout.parent !== content)
+            layout = layout.parent;
+        for (let it = item; it && it.parent; it = it.parent)
+            if (it.parent === content)
+                return it !== layout;
         return false;
     }
 
