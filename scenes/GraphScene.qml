@@ -90,7 +90,6 @@ SceneBase {
             property color paletteGreen: Theme.ok
             property color lineColor: paletteGreen
             property color pointColor: paletteRed
-            property bool seriesVisible: false
             property var linePoints: []
             property var pointOutlines: []
             property var gridLines: []

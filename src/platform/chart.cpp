@@ -210,7 +210,6 @@ void Chart::relayout() {
     c->setProperty("pointOutlines", QVariant::fromValue(dots));
     c->setProperty("lineColor", toQt(drawnColor(state_.lineColor)));
     c->setProperty("pointColor", toQt(drawnColor(state_.pointColor)));
-    c->setProperty("seriesVisible", state_.hasSeries);
 }
 
 ChartDrawing Chart::drawing() const {
@@ -224,9 +223,6 @@ ChartDrawing Chart::drawing() const {
     d.yMin = c->property("yMin").toFloat();
     d.yMax = c->property("yMax").toFloat();
     d.yTicks = c->property("yTicks").toInt();
-    // A shape hidden and shown again within one frame keeps its old geometry (Qt 6.4), so
-    // a removed series is drawn as empty paths instead.
-    const bool series = c->property("seriesVisible").toBool();
     d.lineColor = fromQt(c->property("lineColor").value<QColor>());
     d.pointColor = fromQt(c->property("pointColor").value<QColor>());
     const Scale x = scaleOf(d.xMin, d.xMax, p.plot->width(), false);
@@ -242,8 +238,10 @@ ChartDrawing Chart::drawing() const {
         if (!drawn.contains(p.plot->mapRectToItem(p.canvas, box))) d.dotsInsideChart = false;
     }
     d.gridLines = int(polygonsOf(c->property("gridLines")).size());
-    d.lineVisible = series && p.line->isVisible() && d.line.size() > 1;
-    d.pointsVisible = series && p.points->isVisible() && !d.points.empty();
+    // A shape hidden and shown again within one frame keeps its old geometry (Qt 6.4), so
+    // a removed series is drawn as empty paths instead of hidden.
+    d.lineVisible = p.line->isVisible() && d.line.size() > 1;
+    d.pointsVisible = p.points->isVisible() && !d.points.empty();
 
     // The texts the layout made from the labels, in the order of the axis.
     std::vector<std::pair<double, std::string>> xs, ys;
