@@ -67,7 +67,8 @@ QtObject {
     // A control may be pressed from the keys when a tap could reach it.
     function canPress(control) {
         const scene = sceneOf(control);
-        return scene !== null && scene === currentScene() && controls(scene).indexOf(control) >= 0;
+        return scene !== null && scene === currentScene()
+                && inReach(scene, topPanel(scene)).indexOf(control) >= 0;
     }
 
     // After anything that may leave the focus out of reach: a scene start, a panel shown or
@@ -83,8 +84,9 @@ QtObject {
         const scene = currentScene();
         if (!scene || inOverlay(host.Window.activeFocusItem))
             return;
-        const list = controls(scene);
         const top = topPanel(scene);
+        // Only the start needs the reading order; placing every control is left to it.
+        const list = inReach(scene, top);
         let giveBack = null;
         panels = panels.filter((p) => {
             const open = p.panel && p.panel.visible && sceneOf(p.panel) === scene;
@@ -105,7 +107,7 @@ QtObject {
         }
         if (list.some(hasFocus))
             return;
-        home(scene, list, top);
+        home(scene, readingOrder(scene, list), top);
     }
 
     function home(scene, list, top) {
@@ -175,16 +177,17 @@ QtObject {
     }
 
     // The controls in reach, in reading order: lines from the top, each from the left.
-    function controls(scene) {
+    function controls(scene) { return readingOrder(scene, inReach(scene, topPanel(scene))); }
+
+    function inReach(scene, top) {
         const found = [];
-        const top = topPanel(scene);
         const kids = scene.children;
         for (let i = 0; i < kids.length; ++i) {
             const k = kids[i];
             if (!top || k === top || (k.z > top.z && k.modal !== true))
                 collect(k, found);
         }
-        return readingOrder(scene, found);
+        return found;
     }
 
     function readingOrder(scene, list) {
