@@ -1,9 +1,10 @@
 pragma Singleton
 import QtQuick
 
-// Device pixels per canvas unit, set by the window; pictures are drawn at the size they are
-// shown rather than at the canvas's own size.
+// Window pixels and device pixels per canvas unit, set by the window; pictures are drawn at
+// the size they are shown rather than at the canvas's own size.
 QtObject {
+    property real windowPixels: 1
     property real devicePixels: 1
     // Rounded up to steps of about 9 %: never smaller than shown, and a window being resized
     // redraws its pictures now and then, not at every pixel.

@@ -18,14 +18,6 @@ Item {
 
     function refreshCaption() { combo.currentIndex = root.selected; }
 
-    // Popups live in the window's overlay, outside the scaled canvas: the list takes the
-    // canvas's scale when it opens, so it is drawn in canvas units like everything else.
-    function canvasScale() {
-        for (let p = root.parent; p; p = p.parent)
-            if (p.objectName === "stage") return p.scale;
-        return 1;
-    }
-
     ComboBox {
         id: combo
         // The controls' palette, set on the control itself: the title has none, so Qt Quick
@@ -97,9 +89,11 @@ Item {
             height: Math.min(contentItem.implicitHeight + topPadding + bottomPadding, 1500)
             padding: 8
             transformOrigin: Popup.TopLeft
-            // A binding, so that a window resized while the list is open rescales it too.
+            // Popups live in the window's overlay, outside the scaled canvas: the list takes the
+            // canvas's scale when it opens, so it is drawn in canvas units like everything else;
+            // a binding, so that a window resized while the list is open rescales it too.
             onAboutToShow: {
-                scale = Qt.binding(root.canvasScale);
+                scale = Qt.binding(() => CanvasScale.windowPixels);
                 combo.listShown = true;
             }
             // Kept here rather than in a Connections on combo.popup: reading that property while

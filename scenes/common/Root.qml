@@ -14,6 +14,7 @@ Rectangle {
         height: 1920
         anchors.centerIn: parent
         scale: Math.min(win.width / 1080, win.height / 1920)
+        Binding { target: CanvasScale; property: "windowPixels"; value: stage.scale }
         Binding { target: CanvasScale; property: "devicePixels"; value: stage.scale * win.Screen.devicePixelRatio }
         Item {
             id: host
