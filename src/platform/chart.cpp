@@ -73,8 +73,7 @@ QPolygonF dot(QPointF centre, double radius) {
 
 // A list property read back from the layout: QML may hand it back as a list of variants.
 QList<QPolygonF> polygonsOf(const QVariant& v) {
-    if (v.canConvert<QList<QPolygonF>>() && v.metaType() == QMetaType::fromType<QList<QPolygonF>>())
-        return v.value<QList<QPolygonF>>();
+    if (v.metaType() == QMetaType::fromType<QList<QPolygonF>>()) return v.value<QList<QPolygonF>>();
     QList<QPolygonF> out;
     for (const QVariant& e : v.toList()) out.append(e.value<QPolygonF>());
     return out;
