@@ -29,7 +29,7 @@ SceneBase {
                 NText {
                     objectName: modelData
                     width: 620; height: 80
-                    font.family: "Noto Sans Mono CJK JP"
+                    font.family: Theme.monoFontFamily
                     font.pixelSize: Theme.fontSmall + 4
                     horizontalAlignment: Text.AlignRight
                     wrapMode: Text.NoWrap

@@ -46,7 +46,9 @@ QtObject {
                 ? labelDark : labelLight;
     }
 
-    readonly property string fontFamily: "Noto Sans CJK JP"
+    // The game carries its faces (assets/fonts), so texts look the same on every machine.
+    readonly property string fontFamily: "NBack Sans"
+    readonly property string monoFontFamily: "NBack Sans Mono"
     readonly property int fontHuge: 160
     readonly property int fontTitle: 92
     readonly property int fontHeading: 64

@@ -21,6 +21,7 @@
 
 #include "platform/app_state.h"
 #include "platform/engine.h"
+#include "platform/fonts.h"
 #include "platform/scene_bridge.h"
 #include "platform/sound_item.h"
 #include "platform/window_geometry.h"
@@ -163,6 +164,8 @@ App::App(const AppOptions& o, Services given) : d_(std::make_unique<Impl>()) {
         qmlRegisterType<SoundItem>("NBack", 1, 0, "NSound");
         QQuickStyle::setStyle("Material");
         typesRegistered = true;
+        for (const QString& path : loadGameFonts())
+            log::warn("the typeface " + path.toStdString() + " could not be loaded: texts use the system's fonts");
     }
     if (o.softwareRendering || openGlIsSoftware())
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);

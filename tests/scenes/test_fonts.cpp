@@ -1,0 +1,91 @@
+// The typefaces the game carries: every character its texts hold is in them, and the texts
+// are set in them, in both languages.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFont>
+#include <QFontInfo>
+#include <QRawFont>
+#include <QResource>
+#include <QSet>
+#include <QString>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+
+#include "harness.h"
+#include "platform/fonts.h"
+
+namespace {
+
+// Every character of the layouts, the code and the packaged records, with the files it is in.
+std::map<char32_t, std::string> sourceCharacters() {
+    std::map<char32_t, std::string> found;
+    for (const char* dir : {"scenes", "src", "data"}) {
+        for (const auto& e : std::filesystem::recursive_directory_iterator(std::filesystem::path(NBACK_SOURCE_DIR) / dir)) {
+            const std::string ext = e.path().extension().string();
+            if (!e.is_regular_file() || (ext != ".qml" && ext != ".cpp" && ext != ".h" && ext != ".sql")) continue;
+            std::ifstream in(e.path(), std::ios::binary);
+            const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            for (char32_t c : QString::fromUtf8(bytes.data(), qsizetype(bytes.size())).toUcs4())
+                if (c >= 0x20 && c != 0x7F && c != 0x2028 && c != 0x2029) found.emplace(c, e.path().filename().string());
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
+TEST(Fonts, EveryCharacterOfTheTextsIsInEachCarriedFace) {
+    nbtest::Harness h;  // the application object and the registered faces
+    const std::map<char32_t, std::string> used = sourceCharacters();
+    ASSERT_GT(used.size(), 200u);  // the Japanese texts were read
+    for (const QString& path : nb::gameFontFiles()) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+        const QRawFont face(f.readAll(), 40);
+        ASSERT_TRUE(face.isValid()) << path.toStdString();
+        std::string missing;
+        for (const auto& [c, file] : used)
+            if (!face.supportsCharacter(uint(c)))
+                missing += " " + QString::fromUcs4(&c, 1).toStdString() + " (" + file + ")";
+        EXPECT_TRUE(missing.empty()) << path.toStdString() << " lacks" << missing
+                                     << "; run tools/subset_fonts.py";
+    }
+}
+
+TEST(Fonts, TheFacesAreStoredUncompressedAndRegisteredOnce) {
+    nbtest::Harness h;
+    for (const QString& path : nb::gameFontFiles()) {
+        const QResource res(path);
+        ASSERT_TRUE(res.isValid()) << path.toStdString();
+        EXPECT_EQ(res.compressionAlgorithm(), QResource::NoCompression) << path.toStdString();
+    }
+    EXPECT_TRUE(nb::loadGameFonts().isEmpty());
+}
+
+class FontsInUse : public ::testing::TestWithParam<bool> {};
+
+TEST_P(FontsInUse, TheTitlesTextsAreSetInTheCarriedFaces) {
+    nbtest::HarnessOptions o;
+    o.lang = GetParam() ? "ja" : "en";
+    nbtest::Harness h(o);
+    h.load("TitleScene");
+    struct Case {
+        const char* object;
+        QString family;
+        bool bold;
+    };
+    for (const Case& c : {Case{"streakText", nb::kGameFontFamily, true},
+                          Case{"todayPlayTimeText", nb::kGameMonoFontFamily, false}}) {
+        const QFont font = h.find(c.object).object()->property("font").value<QFont>();
+        const QFontInfo info(font);
+        EXPECT_EQ(info.family().toStdString(), c.family.toStdString()) << c.object;
+        EXPECT_EQ(info.bold(), c.bold) << c.object;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, FontsInUse, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Japanese" : "English"; });
