@@ -50,7 +50,7 @@ TEST(Fonts, EveryCharacterOfTheTextsIsInEachCarriedFace) {
         std::string missing;
         for (const auto& [c, file] : used)
             if (!face.supportsCharacter(uint(c)))
-                missing += " " + QString::fromUcs4(&c, 1).toStdString() + " (" + file + ")";
+                missing.append(" ").append(QString::fromUcs4(&c, 1).toStdString()).append(" (").append(file).append(")");
         EXPECT_TRUE(missing.empty()) << path.toStdString() << " lacks" << missing
                                      << "; run tools/subset_fonts.py";
     }
