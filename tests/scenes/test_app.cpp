@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <algorithm>
 #include <vector>
+#include <QQuickItem>
 #include <QQuickView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -122,4 +123,23 @@ TEST(App, AHiddenWindowRunsNoFramesAndPausesThePlay) {
     EXPECT_FALSE(a.dts.empty());
     EXPECT_EQ(nb::Engine::instance().timeScale(), 0.0f) << "it stays paused until resumed";
     nb::Engine::instance().setTimeScale(1.0f);
+}
+
+// The first screen is built at the window's size, before the window is shown: built at 0 x 0,
+// it would be laid out and its pictures drawn again once the window came up.
+TEST(App, TheFirstScreenIsBuiltAtTheWindowsSize) {
+    { nbtest::Harness warmup; }
+    QTemporaryDir dir;
+    nb::AppOptions o;
+    o.dataDir = dir.path().toStdString();
+    o.lang = "en";
+    o.mute = true;
+    o.softwareRendering = true;
+    o.width = 600;
+    o.height = 1000;
+    nb::App app(o);
+    ASSERT_NE(app.window()->rootObject(), nullptr);
+    EXPECT_EQ(app.window()->rootObject()->size(), QSizeF(600, 1000));
+    app.start("TitleScene");
+    EXPECT_EQ(app.window()->rootObject()->size(), QSizeF(600, 1000));
 }
