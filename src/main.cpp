@@ -2,10 +2,12 @@
 
 #include <QGuiApplication>
 #include <QIcon>
+#include <QQuickView>
 #include <iostream>
 
 #include "platform/app.h"
 #include "platform/command_line.h"
+#include "platform/termination.h"
 #include "state/record_failure.h"
 #include "state/scene_names.h"
 #include "stats/play_history_export.h"
@@ -61,6 +63,8 @@ int main(int argc, char** argv) {
     nb::AppOptions options = cmd.app;
     options.rememberWindow = true;
     nb::App app(options);
+    // A logout or a kill closes the window as Ctrl+Q does, so its size and place are kept.
+    nb::onTerminationSignal(app.window(), [&app] { app.window()->close(); });
     if (cmd.fullScreen)
         app.setFullScreen(true);
     else

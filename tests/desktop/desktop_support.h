@@ -23,16 +23,21 @@ public:
     QString home() const { return dir_.path() + "/home"; }
     QString path(const QString& name) const { return dir_.path() + "/" + name; }
 
-    Run run(const QStringList& args) const {
-        QProcessEnvironment env;  // nothing inherited: no DISPLAY, WAYLAND_DISPLAY, QT_QPA_PLATFORM
+    // Nothing inherited: no DISPLAY, WAYLAND_DISPLAY, QT_QPA_PLATFORM.
+    QProcessEnvironment environment() const {
+        QProcessEnvironment env;
         env.insert("PATH", "/usr/bin:/bin");
         env.insert("HOME", home());
         env.insert("XDG_DATA_HOME", home() + "/.local/share");
         env.insert("XDG_CONFIG_HOME", home() + "/.config");
         env.insert("XDG_CACHE_HOME", home() + "/.cache");
         env.insert("XDG_RUNTIME_DIR", home() + "/.run");
+        return env;
+    }
+
+    Run run(const QStringList& args) const {
         QProcess p;
-        p.setProcessEnvironment(env);
+        p.setProcessEnvironment(environment());
         p.start(NBACK_PROGRAM, args);
         Run r;
         if (!p.waitForFinished(30000)) {
