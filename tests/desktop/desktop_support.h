@@ -32,6 +32,9 @@ public:
         env.insert("XDG_CONFIG_HOME", home() + "/.config");
         env.insert("XDG_CACHE_HOME", home() + "/.cache");
         env.insert("XDG_RUNTIME_DIR", home() + "/.run");
+        // The sanitizer builds' settings (no leak report at exit) hold for the child too.
+        for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS"})
+            if (qEnvironmentVariableIsSet(name)) env.insert(name, qEnvironmentVariable(name));
         return env;
     }
 
