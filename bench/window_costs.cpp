@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QQuickView>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -156,10 +157,11 @@ void idle(benchmark::State& state, std::string gameChild) {
     }
 }
 
-// The game's children: the app as main.cpp builds it, on a fresh data folder.
+// The game's children: the app as main.cpp builds it (window icon included), on a fresh data folder.
 int runChild(const std::string& kind, int argc, char** argv) {
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName("nback-bench");
+    QGuiApplication::setWindowIcon(QIcon(":/images/AppIcon.svg"));
     const anchor::Options o = anchor::parse(argc, argv);
     // --data=DIR: a folder kept across starts, as a returning player's; else a fresh one.
     QTemporaryDir fresh(QDir::tempPath() + "/nback-bench-XXXXXX");
