@@ -157,7 +157,8 @@ void idle(benchmark::State& state, std::string gameChild) {
     }
 }
 
-// The game's children: the app as main.cpp builds it (window icon included), on a fresh data folder.
+// The game's children: the app as main.cpp builds it (window icon included), on a fresh
+// data folder.
 int runChild(const std::string& kind, int argc, char** argv) {
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName("nback-bench");
