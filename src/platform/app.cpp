@@ -180,10 +180,12 @@ App::App(const AppOptions& o, Services given) : d_(std::make_unique<Impl>()) {
     // Qt.quit() of the layouts' quit shortcut: a view's engine is connected to nothing else.
     QObject::connect(d_->view->engine(), &QQmlEngine::quit, d_->view.get(), &QWindow::close,
                      Qt::QueuedConnection);
-    d_->view->setSource(QUrl("qrc:/scenes/common/Root.qml"));
+    // Sized before the layouts load: the first screen is laid out and its pictures drawn
+    // once, at the window's size, not at 0 x 0 and again when the window comes up.
     d_->view->setMinimumSize(QSize(kMinWindowWidth, kMinWindowHeight));
     if (o.rememberWindow) placeFirstWindow(windowFile);
     else d_->view->resize(o.width, o.height);
+    d_->view->setSource(QUrl("qrc:/scenes/common/Root.qml"));
     QQuickItem* host = d_->view->rootObject()
                            ? d_->view->rootObject()->findChild<QQuickItem*>("sceneHost")
                            : nullptr;
