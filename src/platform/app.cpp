@@ -12,7 +12,6 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QQuickWindow>
-#include <QQuickStyle>
 #include <QSaveFile>
 #include <QScreen>
 #include <QTimer>
@@ -161,7 +160,6 @@ App::App(const AppOptions& o, Services given) : d_(std::make_unique<Impl>()) {
     static bool typesRegistered = false;
     if (!typesRegistered) {
         qmlRegisterType<SoundItem>("NBack", 1, 0, "NSound");
-        QQuickStyle::setStyle("Material");
         typesRegistered = true;
     }
     if (o.softwareRendering || openGlIsSoftware())
