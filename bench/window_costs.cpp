@@ -2,7 +2,11 @@
 // measured in a process of its own:
 // - Start/*: from the start of the process to its first frame on screen, and the resident
 //   memory then: the game's title against a bare Qt Quick + Controls window
-//   (anchor_controls_window).
+//   (anchor_controls_window). The game runs as child_game_window (bench/children/), a program
+//   with the game's libraries only, on a data folder kept across the starts: first_visit
+//   rewrites prefs.ini before each start, so each is the day's first visit (the title renews
+//   the free challenge entry and writes prefs.ini); returning_visit leaves the folder as the
+//   previous start left it, a later visit the same day (nothing is written).
 // - Idle/*: frames drawn and CPU time per second, the game's title (a streak blinking) and a
 //   play of 300 questions, run side by side with a bare window whose one text blinks by a
 //   QML animation (anchor_blinking_window). The CPU time is read from /proc/<pid>/stat over
@@ -211,10 +215,12 @@ int main(int argc, char** argv) {
                                  std::vector<std::string>{besideSelf("anchor_controls_window")})
         ->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
     QTemporaryDir kept(QDir::tempPath() + "/nback-bench-XXXXXX");
-    benchmark::RegisterBenchmark("Start/game_title", start,
-                                 std::vector<std::string>{g_self, "--child=title",
-                                                          "--data=" + kept.path().toStdString()})
-        ->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+    for (const char* visit : {"first", "returning"})
+        benchmark::RegisterBenchmark(("Start/game_title_" + std::string(visit) + "_visit").c_str(), start,
+                                     std::vector<std::string>{besideSelf("child_game_window"),
+                                                              "--data=" + kept.path().toStdString(),
+                                                              "--visit=" + std::string(visit)})
+            ->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Idle/title_beside_bare_blinking_window", idle, "title")
         ->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
     benchmark::RegisterBenchmark("Idle/play_beside_bare_blinking_window", idle, "play")
