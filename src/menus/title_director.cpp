@@ -76,6 +76,9 @@ void TitleDirector::start() {
     // Each step needs only its own rows or keys: damaged records end the play times, never
     // the streak, the day's challenge entry or the switches.
     Engine& engine = Engine::instance();
+    // What the steps renew reaches prefs.ini together: a first visit of the day replaces the
+    // file once, not once per key.
+    prefs::Batch onePrefsWrite;
     engine.guard("TitleScene play times", [&] { showPlayTimes(today); });
     engine.guard("TitleScene streak", [&] { renewStreak(); });
     engine.guard("TitleScene daily entry", [&] { renewDailyEntry(today); });
