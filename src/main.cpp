@@ -60,6 +60,7 @@ int main(int argc, char** argv) {
 
     nb::AppOptions options = cmd.app;
     options.rememberWindow = true;
+    options.firstScene = nb::scenes::kTitle;
     nb::App app(options);
     if (cmd.fullScreen)
         app.setFullScreen(true);

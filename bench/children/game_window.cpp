@@ -42,6 +42,7 @@ int main(int argc, char** argv) {
     ao.dataDir = dataDir.toStdString();
     ao.lang = "en";
     ao.mute = true;
+    ao.firstScene = nb::scenes::kTitle;
     nb::App a(ao);
     anchor::report(a.window(), o);
     a.show();

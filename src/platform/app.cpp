@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -70,10 +71,14 @@ qint64 minFrameGapNs(const QWindow* w) {
     return static_cast<qint64>(0.5e9 / hz);
 }
 
+const QString kRootLayout = QStringLiteral("qrc:/scenes/common/Root.qml");
+
 }  // namespace
 
 struct App::Impl : QObject {
     std::unique_ptr<QQuickView> view;
+    // Layouts begun on Qt's loader thread before they are needed; they go before the view.
+    std::vector<std::unique_ptr<QQmlComponent>> earlyLayouts;
     SceneBridge* bridge = nullptr;
     FrameTicker* ticker = nullptr;
     QElapsedTimer clock;  // monotonic: a change of the system clock moves no frame
@@ -157,16 +162,27 @@ App::App(const AppOptions& o, Services given) : d_(std::make_unique<Impl>()) {
     Services::install(std::move(s));
 
     SoundItem::setMuted(o.mute);
+    if (o.softwareRendering || openGlIsSoftware())
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    d_->view = std::make_unique<QQuickView>();
+    // The window's layout begins to load on Qt's loader thread now: Qt Quick's own types take
+    // it milliseconds, while this thread goes on with the set-up below. setSource then takes
+    // what is ready and waits only for the rest.
+    const auto beginLoading = [this](const QString& url) {
+        d_->earlyLayouts.push_back(std::make_unique<QQmlComponent>(
+            d_->view->engine(), QUrl(url), QQmlComponent::Asynchronous));
+    };
+    beginLoading(kRootLayout);
     static bool typesRegistered = false;
     if (!typesRegistered) {
         qmlRegisterType<SoundItem>("NBack", 1, 0, "NSound");
         typesRegistered = true;
     }
-    if (o.softwareRendering || openGlIsSoftware())
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    // After the game's own types are registered: a scene may import them.
+    if (!o.firstScene.empty() && QFile::exists(":/scenes/" + QString::fromStdString(o.firstScene) + ".qml"))
+        beginLoading("qrc:/scenes/" + QString::fromStdString(o.firstScene) + ".qml");
 
     d_->loop = o.frameLoop;
-    d_->view = std::make_unique<QQuickView>();
     d_->view->setTitle("N-Back");
     d_->view->setColor(Qt::black);
     d_->view->setResizeMode(QQuickView::SizeRootObjectToView);
@@ -183,7 +199,7 @@ App::App(const AppOptions& o, Services given) : d_(std::make_unique<Impl>()) {
     d_->view->setMinimumSize(QSize(kMinWindowWidth, kMinWindowHeight));
     if (o.rememberWindow) placeFirstWindow(windowFile);
     else d_->view->resize(o.width, o.height);
-    d_->view->setSource(QUrl("qrc:/scenes/common/Root.qml"));
+    d_->view->setSource(QUrl(kRootLayout));
     QQuickItem* host = d_->view->rootObject()
                            ? d_->view->rootObject()->findChild<QQuickItem*>("sceneHost")
                            : nullptr;
@@ -199,6 +215,7 @@ App::App(const AppOptions& o, Services given) : d_(std::make_unique<Impl>()) {
 }
 
 App::~App() {
+    d_->earlyLayouts.clear();
     saveWindowState();
     d_->started = false;
     if (d_->ticker) d_->ticker->stop();
@@ -225,6 +242,7 @@ void App::start(const std::string& scene) {
         }, Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
     d_->firstFramePlanned = true;
     Engine::instance().loadScene(scene);
+    d_->earlyLayouts.clear();  // the scene and the window hold what they use
     d_->started = true;
     d_->followExposure();
 }
