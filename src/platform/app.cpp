@@ -71,8 +71,6 @@ qint64 minFrameGapNs(const QWindow* w) {
     return static_cast<qint64>(0.5e9 / hz);
 }
 
-const QString kRootLayout = QStringLiteral("qrc:/scenes/common/Root.qml");
-
 }  // namespace
 
 struct App::Impl : QObject {
@@ -172,7 +170,7 @@ App::App(const AppOptions& o, Services given) : d_(std::make_unique<Impl>()) {
         d_->earlyLayouts.push_back(std::make_unique<QQmlComponent>(
             d_->view->engine(), QUrl(url), QQmlComponent::Asynchronous));
     };
-    beginLoading(kRootLayout);
+    beginLoading("qrc:/scenes/common/Root.qml");  // the layout setSource loads below
     static bool typesRegistered = false;
     if (!typesRegistered) {
         qmlRegisterType<SoundItem>("NBack", 1, 0, "NSound");
@@ -199,7 +197,7 @@ App::App(const AppOptions& o, Services given) : d_(std::make_unique<Impl>()) {
     d_->view->setMinimumSize(QSize(kMinWindowWidth, kMinWindowHeight));
     if (o.rememberWindow) placeFirstWindow(windowFile);
     else d_->view->resize(o.width, o.height);
-    d_->view->setSource(QUrl(kRootLayout));
+    d_->view->setSource(QUrl("qrc:/scenes/common/Root.qml"));
     QQuickItem* host = d_->view->rootObject()
                            ? d_->view->rootObject()->findChild<QQuickItem*>("sceneHost")
                            : nullptr;
