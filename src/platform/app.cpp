@@ -74,8 +74,10 @@ qint64 minFrameGapNs(const QWindow* w) {
 }  // namespace
 
 struct App::Impl : QObject {
+    // Made before the window, so the layouts begin to load before it exists; it outlives it.
+    std::unique_ptr<QQmlEngine> engine;
     std::unique_ptr<QQuickView> view;
-    // Layouts begun on Qt's loader thread before they are needed; they go before the view.
+    // Layouts begun on Qt's loader thread before they are needed; they go before the engine.
     std::vector<std::unique_ptr<QQmlComponent>> earlyLayouts;
     SceneBridge* bridge = nullptr;
     FrameTicker* ticker = nullptr;
@@ -160,15 +162,14 @@ App::App(const AppOptions& o, Services given) : d_(std::make_unique<Impl>()) {
     Services::install(std::move(s));
 
     SoundItem::setMuted(o.mute);
-    if (o.softwareRendering || openGlIsSoftware())
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    d_->view = std::make_unique<QQuickView>();
     // The window's layout begins to load on Qt's loader thread now: Qt Quick's own types take
     // it milliseconds, while this thread goes on with the set-up below. setSource then takes
-    // what is ready and waits only for the rest.
+    // what is ready and waits only for the rest. The window itself comes after the game's
+    // typefaces: one made before would lay out every text again at its first frame.
+    d_->engine = std::make_unique<QQmlEngine>();
     const auto beginLoading = [this](const QString& url) {
         d_->earlyLayouts.push_back(std::make_unique<QQmlComponent>(
-            d_->view->engine(), QUrl(url), QQmlComponent::Asynchronous));
+            d_->engine.get(), QUrl(url), QQmlComponent::Asynchronous));
     };
     beginLoading("qrc:/scenes/common/Root.qml");  // the layout setSource loads below
     static bool typesRegistered = false;
@@ -179,8 +180,11 @@ App::App(const AppOptions& o, Services given) : d_(std::make_unique<Impl>()) {
     // After the game's own types are registered: a scene may import them.
     if (!o.firstScene.empty() && QFile::exists(":/scenes/" + QString::fromStdString(o.firstScene) + ".qml"))
         beginLoading("qrc:/scenes/" + QString::fromStdString(o.firstScene) + ".qml");
+    if (o.softwareRendering || openGlIsSoftware())
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 
     d_->loop = o.frameLoop;
+    d_->view = std::make_unique<QQuickView>(d_->engine.get(), nullptr);
     d_->view->setTitle("N-Back");
     d_->view->setColor(Qt::black);
     d_->view->setResizeMode(QQuickView::SizeRootObjectToView);
