@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -18,6 +19,8 @@
 #include <QTimer>
 #include <cmath>
 #include <functional>
+#include <mutex>
+#include <thread>
 
 #include "platform/app_state.h"
 #include "platform/engine.h"
@@ -69,6 +72,15 @@ qint64 minFrameGapNs(const QWindow* w) {
     double hz = screen ? screen->refreshRate() : 0;
     if (!std::isfinite(hz) || hz < 1 || hz > 1000) hz = 60;
     return static_cast<qint64>(0.5e9 / hz);
+}
+
+// Before it draws its first picture, Qt Quick asks for the list of every image format, which
+// loads every image plugin. A thread of its own loads them while the layouts load; the
+// first App's end waits for it (never destroyed: a program that ends without one has nothing
+// to wait for).
+std::thread*& imagePluginLoader() {
+    static std::thread* loader = nullptr;
+    return loader;
 }
 
 }  // namespace
@@ -162,6 +174,10 @@ App::App(const AppOptions& o, Services given) : d_(std::make_unique<Impl>()) {
     Services::install(std::move(s));
 
     SoundItem::setMuted(o.mute);
+    static std::once_flag pluginsLoading;
+    std::call_once(pluginsLoading, [] {
+        imagePluginLoader() = new std::thread([] { QImageReader::supportedImageFormats(); });
+    });
     // The window's layout begins to load on Qt's loader thread now: Qt Quick's own types take
     // it milliseconds, while this thread goes on with the set-up below. setSource then takes
     // what is ready and waits only for the rest. The window itself comes after the game's
@@ -217,6 +233,7 @@ App::App(const AppOptions& o, Services given) : d_(std::make_unique<Impl>()) {
 }
 
 App::~App() {
+    if (imagePluginLoader() && imagePluginLoader()->joinable()) imagePluginLoader()->join();
     d_->earlyLayouts.clear();
     saveWindowState();
     d_->started = false;
