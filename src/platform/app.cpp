@@ -196,6 +196,8 @@ App::App(const AppOptions& o, Services given) : d_(std::make_unique<Impl>()) {
     // After the game's own types are registered: a scene may import them.
     if (!o.firstScene.empty() && QFile::exists(":/scenes/" + QString::fromStdString(o.firstScene) + ".qml"))
         beginLoading("qrc:/scenes/" + QString::fromStdString(o.firstScene) + ".qml");
+    // While the loader thread is busy with them, the first scene reads what it needs no layout for.
+    if (!o.firstScene.empty()) ReadAhead::run(o.firstScene);
     if (o.softwareRendering || openGlIsSoftware())
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 
