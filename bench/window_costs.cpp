@@ -2,7 +2,13 @@
 // measured in a process of its own:
 // - Start/*: from the start of the process to its first frame on screen, and the resident
 //   memory then: the game's title against a bare Qt Quick + Controls window
-//   (anchor_controls_window).
+//   (anchor_controls_window). The game runs as child_game_window (bench/children/), a program
+//   with the game's libraries only, on a data folder kept across the starts: first_visit
+//   rewrites prefs.ini before each start, so each is the day's first visit (the title renews
+//   the free challenge entry and writes prefs.ini); returning_visit leaves the folder as the
+//   previous start left it, a later visit the same day (nothing is written). Each game start
+//   alternates with a start of the bare window, whose medians and the ratios are reported
+//   beside the game's.
 // - Idle/*: frames drawn and CPU time per second, the game's title (a streak blinking) and a
 //   play of 300 questions, run side by side with a bare window whose one text blinks by a
 //   QML animation (anchor_blinking_window). The CPU time is read from /proc/<pid>/stat over
@@ -105,28 +111,52 @@ double median(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-// Start: process start to the first frame, and the resident memory at that moment.
-void start(benchmark::State& state, std::vector<std::string> args) {
+// One start: seconds from the spawn to the first-frame line, and the resident MiB it reports;
+// false when no such line came.
+bool startOnce(const std::vector<std::string>& args, double& seconds, double& mib) {
+    const auto t0 = std::chrono::steady_clock::now();
+    Child c = spawn(args);
+    const std::string line = readLine(c);
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    finish(c);
+    long kib = 0;
+    if (std::sscanf(line.c_str(), "first-frame rss_kib=%ld", &kib) != 1) return false;
+    mib = kib / 1024.0;
+    return true;
+}
+
+// Start: process start to the first frame, and the resident memory at that moment. Given a
+// bare anchor, each start alternates with one of the anchor's, so both meet the same load of
+// the machine, and the ratios compare medians of the same stretch of time.
+void start(benchmark::State& state, std::vector<std::string> args, std::vector<std::string> bare) {
     args.push_back("--first-frame");
+    if (!bare.empty()) bare.push_back("--first-frame");
     for (auto _ : state) {
-        std::vector<double> seconds, mib;
+        std::vector<double> seconds, mib, bareSeconds, bareMib;
         for (int i = 0; i < g_startRuns; ++i) {
-            const auto t0 = std::chrono::steady_clock::now();
-            Child c = spawn(args);
-            const std::string line = readLine(c);
-            const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-            finish(c);
-            long kib = 0;
-            if (std::sscanf(line.c_str(), "first-frame rss_kib=%ld", &kib) != 1) {
+            double s = 0, m = 0;
+            if (!startOnce(args, s, m)) {
                 state.SkipWithError(("no first frame from " + args[0]).c_str());
                 return;
             }
             seconds.push_back(s);
-            mib.push_back(kib / 1024.0);
+            mib.push_back(m);
+            if (bare.empty()) continue;
+            if (!startOnce(bare, s, m)) {
+                state.SkipWithError(("no first frame from " + bare[0]).c_str());
+                return;
+            }
+            bareSeconds.push_back(s);
+            bareMib.push_back(m);
         }
         state.SetIterationTime(median(seconds));
         state.counters["first_frame_ms"] = median(seconds) * 1e3;
         state.counters["rss_mib"] = median(mib);
+        if (bare.empty()) continue;
+        state.counters["bare_first_frame_ms"] = median(bareSeconds) * 1e3;
+        state.counters["bare_rss_mib"] = median(bareMib);
+        state.counters["time_ratio"] = median(seconds) / median(bareSeconds);
+        state.counters["rss_ratio"] = median(mib) / median(bareMib);
     }
 }
 
@@ -210,14 +240,18 @@ int main(int argc, char** argv) {
     }
     int n = int(rest.size());
     benchmark::Initialize(&n, rest.data());
-    benchmark::RegisterBenchmark("Start/bare_controls_window", start,
-                                 std::vector<std::string>{besideSelf("anchor_controls_window")})
+    const std::vector<std::string> bareControls{besideSelf("anchor_controls_window")};
+    benchmark::RegisterBenchmark("Start/bare_controls_window", start, bareControls,
+                                 std::vector<std::string>{})
         ->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
     QTemporaryDir kept(QDir::tempPath() + "/nback-bench-XXXXXX");
-    benchmark::RegisterBenchmark("Start/game_title", start,
-                                 std::vector<std::string>{g_self, "--child=title",
-                                                          "--data=" + kept.path().toStdString()})
-        ->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+    for (const char* visit : {"first", "returning"})
+        benchmark::RegisterBenchmark(("Start/game_title_" + std::string(visit) + "_visit").c_str(), start,
+                                     std::vector<std::string>{besideSelf("child_game_window"),
+                                                              "--data=" + kept.path().toStdString(),
+                                                              "--visit=" + std::string(visit)},
+                                     bareControls)
+            ->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Idle/title_beside_bare_blinking_window", idle, "title")
         ->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
     benchmark::RegisterBenchmark("Idle/play_beside_bare_blinking_window", idle, "play")

@@ -62,6 +62,7 @@ int main(int argc, char** argv) {
 
     nb::AppOptions options = cmd.app;
     options.rememberWindow = true;
+    options.firstScene = nb::scenes::kTitle;
     nb::App app(options);
     // A logout or a kill closes the window as Ctrl+Q does, so its size and place are kept.
     nb::onTerminationSignal(app.window(), [&app] { app.window()->close(); });

@@ -279,7 +279,10 @@ QtObject {
 
     function targetOf(c) { return c.keyFocusTarget ? c.keyFocusTarget : c; }
     function hasFocus(c) { return targetOf(c).activeFocus; }
-    function give(c) { targetOf(c).forceActiveFocus(Qt.TabFocusReason); }
+    // Qt.TabFocusReason, written as its number: the first lookup of an enum of Qt's builds the
+    // table of them all, about a millisecond the first frame (which gives the start focus) need
+    // not wait for.
+    function give(c) { targetOf(c).forceActiveFocus(1); }
 
     function currentScene() {
         if (!host)

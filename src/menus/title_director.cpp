@@ -1,5 +1,8 @@
 #include "menus/title_director.h"
 
+#include <any>
+#include <exception>
+
 #include "platform/memtable.h"
 #include "platform/services.h"
 #include "records/record_checks.h"
@@ -48,6 +51,43 @@ const std::function<void(const ads::InitializationStatus&)>& initCallback() {
     return cb;
 }
 
+// The play-time sums of the records, as far as the reading got: a failure after some of the
+// statements keeps what those read, so the texts before it are set as they would have been.
+struct PlayTimeRecords {
+    std::string day;  // yyyymmdd they were read for
+    int statements = 0;
+    std::optional<int32_t> todaySum, totalSum;
+    int32_t days = 0;
+    std::exception_ptr failure;  // what ended the reading
+};
+
+PlayTimeRecords readPlayTimes(const std::string& today) {
+    PlayTimeRecords r;
+    r.day = today;
+    try {
+        SqliteDatabase db("nback.db");
+        requireUsable(db);
+        if (auto t = db.executeQuery("select sum(ptime) as now_sum_ptime from score where pday = " +
+                                     today + ";");
+            t && !t->rows.empty())
+            r.todaySum = t->rows.front().toInt("now_sum_ptime");
+        ++r.statements;
+        if (auto t = db.executeQuery("select sum(ptime) as sum_ptime from score;"); t && !t->rows.empty())
+            r.totalSum = t->rows.front().toInt("sum_ptime");
+        ++r.statements;
+        if (auto t = db.executeQuery("select count(DISTINCT pday) as day_cnt from score;");
+            t && !t->rows.empty())
+            r.days = t->rows.front().toInt("day_cnt").value_or(0);
+        ++r.statements;
+    } catch (...) {
+        r.failure = std::current_exception();
+    }
+    return r;
+}
+
+// Read ahead while the window's layout loads, when the title is the first screen.
+NB_REGISTER_READ_AHEAD(scenes::kTitle, [] { return std::any(readPlayTimes(clock::today().toYmd())); });
+
 // A switch never stored counts as on; any stored text but "1" as off.
 bool switchOrOn(const char* key) {
     const std::string v = prefs::getString(key);
@@ -76,6 +116,9 @@ void TitleDirector::start() {
     // Each step needs only its own rows or keys: damaged records end the play times, never
     // the streak, the day's challenge entry or the switches.
     Engine& engine = Engine::instance();
+    // What the steps renew reaches prefs.ini together: a first visit of the day replaces the
+    // file once, not once per key.
+    prefs::Batch onePrefsWrite;
     engine.guard("TitleScene play times", [&] { showPlayTimes(today); });
     engine.guard("TitleScene streak", [&] { renewStreak(); });
     engine.guard("TitleScene daily entry", [&] { renewDailyEntry(today); });
@@ -199,29 +242,22 @@ void TitleDirector::showPlayTimes(const std::string& today) {
     todayPlayTimeText_ = find("todayPlayTimeText");
     totalPlayTimeText_ = find("totalPlayTimeText");
     averagePlayTimeText_ = find("averagePlayTimeText");
-    SqliteDatabase db("nback.db");
-    requireUsable(db);
+    const std::any ahead = ReadAhead::take(scenes::kTitle);
+    const auto* early = std::any_cast<PlayTimeRecords>(&ahead);
+    const PlayTimeRecords r = early && early->day == today ? *early : readPlayTimes(today);
+    const auto failedBefore = [&r](int statement) {
+        if (r.statements < statement && r.failure) std::rethrow_exception(r.failure);
+    };
 
-    std::optional<int32_t> now;
-    if (auto t = db.executeQuery("select sum(ptime) as now_sum_ptime from score where pday = " +
-                                 today + ";");
-        t && !t->rows.empty())
-        now = t->rows.front().toInt("now_sum_ptime");
-    todayPlaySeconds = now.value_or(0);
+    failedBefore(1);
+    todayPlaySeconds = r.todaySum.value_or(0);
     todayPlayTimeText_.setText(kTodayPlayTimeLabel + clockText(todayPlaySeconds));
-
-    std::optional<int32_t> sum;
-    if (auto t = db.executeQuery("select sum(ptime) as sum_ptime from score;"); t && !t->rows.empty())
-        sum = t->rows.front().toInt("sum_ptime");
-    totalPlaySeconds = sum.value_or(0);
+    failedBefore(2);
+    totalPlaySeconds = r.totalSum.value_or(0);
     totalPlayTimeText_.setText(kTotalPlayTimeLabel + clockText(totalPlaySeconds));
-
-    int32_t days = 0;
-    if (auto t = db.executeQuery("select count(DISTINCT pday) as day_cnt from score;");
-        t && !t->rows.empty())
-        days = t->rows.front().toInt("day_cnt").value_or(0);
+    failedBefore(3);
     averagePlayTimeText_.setText(kAveragePlayTimeLabel +
-                                 clockText(days != 0 ? totalPlaySeconds / days : 0));
+                                 clockText(r.days != 0 ? totalPlaySeconds / r.days : 0));
 }
 
 void TitleDirector::renewStreak() {

@@ -7,17 +7,20 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImageReader>
+#include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QQuickWindow>
-#include <QQuickStyle>
 #include <QSaveFile>
 #include <QScreen>
 #include <QTimer>
 #include <cmath>
 #include <functional>
+#include <mutex>
+#include <thread>
 
 #include "platform/app_state.h"
 #include "platform/engine.h"
@@ -72,10 +75,23 @@ qint64 minFrameGapNs(const QWindow* w) {
     return static_cast<qint64>(0.5e9 / hz);
 }
 
+// Before it draws its first picture, Qt Quick asks for the list of every image format, which
+// loads every image plugin. A thread of its own loads them while the layouts load; the
+// first App's end waits for it (never destroyed: a program that ends without one has nothing
+// to wait for).
+std::thread*& imagePluginLoader() {
+    static std::thread* loader = nullptr;
+    return loader;
+}
+
 }  // namespace
 
 struct App::Impl : QObject {
+    // Made before the window, so the layouts begin to load before it exists; it outlives it.
+    std::unique_ptr<QQmlEngine> engine;
     std::unique_ptr<QQuickView> view;
+    // Layouts begun on Qt's loader thread before they are needed; they go before the engine.
+    std::vector<std::unique_ptr<QQmlComponent>> earlyLayouts;
     SceneBridge* bridge = nullptr;
     FrameTicker* ticker = nullptr;
     QElapsedTimer clock;  // monotonic: a change of the system clock moves no frame
@@ -159,19 +175,37 @@ App::App(const AppOptions& o, Services given) : d_(std::make_unique<Impl>()) {
     Services::install(std::move(s));
 
     SoundItem::setMuted(o.mute);
+    static std::once_flag pluginsLoading;
+    std::call_once(pluginsLoading, [] {
+        imagePluginLoader() = new std::thread([] { QImageReader::supportedImageFormats(); });
+    });
+    // The window's layout begins to load on Qt's loader thread now: Qt Quick's own types take
+    // it milliseconds, while this thread goes on with the set-up below. setSource then takes
+    // what is ready and waits only for the rest. The window itself comes after the game's
+    // typefaces: one made before would lay out every text again at its first frame.
+    d_->engine = std::make_unique<QQmlEngine>();
+    const auto beginLoading = [this](const QString& url) {
+        d_->earlyLayouts.push_back(std::make_unique<QQmlComponent>(
+            d_->engine.get(), QUrl(url), QQmlComponent::Asynchronous));
+    };
+    beginLoading("qrc:/scenes/common/Root.qml");  // the layout setSource loads below
     static bool typesRegistered = false;
     if (!typesRegistered) {
         qmlRegisterType<SoundItem>("NBack", 1, 0, "NSound");
-        QQuickStyle::setStyle("Material");
         typesRegistered = true;
         for (const QString& path : loadGameFonts())
             log::warn("the typeface " + path.toStdString() + " could not be loaded: texts use the system's fonts");
     }
+    // After the game's own types are registered: a scene may import them.
+    if (!o.firstScene.empty() && QFile::exists(":/scenes/" + QString::fromStdString(o.firstScene) + ".qml"))
+        beginLoading("qrc:/scenes/" + QString::fromStdString(o.firstScene) + ".qml");
+    // While the loader thread is busy with them, the first scene reads what it needs no layout for.
+    if (!o.firstScene.empty()) ReadAhead::run(o.firstScene);
     if (o.softwareRendering || openGlIsSoftware())
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 
     d_->loop = o.frameLoop;
-    d_->view = std::make_unique<QQuickView>();
+    d_->view = std::make_unique<QQuickView>(d_->engine.get(), nullptr);
     d_->view->setTitle("N-Back");
     d_->view->setColor(Qt::black);
     d_->view->setResizeMode(QQuickView::SizeRootObjectToView);
@@ -204,6 +238,8 @@ App::App(const AppOptions& o, Services given) : d_(std::make_unique<Impl>()) {
 }
 
 App::~App() {
+    if (imagePluginLoader() && imagePluginLoader()->joinable()) imagePluginLoader()->join();
+    d_->earlyLayouts.clear();
     saveWindowState();
     d_->started = false;
     if (d_->ticker) d_->ticker->stop();
@@ -230,6 +266,7 @@ void App::start(const std::string& scene) {
         }, Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
     d_->firstFramePlanned = true;
     Engine::instance().loadScene(scene);
+    d_->earlyLayouts.clear();  // the scene and the window hold what they use
     d_->started = true;
     d_->followExposure();
 }

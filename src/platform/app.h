@@ -23,6 +23,9 @@ struct AppOptions {
     bool rememberWindow = false;
     int width = 540;
     int height = 960;
+    // The scene start() will show first, if known: its layout begins to load with the
+    // window's, while the rest of the app is set up.
+    std::string firstScene;
 };
 
 // The services as the app sets them up from its options (the members of `given` that are set

@@ -157,6 +157,42 @@ const SceneSetup* SceneRegistry::find(const std::string& name) {
     return it == registry().end() ? nullptr : &it->second;
 }
 
+namespace {
+struct ReadAheads {
+    std::map<std::string, std::function<std::any()>> readers;
+    std::map<std::string, std::any> kept;
+};
+ReadAheads& readAheads() {
+    static ReadAheads r;
+    return r;
+}
+}  // namespace
+
+bool ReadAhead::add(const std::string& scene, std::function<std::any()> read) {
+    readAheads().readers[scene] = std::move(read);
+    return true;
+}
+
+void ReadAhead::run(const std::string& scene) {
+    auto it = readAheads().readers.find(scene);
+    if (it == readAheads().readers.end()) return;
+    try {
+        readAheads().kept[scene] = it->second();
+    } catch (...) {
+        // Nothing kept: the start reads for itself and meets the failure in its own guard.
+    }
+}
+
+std::any ReadAhead::take(const std::string& scene) {
+    auto it = readAheads().kept.find(scene);
+    if (it == readAheads().kept.end()) return {};
+    std::any kept = std::move(it->second);
+    readAheads().kept.erase(it);
+    return kept;
+}
+
+void ReadAhead::drop() { readAheads().kept.clear(); }
+
 std::vector<std::string> SceneRegistry::names() {
     std::vector<std::string> out;
     for (auto& [k, v] : registry()) out.push_back(k);
@@ -186,6 +222,7 @@ void Engine::detach() {
     pending_.clear();
     loadedHooks_.clear();
     impl_->destroyed.clear();
+    ReadAhead::drop();  // read for this window's first scene
     qml_ = nullptr;
     host_ = nullptr;
     timeScale_ = 1.0f;
@@ -363,6 +400,7 @@ void Engine::switchNow() {
         loadedHooks_.clear();
         for (auto& h : hooks) guard("after load " + name, [&] { h(*scene_); });
         runPendingStarts();
+        ReadAhead::drop();  // for this start only
         if (outer) inOperation_ = false;
         flushDestroyed();
         if (onAfterSwitch) onAfterSwitch();

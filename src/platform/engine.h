@@ -4,6 +4,7 @@
 // handlers called from QML by name; and an operation boundary around every scene start,
 // frame step and handler, so a failed statement ends that operation and nothing else.
 
+#include <any>
 #include <functional>
 #include <map>
 #include <memory>
@@ -78,10 +79,23 @@ public:
     static std::vector<std::string> names();
 };
 
+// Work of a scene's start that needs no layout, which the app does ahead for its first scene
+// while the window's layout loads on Qt's loader thread. What it keeps is for the next start
+// only: the engine drops it once the next scene has started, taken or not.
+class ReadAhead {
+public:
+    static bool add(const std::string& scene, std::function<std::any()> read);
+    static void run(const std::string& scene);  // keeps what the scene's reader returns
+    static std::any take(const std::string& scene);  // empty when nothing was read ahead
+    static void drop();
+};
+
 #define NB_CONCAT2(a, b) a##b
 #define NB_CONCAT(a, b) NB_CONCAT2(a, b)
 #define NB_REGISTER_SCENE(name, fn) \
     static const bool NB_CONCAT(nb_scene_reg_, __LINE__) = ::nb::SceneRegistry::add(name, fn)
+#define NB_REGISTER_READ_AHEAD(name, fn) \
+    static const bool NB_CONCAT(nb_ahead_reg_, __LINE__) = ::nb::ReadAhead::add(name, fn)
 
 class Engine {
 public:

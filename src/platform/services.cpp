@@ -73,6 +73,16 @@ public:
         auto it = values_.find(key);
         if (saved_ && it != values_.end() && it->second == value) return;
         values_[key] = value;
+        if (held_ > 0) {
+            changedWhileHeld_ = true;
+            return;
+        }
+        save();
+    }
+    void hold() override { ++held_; }
+    void release() override {
+        if (held_ == 0 || --held_ > 0 || !changedWhileHeld_) return;
+        changedWhileHeld_ = false;
         save();
     }
 
@@ -162,6 +172,8 @@ private:
     std::map<std::string, std::string> values_;
     bool replaceable_ = true;
     bool saved_ = true;  // false after a failed write: the next one is tried even unchanged
+    int held_ = 0;       // batches open on this store
+    bool changedWhileHeld_ = false;
 };
 
 class QtAudio : public AudioOut {
@@ -319,6 +331,12 @@ bool hasKey(const std::string& key) { return need(storage().prefs, "prefs").hasK
 void setInt(const std::string& key, int32_t v) { need(storage().prefs, "prefs").setInt(key, v); }
 void setString(const std::string& key, const std::string& v) {
     need(storage().prefs, "prefs").setString(key, v);
+}
+Batch::Batch() : store_(storage().prefs) {
+    if (store_) store_->hold();
+}
+Batch::~Batch() {
+    if (store_) store_->release();
 }
 }  // namespace prefs
 

@@ -21,9 +21,13 @@ public:
     // A missing key reads as the empty text.
     virtual std::string getString(const std::string& key) = 0;
     virtual bool hasKey(const std::string& key) = 0;
-    // Every write is on disk when it returns.
+    // Every write is on disk when it returns; inside a prefs::Batch, when the batch ends.
     virtual void setInt(const std::string& key, int32_t value) = 0;
     virtual void setString(const std::string& key, const std::string& value) = 0;
+    // While held, writes wait; the last release puts what changed on disk at once. A store
+    // that keeps nothing on disk has nothing to wait for.
+    virtual void hold() {}
+    virtual void release() {}
 };
 
 class AudioOut {
@@ -80,6 +84,19 @@ std::string getString(const std::string& key);
 bool hasKey(const std::string& key);
 void setInt(const std::string& key, int32_t value);
 void setString(const std::string& key, const std::string& value);
+
+// The writes made while one lives reach the disk together when the last one ends: a screen's
+// start that renews several keys replaces the file once, not once per key.
+class Batch {
+public:
+    Batch();
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+private:
+    std::shared_ptr<PrefsStore> store_;  // the store it was begun on, should another be installed
+};
 }  // namespace prefs
 
 namespace audio {

@@ -2,6 +2,9 @@
 // the blinking streak text and the menu buttons.
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <cmath>
 
 #include "fake_ads.h"
@@ -21,6 +24,35 @@ void addPlay(int32_t pday, int32_t ptime) {
     db.executeNonQuery("insert into score (pday, ptime) values (" + std::to_string(pday) + ", " +
                        std::to_string(ptime) + ");");
 }
+
+// Counts the times prefs.ini is put in place in a folder: every write renames a new file over it.
+class PrefsReplacements {
+public:
+    explicit PrefsReplacements(const std::string& dir)
+        : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        // The moves from are watched too: two equal events in a row would be merged into one.
+        if (fd_ >= 0) inotify_add_watch(fd_, dir.c_str(), IN_MOVED_FROM | IN_MOVED_TO);
+    }
+    ~PrefsReplacements() {
+        if (fd_ >= 0) close(fd_);
+    }
+    int count() {
+        alignas(inotify_event) char buf[4096];
+        for (ssize_t n; (n = read(fd_, buf, sizeof buf)) > 0;)
+            for (char* p = buf; p < buf + n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(p);
+                if ((e->mask & IN_MOVED_TO) && e->len > 0 && std::string(e->name) == "prefs.ini")
+                    ++count_;
+                p += sizeof(inotify_event) + e->len;
+            }
+        return count_;
+    }
+    bool watching() const { return fd_ >= 0; }
+
+private:
+    int fd_;
+    int count_ = 0;
+};
 
 class TitleTest : public ::testing::Test {
 protected:
@@ -147,6 +179,43 @@ TEST(TitleTableTest, DailyRenewalOfTheChallengeEntry) {
             std::string(c.flg ? c.flg : "(none)") + " / " + (c.date ? c.date : "(none)");
         EXPECT_EQ(nb::prefs::getString(nb::keys::kFreeChallengeEntry), c.flgAfter) << label;
         EXPECT_EQ(nb::prefs::getString(nb::keys::kFreeChallengeEntryDate), c.dateAfter) << label;
+    }
+}
+
+TEST(TitleTableTest, AStartReplacesThePrefsFileAtMostOnce) {
+    struct Case {
+        const char* what;
+        const char* playDate;  // nullptr: nothing stored at all
+        const char* flg;
+        const char* date;
+        int replacements;
+        const char* onDisk;  // a line the file holds afterwards
+    };
+    const Case cases[] = {
+        {"first launch: streak, entry and its date", nullptr, nullptr, nullptr, 1,
+         "dairy_reward_date=20260315"},
+        {"first visit of a day: entry and date", "2026/03/14", "0", "20260314", 1,
+         "dairy_reward_flg=1"},
+        {"missed days: the streak only", "2026/03/10", "1", "20260315", 1, "PlayCnt=0"},
+        {"later visit the same day: nothing", "2026/03/15", "1", "20260315", 0,
+         "dairy_reward_date=20260315"},
+    };
+    for (const Case& c : cases) {
+        Harness fresh;
+        fresh.clock().set(2026, 3, 15);
+        if (c.playDate) {
+            nb::prefs::setString(nb::keys::kLastPlayDate, c.playDate);
+            nb::prefs::setInt(nb::keys::kStreakDays, 3);
+            nb::prefs::setString(nb::keys::kFreeChallengeEntry, c.flg);
+            nb::prefs::setString(nb::keys::kFreeChallengeEntryDate, c.date);
+        }
+        PrefsReplacements written(nb::files::dataDir());
+        ASSERT_TRUE(written.watching());
+        fresh.load("TitleScene");
+        EXPECT_EQ(written.count(), c.replacements) << c.what;
+        EXPECT_NE(nbtest::readFile(nb::files::join(nb::files::dataDir(), "prefs.ini")).find(c.onDisk),
+                  std::string::npos)
+            << c.what;
     }
 }
 

@@ -109,6 +109,7 @@ Harness::Harness(HarnessOptions o)
     ao.frameLoop = false;
     ao.width = o.width;
     ao.height = o.height;
+    ao.firstScene = o.firstScene;
     app_ = std::make_unique<nb::App>(ao, s);
     app_->show();
     if (!QTest::qWaitForWindowExposed(app_->window()))

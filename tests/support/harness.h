@@ -56,6 +56,7 @@ struct HarnessOptions {
     std::string packagedDir = {};  // empty: the packaged files built into the app
     int width = 1080;
     int height = 1920;
+    std::string firstScene = {};  // as the program names its first scene: it is read ahead
 };
 
 class Harness {

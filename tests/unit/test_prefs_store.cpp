@@ -114,6 +114,42 @@ TEST_F(PrefsStore, SameValueIsNotWrittenAgainUnlessTheLastWriteFailed) {
     EXPECT_EQ(open()->getString("PlayDate"), "2026/03/16");
 }
 
+TEST_F(PrefsStore, WritesInABatchReachTheDiskTogetherWhenTheLastBatchEnds) {
+    const auto inode = [this] {
+        struct stat st {};
+        return ::stat(file_.c_str(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    writeBytes(file_, "PlayCnt=1\n");
+    const nb::Services saved = nb::Services::current();
+    nb::Services s;
+    s.prefs = open();
+    nb::Services::install(s);
+    {
+        nb::prefs::Batch outer;
+        nb::prefs::setString("dairy_reward_flg", "1");
+        {
+            nb::prefs::Batch inner;
+            nb::prefs::setString("dairy_reward_date", "20260315");
+        }
+        EXPECT_EQ(readBytes(file_), "PlayCnt=1\n") << "written before the outer batch ended";
+        EXPECT_EQ(nb::prefs::getString("dairy_reward_date"), "20260315") << "reads see the writes";
+    }
+    auto reopened = open();
+    EXPECT_EQ(reopened->getString("dairy_reward_flg"), "1");
+    EXPECT_EQ(reopened->getString("dairy_reward_date"), "20260315");
+    EXPECT_EQ(reopened->getInt("PlayCnt"), 1);
+
+    const ino_t before = inode();
+    {
+        nb::prefs::Batch unchanged;
+        nb::prefs::setString("dairy_reward_flg", "1");
+    }
+    EXPECT_EQ(inode(), before) << "a batch that changed nothing replaced the file";
+    nb::prefs::setString("PlayCnt", "2");
+    EXPECT_EQ(open()->getInt("PlayCnt"), 2) << "a write after the batches is on disk at once";
+    nb::Services::install(saved);
+}
+
 // What lies beyond the read cap was never read, so writing back what was read would drop it:
 // the file stays as it is and the changes live until the game ends.
 TEST_F(PrefsStore, FileLargerThanTheReadCapIsNeverRewritten) {
