@@ -14,8 +14,10 @@
 //   QML animation (anchor_blinking_window). The CPU time is read from /proc/<pid>/stat over
 //   a fixed interval after a warm-up.
 // The children draw on the platform given by QT_QPA_PLATFORM (offscreen unless set; under
-// Xvfb: QT_QPA_PLATFORM=xcb DISPLAY=:N). --idle_seconds=S sets the measured interval
-// (default 10), --start_runs=R the starts per program (default 15, the median is reported).
+// Xvfb: QT_QPA_PLATFORM=xcb DISPLAY=:N); both inherit QSG_RHI_BACKEND, so with
+// QSG_RHI_BACKEND=opengl the game too draws with OpenGL. --idle_seconds=S sets the measured
+// interval (default 10), --start_runs=R the starts per program (default 15, the median is
+// reported).
 
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>

@@ -2,10 +2,13 @@ import QtQuick
 
 // The window: the 1080 x 1920 canvas scaled uniformly into it. The bars beside it take the
 // scene's background, so a window of another shape shows one surface, not a letterbox.
-Rectangle {
+// The background is the window's clear colour rather than a rectangle over it: a software
+// rasterizer then fills the window once a frame instead of three times.
+Item {
     id: win
     readonly property Item currentScene: host.children.length > 0 ? host.children[host.children.length - 1] : null
-    color: currentScene && currentScene.color !== undefined ? currentScene.color : Theme.bg
+    readonly property color color: currentScene && currentScene.color !== undefined ? currentScene.color : Theme.bg
+    Binding { target: win.Window.window; property: "color"; value: win.color }
 
     Item {
         id: stage

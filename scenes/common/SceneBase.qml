@@ -1,10 +1,11 @@
 import QtQuick
 
-// The root of every scene layout: the full canvas with the shared background.
-Rectangle {
+// The root of every scene layout: the full canvas. Its background colour is drawn by the
+// window (Root.qml), under the bars beside the canvas too.
+Item {
+    property color color: Theme.bg
     width: 1080
     height: 1920
-    color: Theme.bg
     focus: true
     // Keyboard: the controls that take the focus at the start (by objectName, the first one
     // shown wins; none named: the first control in reading order but the way back), whether

@@ -11,11 +11,13 @@
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQuickGraphicsConfiguration>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QQuickWindow>
 #include <QSaveFile>
 #include <QScreen>
+#include <QSurfaceFormat>
 #include <QTimer>
 #include <cmath>
 #include <functional>
@@ -64,6 +66,20 @@ bool openGlIsSoftware() {
     if (qEnvironmentVariable("LIBGL_ALWAYS_SOFTWARE") == "1") return true;
     const bool renderNode = !QDir("/dev/dri").entryList({"renderD*"}, QDir::System).isEmpty();
     return !renderNode && !QFileInfo::exists("/dev/nvidia0");
+}
+
+// The game draws only 2D content, which looks the same without a depth or stencil buffer:
+// opaque items are then drawn back to front instead of being sorted by depth, and a clip
+// uses the scissor (every clip is an upright rectangle). A software rasterizer then clears
+// and tests neither buffer at every pixel of every frame.
+void drawWithoutDepthStencil(QQuickWindow* w) {
+    QSurfaceFormat format = w->requestedFormat();
+    format.setDepthBufferSize(0);
+    format.setStencilBufferSize(0);
+    w->setFormat(format);
+    QQuickGraphicsConfiguration config = w->graphicsConfiguration();
+    config.setDepthBufferFor2D(false);
+    w->setGraphicsConfiguration(config);
 }
 
 // Half a refresh of the window's screen: a second step sooner than that is merged into the
@@ -206,6 +222,7 @@ App::App(const AppOptions& o, Services given) : d_(std::make_unique<Impl>()) {
 
     d_->loop = o.frameLoop;
     d_->view = std::make_unique<QQuickView>(d_->engine.get(), nullptr);
+    drawWithoutDepthStencil(d_->view.get());
     d_->view->setTitle("N-Back");
     d_->view->setColor(Qt::black);
     d_->view->setResizeMode(QQuickView::SizeRootObjectToView);

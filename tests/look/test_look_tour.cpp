@@ -181,6 +181,20 @@ TEST(LookTour, EveryTextStandsOutFromWhatLiesBehindIt) {
     std::printf("lowest contrast: %s\n", worstText.c_str());
 }
 
+// The shown items that clip their children but not to an upright rectangle on the window: the
+// window has no stencil buffer, so such a clip would not cut anything.
+void slantedClips(QQuickItem* it, std::vector<std::string>& out) {
+    if (!it->isVisible()) return;
+    if (it->clip()) {
+        const QPointF a = it->mapToScene({0, 0}), b = it->mapToScene({it->width(), 0}),
+                      c = it->mapToScene({0, it->height()});
+        auto same = [](double u, double v) { return std::abs(u - v) < 1e-3; };
+        if (!(same(a.y(), b.y()) && same(a.x(), c.x())) && !(same(a.x(), b.x()) && same(a.y(), c.y())))
+            out.push_back(it->objectName().isEmpty() ? it->metaObject()->className() : it->objectName().toStdString());
+    }
+    for (QQuickItem* k : it->childItems()) slantedClips(k, out);
+}
+
 // How far the small window's picture, scaled up, lies from the large one, judged on 8 x 8
 // blocks of the large picture (one block is 4 x 4 pixels of the small one): glyphs hinted at
 // half size land a pixel or two off, and lines of one canvas unit fade at half scale, which
@@ -242,5 +256,20 @@ TEST(LookTour, SamePictureAtEverySize) {
             EXPECT_LE(d.largest, 140);
             EXPECT_EQ(barsAgainstCanvas(render(fn, lang, {1920, 1080})), "");
         }
+    }
+}
+
+TEST(LookTour, EveryClipIsAnUprightRectangle) {
+    for (auto& [name, fn] : nbshots::tour()) {
+        SCOPED_TRACE(summary(name, "en"));
+        nbtest::HarnessOptions o;
+        o.lang = "en";
+        o.sameDataDirName = true;
+        nbtest::Harness h(o);
+        fn(h);
+        h.events();
+        std::vector<std::string> slanted;
+        slantedClips(h.app().window()->contentItem(), slanted);
+        EXPECT_TRUE(slanted.empty()) << slanted.front();
     }
 }
