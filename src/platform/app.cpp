@@ -117,6 +117,7 @@ struct App::Impl : QObject {
     bool windowSaved = false;
     bool started = false;
     bool firstFramePlanned = false;
+    std::unique_ptr<prefs::Batch> firstFrameWrites;  // held until the first frame is shown
 
     void step() {
         const qint64 ns = clock.nsecsElapsed();
@@ -255,6 +256,7 @@ App::App(const AppOptions& o, Services given) : d_(std::make_unique<Impl>()) {
 }
 
 App::~App() {
+    d_->firstFrameWrites.reset();
     if (imagePluginLoader() && imagePluginLoader()->joinable()) imagePluginLoader()->join();
     d_->earlyLayouts.clear();
     saveWindowState();
@@ -276,11 +278,19 @@ void App::start(const std::string& scene) {
     d_->clock.start();
     // What the first screen does not show waits until it is up: the pictures of closed
     // panels, and the audio libraries (loaded then, not with the first sound).
-    if (!d_->firstFramePlanned)
+    // So do the preferences the first screen renews (the streak, the day's entry): they are
+    // worked out again from the date at the next start, so a program killed before they
+    // reach the disk loses nothing, and the window does not wait for the disk to come up.
+    if (!d_->firstFramePlanned) {
+        d_->firstFrameWrites = std::make_unique<prefs::Batch>();
         QObject::connect(d_->view.get(), &QQuickWindow::frameSwapped, d_.get(), [this] {
             d_->bridge->setFirstFrameShown();
+            d_->firstFrameWrites.reset();
             SoundItem::prepare(d_->view->engine());
         }, Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+        // A window that is never drawn (started minimised) keeps them no longer than this.
+        QTimer::singleShot(1000, d_.get(), [this] { d_->firstFrameWrites.reset(); });
+    }
     d_->firstFramePlanned = true;
     Engine::instance().loadScene(scene);
     d_->earlyLayouts.clear();  // the scene and the window hold what they use

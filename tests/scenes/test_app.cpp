@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <algorithm>
 #include <vector>
 #include <QQuickItem>
@@ -142,4 +143,40 @@ TEST(App, TheFirstScreenIsBuiltAtTheWindowsSize) {
     EXPECT_EQ(app.window()->rootObject()->size(), QSizeF(600, 1000));
     app.start("TitleScene");
     EXPECT_EQ(app.window()->rootObject()->size(), QSizeF(600, 1000));
+}
+
+namespace {
+bool prefsHoldTheDaysEntry(const QTemporaryDir& dir) {
+    QFile f(dir.filePath("prefs.ini"));
+    return f.open(QIODevice::ReadOnly) && f.readAll().contains("dairy_reward_date=");
+}
+}  // namespace
+
+// What the first screen renews in the preferences reaches the disk once the first frame is
+// shown, not before it: the window does not wait for the disk. A window never drawn gets
+// them written all the same, soon after.
+TEST(App, TheFirstScreensPreferenceWritesFollowTheFirstFrame) {
+    { nbtest::Harness warmup; }
+    for (const bool shown : {true, false}) {
+        SCOPED_TRACE(shown ? "shown" : "never shown");
+        QTemporaryDir dir;
+        nb::AppOptions o;
+        o.dataDir = dir.path().toStdString();
+        o.lang = "en";
+        o.mute = true;
+        o.softwareRendering = true;
+        auto app = std::make_unique<nb::App>(o);
+        int frames = 0;
+        QObject::connect(app->window(), &QQuickWindow::frameSwapped, app->window(), [&] { ++frames; });
+        if (shown) app->show();
+        app->start("TitleScene");
+        EXPECT_FALSE(prefsHoldTheDaysEntry(dir));
+        QElapsedTimer t;
+        t.start();
+        while (!prefsHoldTheDaysEntry(dir) && t.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_TRUE(prefsHoldTheDaysEntry(dir));
+        if (shown) EXPECT_GE(frames, 1);
+        else EXPECT_EQ(frames, 0);
+        app.reset();
+    }
 }
