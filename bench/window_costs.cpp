@@ -23,9 +23,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QDate>
 #include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QQuickView>
@@ -41,6 +39,7 @@
 #include <vector>
 
 #include "anchors/anchor_support.h"
+#include "children/game_child_support.h"
 #include "platform/app.h"
 #include "state/session.h"
 
@@ -201,15 +200,8 @@ int runChild(const std::string& kind, int argc, char** argv) {
     QString dataDir = fresh.path();
     for (int i = 1; i < argc; ++i)
         if (std::strncmp(argv[i], "--data=", 7) == 0) dataDir = QString::fromLocal8Bit(argv[i] + 7);
-    // A five-day streak played today, so the title has its blinking line.
-    QFile prefs(QDir(dataDir).filePath("prefs.ini"));
-    if (prefs.open(QIODevice::WriteOnly))
-        prefs.write(("PlayDate=" + QDate::currentDate().toString("yyyy/MM/dd") + "\nPlayCnt=5\n").toUtf8());
-    prefs.close();
-    nb::AppOptions ao;
-    ao.dataDir = dataDir.toStdString();
-    ao.lang = "en";
-    ao.mute = true;
+    gamechild::writeTodaysStreak(dataDir, false);
+    nb::AppOptions ao = gamechild::appOptions(dataDir);
     nb::App a(ao);
     std::string scene = "TitleScene";
     if (kind == "play") {

@@ -7,15 +7,13 @@
 //                         of a day, which renews the day's free challenge entry
 //   --visit=returning     prefs.ini is written only when missing: after the first start the
 //                         folder is as the game left it, the case of a second visit that day
-#include <QDate>
-#include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QQuickView>
 #include <cstring>
 
 #include "../anchors/anchor_support.h"
+#include "game_child_support.h"
 #include "platform/app.h"
 #include "state/scene_names.h"
 
@@ -32,16 +30,8 @@ int main(int argc, char** argv) {
         else if (std::strcmp(argv[i], "--visit=returning") == 0) returning = true;
     }
     if (dataDir.isEmpty()) return 2;
-    // A five-day streak played today, so the title has its blinking line.
-    QFile prefs(QDir(dataDir).filePath("prefs.ini"));
-    if (!(returning && prefs.exists()) && prefs.open(QIODevice::WriteOnly))
-        prefs.write(("PlayDate=" + QDate::currentDate().toString("yyyy/MM/dd") + "\nPlayCnt=5\n").toUtf8());
-    prefs.close();
-
-    nb::AppOptions ao;
-    ao.dataDir = dataDir.toStdString();
-    ao.lang = "en";
-    ao.mute = true;
+    gamechild::writeTodaysStreak(dataDir, returning);
+    nb::AppOptions ao = gamechild::appOptions(dataDir);
     ao.firstScene = nb::scenes::kTitle;
     nb::App a(ao);
     anchor::report(a.window(), o);

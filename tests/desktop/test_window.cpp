@@ -40,11 +40,7 @@ protected:
     static void SetUpTestSuite() { nbtest::Harness warmup; }  // the shared application object
 
     std::unique_ptr<nb::App> start() {
-        nb::AppOptions o;
-        o.dataDir = dir.path().toStdString();
-        o.lang = "en";
-        o.mute = true;
-        o.softwareRendering = true;
+        nb::AppOptions o = nbtest::ownAppOptions(dir.path().toStdString());
         o.frameLoop = false;
         o.rememberWindow = true;
         auto app = std::make_unique<nb::App>(o);

@@ -20,11 +20,7 @@
 TEST(App, FramesRunByThemselvesAndClosingTheWindowEndsTheLoop) {
     { nbtest::Harness warmup; }  // makes the application object the tests share
     QTemporaryDir dir;
-    nb::AppOptions o;
-    o.dataDir = dir.path().toStdString();
-    o.lang = "en";
-    o.mute = true;
-    o.softwareRendering = true;
+    nb::AppOptions o = nbtest::ownAppOptions(dir.path().toStdString());
     auto app = std::make_unique<nb::App>(o);
     app->show();
     app->start("TitleScene");
@@ -54,11 +50,7 @@ private:
 struct LoopApp {
     LoopApp() {
         { nbtest::Harness warmup; }
-        nb::AppOptions o;
-        o.dataDir = dir.path().toStdString();
-        o.lang = "en";
-        o.mute = true;
-        o.softwareRendering = true;
+        nb::AppOptions o = nbtest::ownAppOptions(dir.path().toStdString());
         app = std::make_unique<nb::App>(o);
         nb::Engine::instance().onSceneLoaded(
             [this](nb::Scene& s) { s.root().addComponent<FrameProbe>(dts); });
@@ -131,11 +123,7 @@ TEST(App, AHiddenWindowRunsNoFramesAndPausesThePlay) {
 TEST(App, TheFirstScreenIsBuiltAtTheWindowsSize) {
     { nbtest::Harness warmup; }
     QTemporaryDir dir;
-    nb::AppOptions o;
-    o.dataDir = dir.path().toStdString();
-    o.lang = "en";
-    o.mute = true;
-    o.softwareRendering = true;
+    nb::AppOptions o = nbtest::ownAppOptions(dir.path().toStdString());
     o.width = 600;
     o.height = 1000;
     nb::App app(o);
@@ -160,11 +148,7 @@ TEST(App, TheFirstScreensPreferenceWritesFollowTheFirstFrame) {
     for (const bool shown : {true, false}) {
         SCOPED_TRACE(shown ? "shown" : "never shown");
         QTemporaryDir dir;
-        nb::AppOptions o;
-        o.dataDir = dir.path().toStdString();
-        o.lang = "en";
-        o.mute = true;
-        o.softwareRendering = true;
+        nb::AppOptions o = nbtest::ownAppOptions(dir.path().toStdString());
         auto app = std::make_unique<nb::App>(o);
         int frames = 0;
         QObject::connect(app->window(), &QQuickWindow::frameSwapped, app->window(), [&] { ++frames; });

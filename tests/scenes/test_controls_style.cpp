@@ -12,11 +12,7 @@
 TEST(ControlsStyle, IsMaterialFromTheCarriedConfiguration) {
     { nbtest::Harness warmup; }
     QTemporaryDir dir;
-    nb::AppOptions o;
-    o.dataDir = dir.path().toStdString();
-    o.lang = "en";
-    o.mute = true;
-    o.softwareRendering = true;
+    nb::AppOptions o = nbtest::ownAppOptions(dir.path().toStdString());
     nb::App app(o);
     app.start("TrainingSetupScene");
     EXPECT_EQ(QQuickStyle::name().toStdString(), "Material");

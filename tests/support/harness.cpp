@@ -208,6 +208,15 @@ bool Harness::screenshot(const std::string& path) {
     return img.save(QString::fromStdString(path));
 }
 
+nb::AppOptions ownAppOptions(const std::string& dataDir) {
+    nb::AppOptions o;
+    o.dataDir = dataDir;
+    o.lang = "en";
+    o.mute = true;
+    o.softwareRendering = true;
+    return o;
+}
+
 std::string readFile(const std::string& path) {
     QFile f(QString::fromStdString(path));
     if (!f.open(QIODevice::ReadOnly)) return {};

@@ -105,4 +105,8 @@ private:
 // A prefs file reader for tests that check what reached the disk.
 std::string readFile(const std::string& path);
 
+// An app of a test's own, beside the harness's: this data folder, English, muted, drawn by
+// the software renderer.
+nb::AppOptions ownAppOptions(const std::string& dataDir);
+
 }  // namespace nbtest
