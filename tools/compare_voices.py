@@ -1,15 +1,27 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Compares sets of the nine spoken letters, to choose the voice the game speaks with.
 
-A maintainer's tool (needs python3-numpy and sox): run it on folders that each hold SE1.wav ...
-SE9.wav as a synthesiser wrote them, e.g.
+A maintainer's tool (needs Debian's python3-numpy and sox): run it on folders that each hold
+SE1.wav ... SE9.wav as a synthesiser wrote them, e.g.
     tools/compare_voices.py /tmp/voices/espeak /tmp/voices/flite_slt ...
 For each set it prints, after trimming the silence as gen_sounds does:
   - the closest pair of letters by DTW over MFCCs (c1..c12, 25 ms frames every 10 ms, at 16 kHz),
     mean cost per step of the path: the higher, the harder to confuse;
-  - each letter's length, the share of energy above 4 kHz and the pitch movement (semitones
+  - each letter's length, the share of energy above 4 and 8 kHz and the pitch movement (semitones
     between the 10th and 90th percentile of F0) as rough measures of a lively voice;
   - whether any sample reached full scale.
+
+Debian 12's English voices, each letter at a speaking rate that makes it about 0.40 s long
+(closest pair and its distance; energy above 8 kHz; pitch movement):
+    Festival HTS slt (festvox-us-slt-hts), 32 kHz   M-O 31.1   -35 dB   2.7 st   (chosen)
+    espeak-ng en-us, 22 kHz                         H-K 28.3   -47 dB   3.6 st
+    Festival kal diphone (festvox-kallpc16k)        B-Q 26.6   none     2.0 st
+    Festival ked diphone (festvox-kdlpc16k)         K-Q 26.3   none     1.5 st
+    flite kal16 (diphone)                           M-X 27.0   none     1.6 st
+    flite slt (clustergen)                          B-K 22.3   none     2.1 st
+    flite rms (clustergen)                          B-K 18.7   none     2.1 st
+    flite awb (clustergen)                          H-K 16.6   none     3.4 st
+As built (the rates in CMakeLists.txt, 0.38 to 0.40 s), slt's closest pair is B-K at 29.4.
 """
 import itertools
 import os
