@@ -1,10 +1,11 @@
 // Makes every sound of the game at build time, so no audio is kept in the tree.
 // Usage: gen_sounds OUTDIR SPEECHDIR
-//   SPEECHDIR/SE1.wav ... SE9.wav are the spoken stimuli as espeak-ng wrote them; they are
-//   trimmed of silence, brought to 44100 Hz and levelled to one loudness.
+//   SPEECHDIR/SE1.wav ... SE9.wav are the spoken stimuli as the speech synthesiser wrote them
+//   (16-bit mono PCM at any rate); they are trimmed of silence and brought to 44100 Hz.
 //   The OK, NG, countdown and stamp sounds are synthesised here.
+//   All thirteen are levelled to one EBU R128 loudness (tools/loudness.h), peaks under -1 dBFS.
 // Output: OUTDIR/SE1.wav ... SE9.wav, SE_OK.wav, SE_NG.wav, CountDown.wav, Stamp.wav
-// (16-bit PCM, mono, 44100 Hz). Deterministic for a given espeak-ng.
+// (16-bit PCM, mono, 44100 Hz). Deterministic for a given synthesiser.
 
 #include <algorithm>
 #include <cmath>
@@ -24,7 +25,6 @@ namespace {
 constexpr int kRate = 44100;
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kTwoPi = 2.0 * kPi;
-constexpr double kPeak = 0.70794578438413791; // -3 dBFS
 constexpr double kEdgeFade = 0.004;           // every file starts and ends in silence
 
 using Buffer = std::vector<double>;
@@ -91,24 +91,6 @@ void fadeEdges(Buffer& b)
     }
 }
 
-double peakOf(const Buffer& b)
-{
-    double peak = 0.0;
-    for (double v : b)
-        peak = std::max(peak, std::abs(v));
-    return peak;
-}
-
-// The synthesised sounds all peak at -3 dBFS.
-void finish(Buffer& b)
-{
-    fadeEdges(b);
-    const double peak = peakOf(b);
-    if (peak > 0.0)
-        for (double& v : b)
-            v *= kPeak / peak;
-}
-
 // ---- feedback sounds ----
 
 Buffer chimeOk()
@@ -128,24 +110,30 @@ Buffer chimeOk()
     return b;
 }
 
-// Two detuned low tones beat slowly: a gentle "nope" buzz rather than a harsh one.
+// Two detuned tones a semitone apart beat into a rough, falling "nope". The fundamental sits
+// low, but most of the energy is in the harmonics from 300 Hz to 2 kHz, so a laptop speaker
+// that cannot play the fundamental still plays the buzz.
 Buffer buzzNg()
 {
-    constexpr double len = 0.3;
+    constexpr double len = 0.32;
     Buffer b(sampleCount(len));
     std::vector<double> amp;
-    for (int k = 1; k <= 7; ++k)
-        amp.push_back(1.0 / std::pow(k, 1.6));
+    for (int k = 1; k <= 24; ++k) {
+        const double f = 155.0 * k;
+        // a broad nasal hump around 900 Hz over a gentle roll-off
+        const double hump = std::exp(-std::pow(std::log(f / 900.0) / 0.8, 2.0));
+        amp.push_back((0.25 + 1.2 * hump) / std::pow(k, 0.5));
+    }
     double p1 = 0.0;
     double p2 = 0.0;
     for (std::size_t i = 0; i < b.size(); ++i) {
         const double t = static_cast<double>(i) / kRate;
-        const double drop = 1.0 - 0.06 * (t / len);
-        const double f1 = 130.81 * drop;
-        const double f2 = 137.5 * drop;
+        const double drop = 1.0 - 0.08 * (t / len);
+        const double f1 = 155.0 * drop;
+        const double f2 = 164.2 * drop;
         p1 += kTwoPi * f1 / kRate;
         p2 += kTwoPi * f2 / kRate;
-        b[i] = (partials(p1, f1, amp) + partials(p2, f2, amp)) * gate(t, len, 0.015, 0.1);
+        b[i] = (partials(p1, f1, amp) + partials(p2, f2, amp)) * gate(t, len, 0.012, 0.09);
     }
     return b;
 }
@@ -171,39 +159,50 @@ Buffer countDown()
     return b;
 }
 
-// Soft low thump (falling sine plus a puff of filtered noise), then a short high sparkle.
+// A rubber stamp pressed on paper: a click of the face meeting the page, a knock of the wooden
+// handle (a falling tone from 520 to 230 Hz with its overtones) over a low thud, then a short
+// high sparkle for the reward. The knock and the click carry on a small speaker; the thud is
+// the body a larger one adds.
 Buffer stamp()
 {
     constexpr double len = 0.5;
     Buffer b(sampleCount(len));
     Noise noise;
-    double lp = 0.0;
-    double phase = 0.0;
+    double hp = 0.0;
+    double prev = 0.0;
+    double knockPhase = 0.0;
+    double thudPhase = 0.0;
     const double sparkle[3] = {noteHz(100), noteHz(103), noteHz(107)};
     for (std::size_t i = 0; i < b.size(); ++i) {
         const double t = static_cast<double>(i) / kRate;
-        const double f = 55.0 + 110.0 * std::exp(-t / 0.035);
-        phase += kTwoPi * f / kRate;
-        const double body = (std::sin(phase) + 0.35 * std::sin(2.0 * phase) + 0.12 * std::sin(3.0 * phase))
-            * std::exp(-t / 0.09) * gate(t, len, 0.002, 0.05);
-        lp += 0.08 * (noise.next() - lp); // one-pole low-pass: a dull puff, not a hiss
-        const double puff = lp * std::exp(-t / 0.02) * gate(t, len, 0.001, 0.0);
+        const double fk = 230.0 + 290.0 * std::exp(-t / 0.025);
+        knockPhase += kTwoPi * fk / kRate;
+        const double knock = (std::sin(knockPhase) + 0.5 * std::sin(2.0 * knockPhase + 0.3)
+                              + 0.25 * std::sin(3.0 * knockPhase + 0.7))
+            * std::exp(-t / 0.06) * gate(t, len, 0.0015, 0.05);
+        const double ft = 70.0 + 90.0 * std::exp(-t / 0.03);
+        thudPhase += kTwoPi * ft / kRate;
+        const double thud = std::sin(thudPhase) * std::exp(-t / 0.07) * gate(t, len, 0.002, 0.05);
+        const double n = noise.next();
+        hp = 0.6 * (hp + n - prev); // one-pole high pass: the click is a tick, not a hiss
+        prev = n;
+        const double click = hp * std::exp(-t / 0.004) * gate(t, len, 0.0005, 0.0);
         double spark = 0.0;
         for (int k = 0; k < 3; ++k) {
             const double tk = t - 0.08 - 0.035 * k;
             spark += std::sin(kTwoPi * sparkle[k] * tk) * std::exp(-tk / 0.07) * gate(tk, len - 0.08 - 0.035 * k, 0.002, 0.06);
         }
-        b[i] = body + 1.6 * puff + 0.14 * spark;
+        b[i] = 0.8 * knock + 0.6 * thud + 0.9 * click + 0.12 * spark;
     }
     return b;
 }
 
 // ---- spoken stimuli ----
 
-constexpr double kStimMaxLen = 0.5;         // spoken before the tile goes at the fastest speed
-constexpr double kStimLoudness = -14.0;     // LUFS aimed at; the OK and NG sounds read -11.5
-constexpr double kStimPeakCeiling = 0.8913; // -1 dBFS
-constexpr double kMaxLimiting = 3.0;        // dB taken off the loudest peaks, at most
+constexpr double kStimMaxLen = 0.5;     // spoken before the tile goes at the fastest speed
+constexpr double kCueLoudness = -16.0;  // LUFS aimed at for every cue, lowered while one needs
+constexpr double kMaxLimiting = 3.0;    // more than this many dB off its loudest peaks
+constexpr double kPeakCeiling = 0.8913; // -1 dBFS
 constexpr double kTrimFloor = -40.0;        // dB under the loudest 5 ms: silence
 constexpr double kLeadIn = 0.010;           // kept before the first sound (plosive bursts)
 constexpr double kTail = 0.030;             // kept after the last one (the decay)
@@ -258,6 +257,42 @@ bool readWav(const std::filesystem::path& path, Clip& clip, std::string& error)
     }
     error = haveFormat ? "no samples" : "no format chunk";
     return false;
+}
+
+// The synthesiser's loudest vowels may reach full scale and flatten a few samples of a
+// glottal pulse; each flat run is redrawn by the cubic through the two samples either side.
+void restoreClipped(Buffer& b)
+{
+    constexpr double kFull = 32766.0 / 32768.0;
+    constexpr std::size_t kLongestRun = 32;
+    const std::size_t n = b.size();
+    for (std::size_t i = 2; i + 2 < n;) {
+        if (std::abs(b[i]) < kFull) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < n && std::abs(b[end]) >= kFull && (b[end] > 0) == (b[i] > 0))
+            ++end;
+        if (end + 2 <= n && end - i <= kLongestRun) {
+            const double xs[4] = {-2.0, -1.0, static_cast<double>(end - i), static_cast<double>(end - i + 1)};
+            const double ys[4] = {b[i - 2], b[i - 1], b[end], b[end + 1 < n ? end + 1 : end]};
+            for (std::size_t j = i; j < end; ++j) {
+                const double x = static_cast<double>(j - i);
+                double y = 0.0;
+                for (int k = 0; k < 4; ++k) {
+                    double term = ys[k];
+                    for (int m = 0; m < 4; ++m)
+                        if (m != k)
+                            term *= (x - xs[m]) / (xs[k] - xs[m]);
+                    y += term;
+                }
+                // never lower a sample: the run was at least as loud as full scale
+                b[j] = std::abs(y) > std::abs(b[j]) && (y > 0) == (b[j] > 0) ? y : b[j];
+            }
+        }
+        i = std::max(end, i + 1);
+    }
 }
 
 // Blackman-windowed sinc, low-passed at the lower of the two Nyquist rates.
@@ -347,21 +382,21 @@ struct Levelled {
 // Brings a clip to the target loudness; the limiter takes some of each raise back, so in rounds.
 Levelled level(const Buffer& b, double target)
 {
-    double gain = std::pow(10.0, (target - nb::loudness::measure(b, kRate)) / 20.0);
+    double gain = std::pow(10.0, (target - nb::loudness::cueLoudness(b, kRate)) / 20.0);
     Buffer out;
     for (int round = 0; round < 50; ++round) {
         out = b;
         for (double& v : out)
             v *= gain;
-        out = limitPeaks(out, kStimPeakCeiling);
-        const double miss = target - nb::loudness::measure(out, kRate);
+        out = limitPeaks(out, kPeakCeiling);
+        const double miss = target - nb::loudness::cueLoudness(out, kRate);
         if (std::abs(miss) < 0.01)
             break;
         gain *= std::pow(10.0, miss / 20.0);
     }
     double deepest = 1.0;
     for (std::size_t i = 0; i < b.size(); ++i)
-        if (std::abs(b[i]) * gain > kStimPeakCeiling)
+        if (std::abs(b[i]) * gain > kPeakCeiling)
             deepest = std::min(deepest, std::abs(out[i]) / (std::abs(b[i]) * gain));
     return {std::move(out), -20.0 * std::log10(deepest)};
 }
@@ -434,7 +469,9 @@ int main(int argc, char** argv)
         }
     };
 
-    std::vector<Buffer> stims;
+    // The nine letters, then the four effects: levelled as one set.
+    std::vector<std::string> names;
+    std::vector<Buffer> cues;
     for (int i = 1; i <= 9; ++i) {
         const auto path = speechDir / ("SE" + std::to_string(i) + ".wav");
         Clip clip;
@@ -443,31 +480,19 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "gen_sounds: %s: %s\n", path.string().c_str(), error.c_str());
             return 1;
         }
+        restoreClipped(clip.samples);
         Buffer b = trimSilence(resample(clip));
         fadeEdges(b);
         const double seconds = static_cast<double>(b.size()) / kRate;
-        const double lufs = nb::loudness::measure(b, kRate);
+        const double lufs = nb::loudness::cueLoudness(b, kRate);
         if (seconds > kStimMaxLen || !std::isfinite(lufs)) {
             std::fprintf(stderr, "gen_sounds: %s lasts %.3f s at %.1f LUFS: not a short spoken stimulus\n",
                          path.string().c_str(), seconds, lufs);
             return 1;
         }
-        stims.push_back(std::move(b));
+        names.push_back("SE" + std::to_string(i));
+        cues.push_back(std::move(b));
     }
-    // One loudness for all nine: the target, or lower until none needs more limiting.
-    std::vector<Buffer> levelled;
-    for (double target = kStimLoudness; levelled.size() < stims.size(); target -= 0.25) {
-        levelled.clear();
-        for (const Buffer& b : stims) {
-            Levelled l = level(b, target);
-            if (l.deepestLimiting > kMaxLimiting)
-                break;
-            levelled.push_back(std::move(l.samples));
-        }
-    }
-    for (std::size_t i = 0; i < levelled.size(); ++i)
-        save("SE" + std::to_string(i + 1), levelled[i]);
-
     struct Synth {
         const char* name;
         Buffer (*make)();
@@ -475,8 +500,23 @@ int main(int argc, char** argv)
     for (const Synth& s : {Synth{"SE_OK", chimeOk}, Synth{"SE_NG", buzzNg}, Synth{"CountDown", countDown},
                            Synth{"Stamp", stamp}}) {
         Buffer b = s.make();
-        finish(b);
-        save(s.name, b);
+        fadeEdges(b);
+        names.emplace_back(s.name);
+        cues.push_back(std::move(b));
     }
+
+    // One loudness for all: the target, or lower until none needs more limiting.
+    std::vector<Buffer> levelled;
+    for (double target = kCueLoudness; levelled.size() < cues.size(); target -= 0.25) {
+        levelled.clear();
+        for (const Buffer& b : cues) {
+            Levelled l = level(b, target);
+            if (l.deepestLimiting > kMaxLimiting)
+                break;
+            levelled.push_back(std::move(l.samples));
+        }
+    }
+    for (std::size_t i = 0; i < levelled.size(); ++i)
+        save(names[i], levelled[i]);
     return failures == 0 ? 0 : 1;
 }

@@ -1,7 +1,10 @@
 #pragma once
-// Loudness of a short mono clip in LUFS: K-weighted mean square as in ITU-R BS.1770, gated
-// over 100 ms blocks (the standard's 400 ms blocks are longer than a spoken letter). The
-// sound generator levels the stimuli with it and the tests measure the shipped files with it.
+// Loudness of a mono clip as ITU-R BS.1770 / EBU R128 define it: K-weighted mean square over
+// 400 ms blocks every 100 ms, gated at -70 LUFS and 10 LU below the mean of the blocks above
+// that. A cue is shorter than the standard's long-term programme, so it is measured with 1 s of
+// silence after it (cueLoudness): silence never passes the gates, and every block that holds a
+// part of the cue is counted. The sound generator levels the cues with it and the tests measure
+// the shipped files with it.
 
 #include <algorithm>
 #include <cmath>
@@ -43,27 +46,38 @@ inline std::vector<double> kWeighted(const std::vector<double>& x, double rate)
     return y;
 }
 
+// A small speaker: a second-order Butterworth high pass, 12 dB per octave under its corner.
+inline std::vector<double> smallSpeaker(const std::vector<double>& x, double rate, double cornerHz = 300.0)
+{
+    constexpr double kPi = 3.14159265358979323846;
+    const double w = 2.0 * kPi * cornerHz / rate;
+    const double alpha = std::sin(w) / (2.0 * std::sqrt(0.5));
+    const double c = std::cos(w);
+    const double a0 = 1.0 + alpha;
+    Biquad hp{(1.0 + c) / 2.0 / a0, -(1.0 + c) / a0, (1.0 + c) / 2.0 / a0, -2.0 * c / a0, (1.0 - alpha) / a0};
+    std::vector<double> y(x.size());
+    for (std::size_t i = 0; i < x.size(); ++i)
+        y[i] = hp.step(x[i]);
+    return y;
+}
+
 inline double toLufs(double meanSquare)
 {
     return meanSquare > 0.0 ? -0.691 + 10.0 * std::log10(meanSquare) : -HUGE_VAL;
 }
 
-// Samples in -1..1. Blocks of 100 ms every 25 ms; gates at -70 LUFS and 10 LU below the
-// mean of the blocks above it, so silence around a clip hardly changes its figure.
-inline double measure(const std::vector<double>& samples, double rate)
+// Integrated loudness in LUFS of samples in -1..1; -inf for silence or a clip shorter than a block.
+inline double integrated(const std::vector<double>& samples, double rate)
 {
     const std::vector<double> y = kWeighted(samples, rate);
-    const auto block = std::max<std::size_t>(1, static_cast<std::size_t>(std::lround(0.1 * rate)));
-    const auto hop = std::max<std::size_t>(1, block / 4);
+    const auto block = static_cast<std::size_t>(std::lround(0.4 * rate));
+    const auto hop = static_cast<std::size_t>(std::lround(0.1 * rate));
     std::vector<double> powers;
-    for (std::size_t start = 0; start == 0 || start + block <= y.size(); start += hop) {
-        const std::size_t end = std::min(start + block, y.size());
+    for (std::size_t start = 0; block > 0 && hop > 0 && start + block <= y.size(); start += hop) {
         double sum = 0.0;
-        for (std::size_t i = start; i < end; ++i)
+        for (std::size_t i = start; i < start + block; ++i)
             sum += y[i] * y[i];
-        powers.push_back(end > start ? sum / static_cast<double>(end - start) : 0.0);
-        if (end == y.size())
-            break;
+        powers.push_back(sum / static_cast<double>(block));
     }
     auto gatedMean = [&](double threshold) {
         double sum = 0.0;
@@ -79,6 +93,20 @@ inline double measure(const std::vector<double>& samples, double rate)
     if (absolute <= 0.0)
         return -HUGE_VAL;
     return toLufs(gatedMean(toLufs(absolute) - 10.0));
+}
+
+// A cue's loudness: integrated, with 1 s of silence after it.
+inline double cueLoudness(const std::vector<double>& samples, double rate)
+{
+    std::vector<double> padded(samples);
+    padded.resize(samples.size() + static_cast<std::size_t>(std::lround(rate)), 0.0);
+    return integrated(padded, rate);
+}
+
+// What a small speaker takes off a cue, in LU.
+inline double smallSpeakerLoss(const std::vector<double>& samples, double rate)
+{
+    return cueLoudness(samples, rate) - cueLoudness(smallSpeaker(samples, rate), rate);
 }
 
 }  // namespace nb::loudness

@@ -1,5 +1,5 @@
-// The packaged pictures and sounds: pictures that need no font, and nine spoken stimuli
-// that are short, trimmed and equally loud.
+// The packaged pictures and sounds: pictures that need no font, nine spoken stimuli that are
+// short and trimmed, and thirteen cues equally loud that a laptop speaker still plays.
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -90,8 +90,10 @@ TEST(Pictures, NoSvgAsksForAFont) {
 }
 
 TEST(Loudness, MeasuresLikeTheBroadcastStandard) {
-    // A full-scale 1 kHz sine reads -3.01 LUFS; the K-weighting lifts high frequencies by
-    // about 3.3 dB over 1 kHz and its 38 Hz high pass takes 13.3 dB off 20 Hz.
+    // A full-scale 1 kHz sine reads -3.01 LUFS (one channel; the same tone on both channels of
+    // a stereo pair reads 3 dB more, so the reference tone of 997 Hz at -23 dBFS reads -23.0 as
+    // dual mono and -26.0 here); the K-weighting lifts high frequencies by about 3.3 dB over
+    // 1 kHz and its 38 Hz high pass takes 13.3 dB off 20 Hz.
     struct Case {
         const char* what;
         double hz, amplitude, rate, lufs, tolerance;
@@ -100,29 +102,48 @@ TEST(Loudness, MeasuresLikeTheBroadcastStandard) {
         {"1 kHz full scale, 48 kHz", 1000, 1.0, 48000, -3.01, 0.05},
         {"1 kHz full scale, 44.1 kHz", 1000, 1.0, 44100, -3.01, 0.05},
         {"1 kHz at -20 dB", 1000, 0.1, 44100, -23.01, 0.05},
+        {"997 Hz at -23 dBFS, 48 kHz", 997, 0.0707946, 48000, -26.01, 0.1},
         {"8 kHz full scale", 8000, 1.0, 44100, 0.3, 0.3},
         {"20 Hz full scale", 20, 1.0, 44100, -17.0, 0.3},
     };
     for (const Case& c : cases)
-        EXPECT_NEAR(nb::loudness::measure(sine(c.hz, c.amplitude, 1.0, c.rate), c.rate), c.lufs, c.tolerance)
+        EXPECT_NEAR(nb::loudness::integrated(sine(c.hz, c.amplitude, 1.0, c.rate), c.rate), c.lufs, c.tolerance)
             << c.what;
 
-    // Silence around a short sound changes its figure by under 1 dB (an ungated mean here
-    // would drop 6.4 dB); silence alone has none.
-    auto padded = std::vector<double>(22050, 0.0);
+    // The absolute gate: more silence after a cue changes nothing, and silence alone has no
+    // loudness. An ungated mean would drop 1.5 dB from 1 s to 2 s of silence.
     const auto tone = sine(440, 0.3, 0.3, 44100);
-    padded.insert(padded.end(), tone.begin(), tone.end());
-    padded.insert(padded.end(), 22050, 0.0);
-    EXPECT_NEAR(nb::loudness::measure(padded, 44100), nb::loudness::measure(tone, 44100), 1.0);
-    EXPECT_FALSE(std::isfinite(nb::loudness::measure(std::vector<double>(44100, 0.0), 44100)));
+    auto longer = tone;
+    longer.insert(longer.end(), 2 * 44100, 0.0);
+    EXPECT_NEAR(nb::loudness::integrated(longer, 44100), nb::loudness::cueLoudness(tone, 44100), 0.01);
+    EXPECT_FALSE(std::isfinite(nb::loudness::integrated(std::vector<double>(44100, 0.0), 44100)));
+    EXPECT_FALSE(std::isfinite(nb::loudness::integrated(sine(1000, 1.0, 0.3, 44100), 44100)))
+        << "shorter than one 400 ms block";
+
+    // The relative gate: a passage 20 dB down does not count (an ungated mean reads 3 dB less).
+    auto loudThenQuiet = sine(1000, 0.5, 4.0, 44100);
+    const auto quiet = sine(1000, 0.05, 4.0, 44100);
+    loudThenQuiet.insert(loudThenQuiet.end(), quiet.begin(), quiet.end());
+    EXPECT_NEAR(nb::loudness::integrated(loudThenQuiet, 44100), -9.03, 0.5);
 }
 
-TEST(StimulusSounds, NineShortTrimmedAndEquallyLoud) {
+TEST(Loudness, SmallSpeakerCutsUnder300Hz) {
+    // Second-order Butterworth at 300 Hz: 3 dB off at the corner, 12 dB per octave below.
+    struct Case {
+        double hz, lossLu, tolerance;
+    };
+    for (const Case c : {Case{2000, 0.0, 0.05}, Case{300, 3.01, 0.1}, Case{150, 12.3, 0.2}, Case{75, 24.1, 0.3}})
+        EXPECT_NEAR(nb::loudness::smallSpeakerLoss(sine(c.hz, 0.5, 1.0, 44100), 44100), c.lossLu, c.tolerance)
+            << c.hz << " Hz";
+}
+
+TEST(StimulusSounds, NineShortAndTrimmed) {
     // At the fastest speed the tile stays 1.0 s and the answer is judged 1.5 s after it
-    // appears: the word must be over well before, so the player has time to answer.
-    constexpr double kLongest = 0.5;
+    // appears: the word must be over well before, so the player has time to answer; and the
+    // nine last alike, so no letter stands out by its length.
+    constexpr double kShortest = 0.35;
+    constexpr double kLongest = 0.45;
     constexpr double kSilenceFloor = 0.01;  // -40 dBFS
-    std::vector<double> loudness;
     std::vector<std::vector<double>> all;
     for (int i = 1; i <= 9; ++i) {
         const QString name = "SE" + QString::number(i);
@@ -135,31 +156,64 @@ TEST(StimulusSounds, NineShortTrimmedAndEquallyLoud) {
         const auto loud = [&](double v) { return std::abs(v) > kSilenceFloor; };
         const auto first = static_cast<std::size_t>(std::find_if(s.begin(), s.end(), loud) - s.begin());
         const auto after = static_cast<std::size_t>(std::find_if(s.rbegin(), s.rend(), loud) - s.rbegin());
-        const double lufs = nb::loudness::measure(s, w.rate);
-        const double peak = std::abs(*std::max_element(s.begin(), s.end(), [](double a, double b) {
-            return std::abs(a) < std::abs(b);
-        }));
-        std::printf("%s: %.3f s, silence %.3f s before and %.3f s after, %.2f LUFS, peak %.2f dBFS\n",
-                    qPrintable(name), seconds(s.size(), w.rate), seconds(first, w.rate), seconds(after, w.rate),
-                    lufs, 20.0 * std::log10(peak));
+        std::printf("%s: %.3f s, silence %.3f s before and %.3f s after\n", qPrintable(name),
+                    seconds(s.size(), w.rate), seconds(first, w.rate), seconds(after, w.rate));
         EXPECT_LE(seconds(s.size(), w.rate), kLongest);
-        EXPECT_GE(seconds(s.size(), w.rate), 0.15) << "too short to be a spoken letter";
+        EXPECT_GE(seconds(s.size(), w.rate), kShortest);
         EXPECT_LE(seconds(first, w.rate), 0.03) << "silence before the word";
         EXPECT_LE(seconds(after, w.rate), 0.06) << "silence after the word";
-        EXPECT_LT(peak, 0.99) << "clipped";
-        loudness.push_back(lufs);
         all.push_back(s);
     }
-    ASSERT_EQ(loudness.size(), 9u);
-    const auto [quietest, loudest] = std::minmax_element(loudness.begin(), loudness.end());
-    std::printf("stimulus loudness: %.2f .. %.2f LUFS, spread %.2f dB\n", *quietest, *loudest, *loudest - *quietest);
-    EXPECT_LE(*loudest - *quietest, 1.0);
-    // The word the player must hold is not drowned by the judgement sound after it.
-    const Wav ok = readPackagedWav("SE_OK");
-    ASSERT_FALSE(ok.samples.empty());
-    const double okLoudness = nb::loudness::measure(ok.samples, ok.rate);
-    std::printf("OK sound: %.2f LUFS\n", okLoudness);
-    EXPECT_GT(*quietest, okLoudness - 6.0);
     for (std::size_t i = 0; i < all.size(); ++i)
         for (std::size_t j = i + 1; j < all.size(); ++j) EXPECT_NE(all[i], all[j]) << "SE" << i + 1 << " = SE" << j + 1;
+}
+
+TEST(Cues, LevelledAsOneSetThatASmallSpeakerPlays) {
+    // The letters equally loud, so none is heard as a cue of its own; the effects near them, so
+    // the countdown does not startle and the judgement does not drown the word to hold; and
+    // every cue keeps its loudness through a laptop speaker that plays nothing under 300 Hz.
+    constexpr double kLetterSpread = 1.0;
+    constexpr double kEffectOffset = 3.0;
+    constexpr double kSmallSpeakerLoss = 6.0;
+    struct Measured {
+        QString name;
+        double lufs, loss, peak;
+    };
+    auto measure = [](const QString& name) {
+        const Wav w = readPackagedWav(name);
+        EXPECT_FALSE(w.samples.empty()) << qPrintable(name);
+        EXPECT_EQ(w.rate, 44100) << qPrintable(name);
+        double peak = 0.0;
+        for (double v : w.samples) peak = std::max(peak, std::abs(v));
+        const Measured m{name, nb::loudness::cueLoudness(w.samples, w.rate),
+                         nb::loudness::smallSpeakerLoss(w.samples, w.rate), peak};
+        std::printf("%-9s %7.2f LUFS, %5.2f LU lost through 300 Hz, peak %6.2f dBFS\n", qPrintable(name), m.lufs,
+                    m.loss, 20.0 * std::log10(m.peak));
+        return m;
+    };
+    std::vector<Measured> letters;
+    for (int i = 1; i <= 9; ++i) letters.push_back(measure("SE" + QString::number(i)));
+    std::vector<Measured> effects;
+    for (const char* name : {"SE_OK", "SE_NG", "CountDown", "Stamp"}) effects.push_back(measure(name));
+
+    double sum = 0.0;
+    double quietest = HUGE_VAL;
+    double loudest = -HUGE_VAL;
+    for (const Measured& m : letters) {
+        ASSERT_TRUE(std::isfinite(m.lufs)) << qPrintable(m.name);
+        sum += m.lufs;
+        quietest = std::min(quietest, m.lufs);
+        loudest = std::max(loudest, m.lufs);
+    }
+    const double mean = sum / static_cast<double>(letters.size());
+    std::printf("letters %.2f .. %.2f LUFS, spread %.2f LU, mean %.2f\n", quietest, loudest, loudest - quietest,
+                mean);
+    EXPECT_LE(loudest - quietest, kLetterSpread);
+    for (const Measured& m : effects)
+        EXPECT_NEAR(m.lufs, mean, kEffectOffset) << qPrintable(m.name) << " against the letters";
+    letters.insert(letters.end(), effects.begin(), effects.end());
+    for (const Measured& m : letters) {
+        EXPECT_LE(m.loss, kSmallSpeakerLoss) << qPrintable(m.name) << " through a small speaker";
+        EXPECT_LT(m.peak, 0.99) << qPrintable(m.name) << " clipped";
+    }
 }
