@@ -286,7 +286,7 @@ void App::show() {
 void App::start(const std::string& scene) {
     d_->clock.start();
     // What the first screen does not show waits until it is up: the pictures of closed
-    // panels, and the audio libraries (loaded then, not with the first sound).
+    // panels, and the sound stream (its clips decoded and its output opened on a thread of its own).
     // So do the preferences the first screen renews (the streak, the day's entry): they are
     // worked out again from the date at the next start, so a program killed before they
     // reach the disk loses nothing, and the window does not wait for the disk to come up.

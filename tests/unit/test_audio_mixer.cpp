@@ -160,14 +160,14 @@ std::vector<uint8_t> wav(int format, int channels, int rate, int bits, const std
     std::vector<uint8_t> f;
     auto put32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) f.push_back(uint8_t(v >> (8 * i))); };
     auto put16 = [&](uint16_t v) { f.push_back(uint8_t(v)); f.push_back(uint8_t(v >> 8)); };
-    auto tag = [&](const char* t) { f.insert(f.end(), t, t + 4); };
+    auto tag = [&](const char* t) { for (int i = 0; i < 4; ++i) f.push_back(uint8_t(t[i])); };
     tag("RIFF");
     put32(0);
     tag("WAVE");
     if (extraChunk) {
         tag("LIST");
         put32(3);
-        f.insert(f.end(), {1, 2, 3, 0});  // odd length, padded
+        for (uint8_t b : {1, 2, 3, 0}) f.push_back(b);  // odd length, padded
     }
     tag("fmt ");
     put32(16);
@@ -179,12 +179,12 @@ std::vector<uint8_t> wav(int format, int channels, int rate, int bits, const std
     put16(uint16_t(bits));
     tag("data");
     put32(uint32_t(data.size()));
-    f.insert(f.end(), data.begin(), data.end());
+    for (uint8_t b : data) f.push_back(b);
     return f;
 }
 }  // namespace
 
-TEST(AudioMixer, DecodesTheWaveFormatsTheSoundsMayCome In) {
+TEST(AudioMixer, DecodesTheWaveFormatsTheSoundsMayComeIn) {
     float half = 0.5f;
     uint8_t halfBytes[4];
     std::memcpy(halfBytes, &half, 4);
