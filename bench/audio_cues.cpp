@@ -367,12 +367,12 @@ void printResult(const Result& r) {
         std::printf("%-44s not run: %s\n", r.label.c_str(), r.problem.c_str());
         return;
     }
-    std::printf("%-44s cues %4d heard %4d (%5.1f %%) unmeasurable %d | onsets %d/%d, extra %d | "
-                "offset ms median %6.1f p95 %6.1f max %6.1f\n",
-                r.label.c_str(), r.cues, r.heard,
-                r.cues - r.masked > 0 ? 100.0 * r.heard / (r.cues - r.masked) : 0.0, r.masked,
-                r.matched, r.expected, r.extra, percentile(r.offsets, 0.5),
-                percentile(r.offsets, 0.95),
+    const int measurable = r.cues - r.masked;
+    std::printf("%-44s cues %4d, heard %4d of %4d measurable (%5.1f %%; %d masked by a cue still "
+                "sounding) | onsets %d/%d, extra %d | offset ms median %5.1f p95 %5.1f max %5.1f\n",
+                r.label.c_str(), r.cues, r.heard, measurable,
+                measurable > 0 ? 100.0 * r.heard / measurable : 0.0, r.masked, r.matched,
+                r.expected, r.extra, percentile(r.offsets, 0.5), percentile(r.offsets, 0.95),
                 r.offsets.empty() ? NAN : *std::max_element(r.offsets.begin(), r.offsets.end()));
     std::string missing;
     for (const auto& [clip, hv] : r.byClip)

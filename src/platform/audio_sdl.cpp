@@ -1,6 +1,7 @@
 // The system output through SDL's audio: a callback stream, so the mixer fills each block
 // just before the server takes it.
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <atomic>
 
@@ -9,6 +10,15 @@
 namespace nb::audio {
 
 namespace {
+
+// ALSA, where SDL falls back to it, prints its own lines for every failed look; the game says
+// once what failed. Found in the process, so no ALSA headers or link of our own.
+void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
+void silenceAlsa() {
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(RTLD_DEFAULT, "snd_lib_error_set_handler")))
+        set(&quietAlsa);
+}
 
 class SdlOutput : public Output {
 public:
@@ -20,6 +30,7 @@ public:
         SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "Game sounds");
         // Initialised for each attempt: a sound server that started since the last one is
         // found only by a fresh look.
+        silenceAlsa();
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             error = SDL_GetError();
             return false;
