@@ -30,9 +30,9 @@ std::string RecordNotice::heading(RecordFailure kind, bool japanese) {
 
 namespace {
 std::string noSoundMessage(bool japanese) {
-    return japanese ? "音を出力できる装置が見つかりません。ゲームは音なしで続きます。"
+    return japanese ? "音を出せる出力がありません。ゲームは音なしで続きます。"
                       "スピーカーかヘッドホンをつなぐか、サウンドサーバーを起動すると、"
-                      "次の音から鳴ります（ゲームの再起動は要りません）。"
+                      "次の音から出ます（ゲームの再起動は要りません）。"
                     : "No sound output could be found, so the game plays on without sound. "
                       "Connect speakers or headphones, or start the sound server: the next "
                       "sound then plays, without restarting the game.";
