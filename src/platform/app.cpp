@@ -30,6 +30,8 @@
 #include "platform/scene_bridge.h"
 #include "platform/sound_item.h"
 #include "platform/window_geometry.h"
+#include "state/scene_names.h"
+#include "state/session.h"
 
 namespace nb {
 
@@ -246,6 +248,12 @@ App::App(const AppOptions& o, Services given) : d_(std::make_unique<Impl>()) {
                            : nullptr;
     if (!host) qFatal("the root layout has no sceneHost");
     Engine::instance().attach(d_->view->engine(), host);
+    // A screen where sound matters says once when there is none: a sound play, the settings.
+    Engine::instance().onEverySceneStart([](Scene& s) {
+        if (s.name() == scenes::kSettings ||
+            (s.name() == scenes::kPlay && session.format == PlayFormat::Sound))
+            SoundItem::tellIfSilent();
+    });
 
     if (d_->loop) {
         d_->ticker = new FrameTicker([this] { d_->step(); }, d_.get());
@@ -265,6 +273,7 @@ App::~App() {
     if (d_->view) d_->view->removeEventFilter(d_.get());
     Engine::instance().detach();
     d_->view.reset();
+    SoundItem::shutdown();
 }
 
 QQuickView* App::window() const { return d_->view.get(); }
@@ -277,7 +286,7 @@ void App::show() {
 void App::start(const std::string& scene) {
     d_->clock.start();
     // What the first screen does not show waits until it is up: the pictures of closed
-    // panels, and the audio libraries (loaded then, not with the first sound).
+    // panels, and the sound stream (its clips decoded and its output opened on a thread of its own).
     // So do the preferences the first screen renews (the streak, the day's entry): they are
     // worked out again from the date at the next start, so a program killed before they
     // reach the disk loses nothing, and the window does not wait for the disk to come up.
@@ -286,7 +295,7 @@ void App::start(const std::string& scene) {
         QObject::connect(d_->view.get(), &QQuickWindow::frameSwapped, d_.get(), [this] {
             d_->bridge->setFirstFrameShown();
             d_->firstFrameWrites.reset();
-            SoundItem::prepare(d_->view->engine());
+            SoundItem::prepare();
         }, Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
         // A window that is never drawn (started minimised) keeps them no longer than this.
         QTimer::singleShot(1000, d_.get(), [this] { d_->firstFrameWrites.reset(); });

@@ -221,6 +221,7 @@ void Engine::detach() {
     scene_.reset();
     pending_.clear();
     loadedHooks_.clear();
+    everyStartHooks_.clear();
     impl_->destroyed.clear();
     ReadAhead::drop();  // read for this window's first scene
     qml_ = nullptr;
@@ -236,6 +237,10 @@ void Engine::loadScene(const std::string& name) {
 
 void Engine::onSceneLoaded(std::function<void(Scene&)> hook) {
     loadedHooks_.push_back(std::move(hook));
+}
+
+void Engine::onEverySceneStart(std::function<void(Scene&)> hook) {
+    everyStartHooks_.push_back(std::move(hook));
 }
 
 bool Engine::guard(const std::string& what, const std::function<void()>& fn) {
@@ -400,6 +405,7 @@ void Engine::switchNow() {
         loadedHooks_.clear();
         for (auto& h : hooks) guard("after load " + name, [&] { h(*scene_); });
         runPendingStarts();
+        for (auto& h : everyStartHooks_) guard("after start " + name, [&] { h(*scene_); });
         ReadAhead::drop();  // for this start only
         if (outer) inOperation_ = false;
         flushDestroyed();

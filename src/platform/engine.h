@@ -111,6 +111,8 @@ public:
     void loadScene(const std::string& name);
     // Runs once after the next scene's layout and components exist, before their start().
     void onSceneLoaded(std::function<void(Scene&)> hook);
+    // Runs after every scene's start until the window goes (the app's sound notice).
+    void onEverySceneStart(std::function<void(Scene&)> hook);
 
     Scene* currentScene() { return scene_.get(); }
     std::string currentSceneName() const { return scene_ ? scene_->name() : std::string(); }
@@ -149,6 +151,7 @@ private:
     std::vector<std::string> layoutDirs_;
     bool inOperation_ = false;
     std::vector<std::function<void(Scene&)>> loadedHooks_;
+    std::vector<std::function<void(Scene&)>> everyStartHooks_;
     float timeScale_ = 1.0f;
     uint64_t frames_ = 0;
     uint64_t failures_ = 0;

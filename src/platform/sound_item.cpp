@@ -1,51 +1,72 @@
 #include "platform/sound_item.h"
 
+#include <QDir>
 #include <QFile>
-#include <QLoggingCategory>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QUrl>
+#include <QFileInfo>
+#include <memory>
 
+#include "platform/audio_stream.h"
 #include "platform/services.h"
+#include "state/record_failure.h"
+#include "state/record_notice.h"
 
 namespace nb {
 
 namespace {
 bool allMuted = false;
-
-void dropMessage(QtMsgType, const QMessageLogContext&, const QString&) {}
-
-// Qt Multimedia comes through its QML module, so its libraries (and the audio server's) are
-// loaded with the first sound, not before the first frame.
-QObject* createFromQml(QQmlEngine* engine, const char* qml) {
-    if (!engine) return nullptr;
-    QQmlComponent component(engine);
-    component.setData(qml, QUrl());
-    QObject* o = component.create();
-    if (!o) log::write("ERROR: no sound: " + component.errorString().toStdString());
-    return o;
+uint32_t lastId = 0;
+bool silenceLogged = false;
+audio::OutputFactory outputFactory;
+std::unique_ptr<audio::Stream>& theStream() {
+    static std::unique_ptr<audio::Stream> s;
+    return s;
 }
 
-// Without a device Qt's audio backend complains on every sound made; one line says it once,
-// and no sound object is made at all. A device plugged in later needs a restart.
-bool audioDeviceAvailable(QQmlEngine* engine) {
-    if (!engine) return false;
-    static const bool available = [engine] {
-        const bool verbose = QLoggingCategory("nback").isInfoEnabled();
-        QtMessageHandler previous = verbose ? nullptr : qInstallMessageHandler(dropMessage);
-        QObject* devices = createFromQml(
-            engine, "import QtMultimedia\nMediaDevices { readonly property bool any: audioOutputs.length > 0 }");
-        const bool any = devices && devices->property("any").toBool();
-        delete devices;
-        if (!verbose) qInstallMessageHandler(previous);
-        if (!any) log::warn("no audio device found: the game plays without sound");
-        return any;
-    }();
-    return available;
+// Every sound of the resources, decoded once on the stream's thread.
+std::map<std::string, audio::Clip> loadClips() {
+    std::map<std::string, audio::Clip> clips;
+    const QStringList names = QDir(":/sounds").entryList({"*.wav"}, QDir::Files);
+    for (const QString& file : names) {
+        QFile f(":/sounds/" + file);
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        const QByteArray bytes = f.readAll();
+        std::string error;
+        auto clip = audio::decodeWav(reinterpret_cast<const uint8_t*>(bytes.constData()),
+                                     static_cast<size_t>(bytes.size()), error);
+        if (clip) clips.emplace(QFileInfo(file).completeBaseName().toStdString(), std::move(*clip));
+    }
+    return clips;
+}
+
+// The clips' own rate, so the server (not the game) resamples if the device has another.
+audio::StreamFormat wantedFormat() {
+    audio::StreamFormat f;
+    QFile probe(":/sounds/SE1.wav");
+    if (probe.open(QIODevice::ReadOnly)) {
+        const QByteArray head = probe.read(4096);
+        std::string error;
+        if (auto c = audio::decodeWav(reinterpret_cast<const uint8_t*>(head.constData()),
+                                      static_cast<size_t>(head.size()), error)) {
+            f.rate = c->rate;
+            f.channels = std::min(c->channels, 2);
+        }
+    }
+    // A block of about 6 ms: the cue asked on a frame is in the next block the server takes.
+    f.bufferFrames = f.rate > 48000 ? 512 : 256;
+    return f;
+}
+
+bool silent(audio::Stream* s) { return s && s->state() == audio::Stream::State::Unavailable; }
+
+void logSilenceOnce(audio::Stream* s) {
+    if (silenceLogged || !silent(s)) return;
+    silenceLogged = true;
+    log::warn("no sound output could be opened (" + s->lastError() +
+              "): the game plays without sound until one appears");
 }
 }  // namespace
 
-SoundItem::SoundItem(QObject* parent) : QObject(parent) {}
+SoundItem::SoundItem(QObject* parent) : QObject(parent), id_(++lastId) {}
 SoundItem::~SoundItem() = default;
 
 void SoundItem::setMuted(bool muted) { allMuted = muted; }
@@ -58,51 +79,50 @@ void SoundItem::setSource(const QString& s) {
     if (s == source_) return;
     if (!s.isEmpty() && !soundExists(s))
         log::write("ERROR: missing sound resource \"" + s.toStdString() + "\"");
+    if (audio::Stream* st = stream()) st->stop(id_);  // what the old source played
     source_ = s;
-    delete main_;
-    main_ = nullptr;
     emit sourceChanged();
 }
 
-void SoundItem::prepare(QQmlEngine* engine) {
-    if (!allMuted) audioDeviceAvailable(engine);
+void SoundItem::prepare() {
+    if (allMuted || theStream()) return;
+    theStream() = std::make_unique<audio::Stream>(
+        outputFactory ? outputFactory : audio::OutputFactory(&audio::makeSystemOutput), &loadClips,
+        wantedFormat());
 }
 
-QObject* SoundItem::effect(const QString& name) {
-    if (allMuted || name.isEmpty() || !soundExists(name) || !audioDeviceAvailable(qmlEngine(this)))
-        return nullptr;
-    QObject* e = createFromQml(qmlEngine(this), "import QtMultimedia\nSoundEffect {}");
-    if (!e) return nullptr;
-    e->setParent(this);
-    e->setProperty("source", QUrl("qrc:/sounds/" + name + ".wav"));
-    return e;
+void SoundItem::shutdown() {
+    theStream().reset();
+    silenceLogged = false;
 }
 
-void SoundItem::start(QObject* effect, bool fromBeginning) {
-    if (fromBeginning) QMetaObject::invokeMethod(effect, "stop");
-    effect->setProperty("volume", audio::masterVolume());
-    QMetaObject::invokeMethod(effect, "play");
+void SoundItem::setOutputFactory(audio::OutputFactory factory) {
+    shutdown();
+    outputFactory = std::move(factory);
 }
 
-void SoundItem::play() {
-    ++playCount_;
-    lastClip_ = source_;
-    emit played();
-    if (!main_) main_ = effect(source_);
-    if (main_) start(main_, true);
+audio::Stream* SoundItem::stream() { return theStream().get(); }
+
+void SoundItem::tellIfSilent() {
+    audio::Stream* s = allMuted ? nullptr : stream();
+    if (!silent(s)) return;
+    logSilenceOnce(s);
+    RecordNotice::tell(RecordError(RecordFailure::NoSoundOutput, {}, "no sound output"));
 }
 
-void SoundItem::playClip(const QString& clip) {
+void SoundItem::cue(const QString& clip, bool restart) {
     ++playCount_;
     lastClip_ = clip;
     emit played();
-    if (allMuted || !audioDeviceAvailable(qmlEngine(this))) return;
-    const QUrl url("qrc:/sounds/" + clip + ".wav");
-    if (!clip_ || clip_->property("source").toUrl() != url) {
-        delete clip_;
-        clip_ = effect(clip);
-    }
-    if (clip_) start(clip_, false);
+    if (allMuted || clip.isEmpty()) return;
+    prepare();
+    audio::Stream* s = stream();
+    s->setMasterVolume(audio::masterVolume());
+    if (!s->play(clip.toStdString(), 1.0f, id_, restart)) logSilenceOnce(s);
 }
+
+void SoundItem::play() { cue(source_, true); }
+
+void SoundItem::playClip(const QString& clip) { cue(clip, false); }
 
 }  // namespace nb

@@ -1,13 +1,19 @@
 #pragma once
 // A sound object of a layout: NSound { objectName: "stimulusSound1"; source: "SE1" } plays
-// sounds/<source>.wav at the master volume. Counts its starts so tests can see them.
+// sounds/<source>.wav at the master volume. Counts its starts so tests can see them. Every
+// sound object plays into the game's one mixed stream (platform/audio_stream.h).
 
 #include <QObject>
 #include <QString>
+#include <cstdint>
 
-class QQmlEngine;
+#include "platform/audio_output.h"
 
 namespace nb {
+
+namespace audio {
+class Stream;
+}
 
 class SoundItem : public QObject {
     Q_OBJECT
@@ -28,21 +34,26 @@ public:
 
     static void setMuted(bool muted);  // tests and screenshots play nothing
     static bool soundExists(const QString& name);
-    // Looks for an audio device now (loading the audio libraries), unless muted.
-    static void prepare(QQmlEngine* engine);
+    // Begins decoding the clips and opening the output, off the frame thread, unless muted.
+    static void prepare();
+    // Closes the output (the app's end).
+    static void shutdown();
+    // The output the next prepare opens (tests and benchmarks); none: the system's.
+    static void setOutputFactory(audio::OutputFactory factory);
+    static audio::Stream* stream();  // null until prepared, or when muted
+    // Tells the player once on this screen that no sound output could be opened, if so.
+    static void tellIfSilent();
 
 signals:
     void sourceChanged();
     void played();
 
 private:
-    QObject* effect(const QString& name);  // a SoundEffect of Qt Multimedia's QML module
-    static void start(QObject* effect, bool fromBeginning);
+    void cue(const QString& clip, bool restart);
     QString source_;
     QString lastClip_;
     int playCount_ = 0;
-    QObject* main_ = nullptr;
-    QObject* clip_ = nullptr;
+    uint32_t id_ = 0;  // the owner of its voices in the mixer
 };
 
 }  // namespace nb

@@ -14,6 +14,7 @@ enum class RecordFailure {
     Busy,            // another program holds the file locked
     FolderUnusable,  // the data folder cannot hold the working copies at all
     ExportFailed,    // the chosen export file could not be written
+    NoSoundOutput,   // no sound output could be opened: the game plays silently
 };
 
 class RecordError : public std::runtime_error {

@@ -22,7 +22,25 @@ std::string RecordNotice::heading(bool japanese) {
     return japanese ? "記録について" : "Your records";
 }
 
+// No sound output: not a record failure, but told on the same card.
+std::string RecordNotice::heading(RecordFailure kind, bool japanese) {
+    if (kind == RecordFailure::NoSoundOutput) return japanese ? "サウンドについて" : "Sound";
+    return heading(japanese);
+}
+
+namespace {
+std::string noSoundMessage(bool japanese) {
+    return japanese ? "音を出せる出力がありません。ゲームは音なしで続きます。"
+                      "スピーカーかヘッドホンをつなぐか、サウンドサーバーを起動すると、"
+                      "次の音から出ます（ゲームの再起動は要りません）。"
+                    : "No sound output could be found, so the game plays on without sound. "
+                      "Connect speakers or headphones, or start the sound server: the next "
+                      "sound then plays, without restarting the game.";
+}
+}  // namespace
+
 std::string RecordNotice::message(RecordFailure kind, const std::string& path, bool japanese) {
+    if (kind == RecordFailure::NoSoundOutput) return noSoundMessage(japanese);
     if (japanese) {
         switch (kind) {
             case RecordFailure::Unreadable:
@@ -46,6 +64,8 @@ std::string RecordNotice::message(RecordFailure kind, const std::string& path, b
                 return named("書き出し先のファイル", path, true) +
                        "に書き込めませんでした。別の場所を選ぶか空き容量を作ってから、"
                        "もう一度書き出してください。記録は変わっていません。";
+            case RecordFailure::NoSoundOutput:
+                break;
         }
     }
     switch (kind) {
@@ -70,6 +90,8 @@ std::string RecordNotice::message(RecordFailure kind, const std::string& path, b
             return named("The export file", path, false) +
                    " could not be written. Choose another place or free some space, then "
                    "export again. Your records are unchanged.";
+        case RecordFailure::NoSoundOutput:
+            break;
     }
     return {};
 }
@@ -97,7 +119,7 @@ void RecordNotice::tell(const RecordError& error) {
     const std::string said = n.active() ? text.text() : std::string();
     const std::string line = message(error.kind, error.path, japanese);
     text.setText(said.empty() ? line : said + "\n\n" + line);
-    n.find("recordNoticeTitleText").setText(heading(japanese));
+    n.find("recordNoticeTitleText").setText(heading(error.kind, japanese));
     n.setActive(true);
 }
 

@@ -20,6 +20,7 @@ public:
     static void close();
 
     static std::string heading(bool japanese);
+    static std::string heading(RecordFailure kind, bool japanese);  // the sound's own
     // What happened in plain words and what the player can do; path may be empty.
     static std::string message(RecordFailure kind, const std::string& path, bool japanese);
 
