@@ -62,7 +62,7 @@ RecordFailure failureOf(int code, bool writes) {
 DbValue columnValue(sqlite3_stmt* statement, int column) {
     switch (sqlite3_column_type(statement, column)) {
         case SQLITE_INTEGER:
-            return static_cast<int32_t>(sqlite3_column_int(statement, column));
+            return static_cast<int64_t>(sqlite3_column_int64(statement, column));
         case SQLITE_FLOAT:
             return sqlite3_column_double(statement, column);
         case SQLITE_TEXT: {
@@ -83,8 +83,10 @@ DbValue columnValue(sqlite3_stmt* statement, int column) {
 
 }  // namespace
 
-std::string textForm(int32_t value) {
-    char buffer[16];
+std::string textForm(int32_t value) { return textForm(int64_t{value}); }
+
+std::string textForm(int64_t value) {
+    char buffer[24];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
 }
@@ -142,6 +144,10 @@ std::optional<Number> parseWhole(const std::optional<std::string>& text) {
 
 std::optional<int32_t> DataRow::toInt(const std::string& column) const {
     return parseWhole<int32_t>(text(column));
+}
+
+std::optional<int64_t> DataRow::toInt64(const std::string& column) const {
+    return parseWhole<int64_t>(text(column));
 }
 
 std::optional<float> DataRow::toFloat(const std::string& column) const {

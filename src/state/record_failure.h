@@ -3,6 +3,7 @@
 // layer (and the export) as RecordError; the engine ends the operation and shows the notice
 // once per kind per screen visit.
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -14,6 +15,7 @@ enum class RecordFailure {
     Busy,            // another program holds the file locked
     FolderUnusable,  // the data folder cannot hold the working copies at all
     ExportFailed,    // the chosen export file could not be written
+    ImpossiblePlays, // stored plays with values no play can produce, left out of the screens
 };
 
 class RecordError : public std::runtime_error {
@@ -22,6 +24,7 @@ public:
         : std::runtime_error(message), kind(kind), path(std::move(path)) {}
     RecordFailure kind;
     std::string path;  // the file or folder the player can look at
+    int64_t count = 0;  // ImpossiblePlays: how many plays were left out
 };
 
 }  // namespace nb

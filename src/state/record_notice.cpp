@@ -22,7 +22,9 @@ std::string RecordNotice::heading(bool japanese) {
     return japanese ? "記録について" : "Your records";
 }
 
-std::string RecordNotice::message(RecordFailure kind, const std::string& path, bool japanese) {
+std::string RecordNotice::message(RecordFailure kind, const std::string& path, bool japanese,
+                                  int64_t count) {
+    const std::string plays = std::to_string(count);
     if (japanese) {
         switch (kind) {
             case RecordFailure::Unreadable:
@@ -46,6 +48,11 @@ std::string RecordNotice::message(RecordFailure kind, const std::string& path, b
                 return named("書き出し先のファイル", path, true) +
                        "に書き込めませんでした。別の場所を選ぶか空き容量を作ってから、"
                        "もう一度書き出してください。記録は変わっていません。";
+            case RecordFailure::ImpossiblePlays:
+                return named("ファイル", path, true) + "の" + plays +
+                       "回のプレイには、プレイでは記録されない値（ない日、0未満の時間、"
+                       "0から100でない正答率など）があるため、ここには表示していません。"
+                       "ファイルと書き出しには入ったままで、何も変更していません。";
         }
     }
     switch (kind) {
@@ -70,6 +77,13 @@ std::string RecordNotice::message(RecordFailure kind, const std::string& path, b
             return named("The export file", path, false) +
                    " could not be written. Choose another place or free some space, then "
                    "export again. Your records are unchanged.";
+        case RecordFailure::ImpossiblePlays:
+            return plays + (count == 1 ? " stored play holds" : " stored plays hold") +
+                   " values no play can produce (a day that does not exist, a negative time, a "
+                   "percentage outside 0 to 100), so this screen leaves " +
+                   (count == 1 ? "it" : "them") + " out. " + named("The file", path, false) +
+                   " and the export still hold " + (count == 1 ? "it" : "them") +
+                   "; nothing was changed.";
     }
     return {};
 }
@@ -95,7 +109,7 @@ void RecordNotice::tell(const RecordError& error) {
     Node text = n.find("recordNoticeText");
     // A second kind met while the first is still shown joins it rather than replacing it.
     const std::string said = n.active() ? text.text() : std::string();
-    const std::string line = message(error.kind, error.path, japanese);
+    const std::string line = message(error.kind, error.path, japanese, error.count);
     text.setText(said.empty() ? line : said + "\n\n" + line);
     n.find("recordNoticeTitleText").setText(heading(japanese));
     n.setActive(true);

@@ -20,8 +20,10 @@ public:
     static void close();
 
     static std::string heading(bool japanese);
-    // What happened in plain words and what the player can do; path may be empty.
-    static std::string message(RecordFailure kind, const std::string& path, bool japanese);
+    // What happened in plain words and what the player can do; path may be empty. `count`
+    // is the number of plays left out (ImpossiblePlays only).
+    static std::string message(RecordFailure kind, const std::string& path, bool japanese,
+                               int64_t count = 0);
 
 private:
     std::set<RecordFailure> told_;

@@ -3,6 +3,7 @@
 #include "platform/dates.h"
 #include "platform/memtable.h"
 #include "platform/services.h"
+#include "records/possible_plays.h"
 #include "records/sqlite_database.h"
 #include "state/blink.h"
 #include "state/fade_manager.h"
@@ -53,6 +54,8 @@ void GraphDirector::start() {
     }
 
     drawGraph(Measure::Average, Unit::Percent, Range::Week, format, n, speed, questionCount);
+    SqliteDatabase db("nback.db");
+    tellImpossiblePlays(impossiblePlayCount(db), db.path);
 }
 
 void GraphDirector::update(float dt) {
@@ -90,8 +93,8 @@ void GraphDirector::drawGraph(Measure measure, Unit unit, Range range, PlayForma
                               numberText(session.playDate) + " and mode = " +
                               numberText(storedValue(format)) + " and n = " + numberText(n) +
                               " and speed = " + numberText(storedValue(speed)) +
-                              " and quiz_num_all = " + numberText(questionCount) +
-                              " GROUP by pday ORDER by pday; ";
+                              " and quiz_num_all = " + numberText(questionCount) + " and " +
+                              possiblePlayCondition() + " GROUP by pday ORDER by pday; ";
 
     SqliteDatabase db("nback.db");
     MemTable days("score", {"pday", "point"});

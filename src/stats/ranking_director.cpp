@@ -1,6 +1,7 @@
 #include "stats/ranking_director.h"
 
 #include "platform/memtable.h"
+#include "records/possible_plays.h"
 #include "state/blink.h"
 #include "state/fade_manager.h"
 #include "state/scene_names.h"
@@ -48,6 +49,7 @@ void RankingDirector::start() {
 
     order = Order::Percent;
     showRanking(order, format, n, speed, questionCount);
+    tellImpossiblePlays(impossiblePlayCount(*database_), database_->path);
 }
 
 void RankingDirector::update(float dt) {
@@ -89,7 +91,8 @@ void RankingDirector::showRanking(Order order, PlayFormat format, int32_t n, Spe
     const std::string query = "SELECT new, " + fragment + " pday FROM score where  mode = " +
                               numberText(storedValue(format)) + " and n = " + numberText(n) +
                               " and speed = " + numberText(storedValue(speed)) +
-                              " and quiz_num_all = " + numberText(questionCount) + " LIMIT 10; ";
+                              " and quiz_num_all = " + numberText(questionCount) + " and " +
+                              possiblePlayCondition() + " LIMIT 10; ";
 
     auto table = database_->executeQuery(query);
     if (!table) return;

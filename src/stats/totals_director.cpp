@@ -1,6 +1,7 @@
 #include "stats/totals_director.h"
 
 #include "platform/memtable.h"
+#include "records/possible_plays.h"
 #include "records/sqlite_database.h"
 #include "stats/play_history_export.h"
 #include "state/fade_manager.h"
@@ -10,12 +11,15 @@
 namespace nb {
 
 namespace {
-// The one row of an aggregate over the whole table; absent when the aggregate is NULL.
-std::optional<int32_t> aggregate(SqliteDatabase& db, const std::string& query,
+// The one row of an aggregate over the possible plays, read as 64 bits and shown clamped to
+// the figure's 32; absent when the aggregate is NULL.
+std::optional<int32_t> aggregate(SqliteDatabase& db, const std::string& select,
                                  const std::string& column) {
-    auto t = db.executeQuery(query);
+    auto t = db.executeQuery(select + " from score where " + possiblePlayCondition() + ";");
     if (!t || t->rows.empty()) return std::nullopt;
-    return t->rows.front().toInt(column);
+    const std::optional<int64_t> v = t->rows.front().toInt64(column);
+    if (!v) return std::nullopt;
+    return toShownInt32(*v);
 }
 }  // namespace
 
@@ -27,8 +31,14 @@ void TotalsDirector::start() {
     exportDialog_ = find("exportDialog");
 
     SqliteDatabase db1("nback.db");
-    if (auto v = aggregate(db1, "select sum(ptime) as sum_ptime from score;", "sum_ptime")) {
-        totalPlaySeconds = *v;
+    // The average divides the whole sum, not the clamped figure.
+    std::optional<int64_t> wholeSeconds;
+    if (auto t = db1.executeQuery("select sum(ptime) as sum_ptime from score where " +
+                                  possiblePlayCondition() + ";");
+        t && !t->rows.empty())
+        wholeSeconds = t->rows.front().toInt64("sum_ptime");
+    if (wholeSeconds) {
+        totalPlaySeconds = toShownInt32(*wholeSeconds);
         totalPlayTimeText_.setText(clockText(totalPlaySeconds));
     } else {
         totalPlaySeconds = 0;
@@ -36,8 +46,7 @@ void TotalsDirector::start() {
     }
 
     SqliteDatabase db2("nback.db");
-    if (auto v = aggregate(db2, "select sum(quiz_num_all) as quiz_num_sum from score;",
-                           "quiz_num_sum")) {
+    if (auto v = aggregate(db2, "select sum(quiz_num_all) as quiz_num_sum", "quiz_num_sum")) {
         totalQuestions = *v;
         totalQuestionsText_.setText(numberText(totalQuestions) + " Quiz");
     } else {
@@ -46,7 +55,7 @@ void TotalsDirector::start() {
     }
 
     SqliteDatabase db3("nback.db");
-    if (auto v = aggregate(db3, "select count(*) as play_num from score;", "play_num")) {
+    if (auto v = aggregate(db3, "select count(*) as play_num", "play_num")) {
         playCount = *v;
         playCountText_.setText(numberText(playCount) + " Play");
     } else {
@@ -54,11 +63,13 @@ void TotalsDirector::start() {
         playCountText_.setText("0 Play");
     }
 
-    const auto days = aggregate(db3, "select count(DISTINCT pday) as day_cnt from score;", "day_cnt");
+    const auto days = aggregate(db3, "select count(DISTINCT pday) as day_cnt", "day_cnt");
     if (days && *days != 0)
-        averagePerDayText_.setText(clockText(totalPlaySeconds / *days));
+        averagePerDayText_.setText(clockText(toShownInt32(wholeSeconds.value_or(0) / *days)));
     else
         averagePerDayText_.setText("00:00:00");
+
+    tellImpossiblePlays(impossiblePlayCount(db3), db3.path);
 }
 
 void TotalsDirector::back() { loadSceneDirect(scenes::kTitle); }

@@ -1,0 +1,36 @@
+#pragma once
+// Which stored plays the screens count. A row whose values no finished play can write (a
+// damaged file, a hand edit, another program) is left out of every figure, chart and list,
+// but stays in the file and in the export; the screens that read plays tell the player how
+// many were left out.
+
+#include <cstdint>
+#include <limits>
+#include <string>
+
+namespace nb {
+
+class SqliteDatabase;
+
+// An SQL condition on a score row, never NULL: true for the rows a play can produce. Joined
+// into every statement whose rows reach a screen. What a play writes: pday a calendar date
+// yyyyMMdd as an integer; as integers, mode 0..1, n 1..10, speed 0..2, 1..300 questions, a
+// play time of 0..2^31-1 seconds, correct answers, the longest combo and every judgement
+// count 0..questions; a percentage 0..100. A value not given (NULL) passes, but for the day.
+const std::string& possiblePlayCondition();
+
+// How many rows of the score table are not possible plays (0 when there are none).
+int64_t impossiblePlayCount(SqliteDatabase& db);
+
+// Tells the player once per screen visit that `count` stored plays were left out, when there
+// are any. For the screens that show plays.
+void tellImpossiblePlays(int64_t count, const std::string& path);
+
+// A sum read as 64 bits, for a figure held in 32: too large shows the largest it can hold.
+inline int32_t toShownInt32(int64_t value) {
+    if (value > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+    if (value < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(value);
+}
+
+}  // namespace nb
