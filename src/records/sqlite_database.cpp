@@ -258,6 +258,7 @@ void SqliteDatabase::open() {
     sqlite3_extended_result_codes(db, 1);
     busyDeadline_ = std::chrono::steady_clock::now() + kBusyWait;
     sqlite3_busy_handler(db, waitWhileBusy, &busyDeadline_);
+    busyWait_ = kBusyWait;
     connection_ = db;
     connectionOpen = true;
 }

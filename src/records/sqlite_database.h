@@ -77,6 +77,10 @@ public:
     // was refused for no reason the player can act on (the packaged data missing).
     void raiseRefusal() const;
 
+    // The longest the last connection let a statement wait for a lock another program holds
+    // before it failed as busy; zero before the first statement.
+    std::chrono::milliseconds busyWait() const { return busyWait_; }
+
     bool usable = true;
     std::string path;
     bool connectionOpen = false;
@@ -90,6 +94,7 @@ private:
     sqlite3* connection_ = nullptr;
     Refusal refusal_ = Refusal::None;
     std::chrono::steady_clock::time_point busyDeadline_;
+    std::chrono::milliseconds busyWait_{0};
 };
 
 }  // namespace nb
