@@ -1,53 +1,65 @@
 #include "records/possible_plays.h"
 
-#include "records/sqlite_database.h"
 #include "state/record_notice.h"
 
 namespace nb {
 
 namespace {
 
-// Each comparison is guarded by its typeof, so a rule is true or false, never NULL: the rows
-// the condition refuses are exactly the rows its negation counts. A text or real where an
-// integer belongs (a date with a line break, "abc") is refused; so is SQLite's Inf (NaN is
-// stored as NULL). A value not given (NULL) is left to the aggregates, which skip it, except
-// the day: every play has one.
-std::string whole(const std::string& column, const std::string& low, const std::string& high) {
-    return "(" + column + " IS NULL OR (typeof(" + column + ") = 'integer' AND " + column +
-           " BETWEEN " + low + " AND " + high + "))";
+// A whole number in low..high, or no value at all. A text or a real where an integer belongs
+// (a date with a line break, "abc", 20.5 questions) is refused.
+bool wholeOrAbsent(const DbValue& v, int64_t low, int64_t high) {
+    if (std::holds_alternative<std::monostate>(v)) return true;
+    const auto* i = std::get_if<int64_t>(&v);
+    return i && *i >= low && *i <= high;
 }
 
-std::string possiblePlay() {
-    // The day check is arithmetic: SQLite's date() takes 2026-11-31 as given.
-    const std::string month = "pday / 100 % 100", year = "pday / 10000";
-    const std::string day =
-        "(typeof(pday) = 'integer' AND pday BETWEEN 10000101 AND 99991231 AND " + month +
-        " BETWEEN 1 AND 12 AND pday % 100 BETWEEN 1 AND CASE WHEN " + month +
-        " IN (4, 6, 9, 11) THEN 30 WHEN " + month + " <> 2 THEN 31 WHEN (" + year +
-        " % 4 = 0 AND " + year + " % 100 <> 0) OR " + year + " % 400 = 0 THEN 29 ELSE 28 END)";
-    const std::string questions = "coalesce(quiz_num_all, 300)";
-    const std::string percent =
-        "(ok_per IS NULL OR (typeof(ok_per) IN ('integer', 'real') AND ok_per BETWEEN 0 AND 100))";
-    std::string all = "(" + day + " AND " + whole("mode", "0", "1") + " AND " +
-                      whole("n", "1", "10") + " AND " + whole("speed", "0", "2") + " AND " +
-                      whole("quiz_num_all", "1", "300") + " AND " +
-                      whole("ptime", "0", "2147483647") + " AND " +
-                      whole("ok_cnt", "0", questions) + " AND " + percent + " AND " +
-                      whole("combo", "0", questions);
-    for (const char* count : {"num_ok", "num", "sound_ok", "sound", "posi_ok", "posi"})
-        all += " AND " + whole(count, "0", questions);
-    return all + ")";
+bool isCalendarDay(const DbValue& v) {
+    const auto* ymd = std::get_if<int64_t>(&v);
+    if (!ymd || *ymd < 10000101 || *ymd > 99991231) return false;
+    const int64_t year = *ymd / 10000, month = *ymd / 100 % 100, day = *ymd % 100;
+    if (month < 1 || month > 12 || day < 1) return false;
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
+}
+
+// Inf and NaN fail the comparisons; SQLite stores a NaN as NULL.
+bool percentOrAbsent(const DbValue& v) {
+    if (std::holds_alternative<std::monostate>(v)) return true;
+    if (const auto* i = std::get_if<int64_t>(&v)) return *i >= 0 && *i <= 100;
+    const auto* r = std::get_if<double>(&v);
+    return r && *r >= 0 && *r <= 100;
 }
 
 }  // namespace
 
+bool isPossiblePlay(const StoredPlay& p) {
+    if (!isCalendarDay(p.day) || !wholeOrAbsent(p.format, 0, 1) || !wholeOrAbsent(p.n, 1, 10) ||
+        !wholeOrAbsent(p.speed, 0, 2) || !wholeOrAbsent(p.questions, 1, 300) ||
+        !wholeOrAbsent(p.seconds, 0, std::numeric_limits<int32_t>::max()) ||
+        !percentOrAbsent(p.percent))
+        return false;
+    const auto* q = std::get_if<int64_t>(&p.questions);
+    const int64_t questions = q ? *q : 300;
+    if (!wholeOrAbsent(p.correct, 0, questions) || !wholeOrAbsent(p.combo, 0, questions))
+        return false;
+    for (const DbValue& count : p.judgements)
+        if (!wholeOrAbsent(count, 0, questions)) return false;
+    return true;
+}
+
 const std::string& possiblePlayCondition() {
-    static const std::string condition = possiblePlay();
+    static const std::string condition =
+        std::string(kPossiblePlayFunction) +
+        "(pday, mode, n, speed, quiz_num_all, ptime, ok_cnt, ok_per, combo, num_ok, num, "
+        "sound_ok, sound, posi_ok, posi)";
     return condition;
 }
 
-int64_t impossiblePlayCount(SqliteDatabase& db) {
-    auto t = db.executeQuery("select count(*) as impossible from score where not " +
+int64_t impossiblePlayCount(SqliteDatabase& db, const std::string& among) {
+    auto t = db.executeQuery("select count(*) as impossible from score where " +
+                             (among.empty() ? std::string() : among + " and ") + "not " +
                              possiblePlayCondition() + ";");
     if (!t || t->rows.empty()) return 0;
     return t->rows.front().toInt64("impossible").value_or(0);

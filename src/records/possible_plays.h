@@ -8,19 +8,33 @@
 #include <limits>
 #include <string>
 
+#include "records/sqlite_database.h"
+
 namespace nb {
 
-class SqliteDatabase;
+// The values of one score row the rule reads, as stored.
+struct StoredPlay {
+    DbValue day, format, n, speed, questions, seconds, correct, percent, combo;
+    DbValue judgements[6];  // num_ok, num, sound_ok, sound, posi_ok, posi
+};
 
-// An SQL condition on a score row, never NULL: true for the rows a play can produce. Joined
-// into every statement whose rows reach a screen. What a play writes: pday a calendar date
-// yyyyMMdd as an integer; as integers, mode 0..1, n 1..10, speed 0..2, 1..300 questions, a
-// play time of 0..2^31-1 seconds, correct answers, the longest combo and every judgement
-// count 0..questions; a percentage 0..100. A value not given (NULL) passes, but for the day.
+// What a play writes: the day a calendar date yyyyMMdd as an integer; as integers, format
+// 0..1, N 1..10, speed 0..2, 1..300 questions, a play time of 0..2^31-1 seconds, correct
+// answers, the longest combo and every judgement count 0..questions; a percentage 0..100.
+// A value not given (NULL) passes, but for the day: every play has one.
+bool isPossiblePlay(const StoredPlay& play);
+
+// An SQL condition on a score row, true for the rows isPossiblePlay accepts and never NULL,
+// so its negation counts exactly the rows it refuses. Joined into every statement whose rows
+// reach a screen; the record layer gives each connection the function it calls.
 const std::string& possiblePlayCondition();
+inline constexpr const char* kPossiblePlayFunction = "nback_possible_play";
+inline constexpr int kPossiblePlayArguments = 15;  // in the order of StoredPlay
 
-// How many rows of the score table are not possible plays (0 when there are none).
-int64_t impossiblePlayCount(SqliteDatabase& db);
+// How many rows of the score table are not possible plays (0 when there are none); `among`,
+// when given, is the condition of the rows a screen reads (its setting, its days), so the
+// count is of the plays that screen left out and its indexes serve it.
+int64_t impossiblePlayCount(SqliteDatabase& db, const std::string& among = {});
 
 // Tells the player once per screen visit that `count` stored plays were left out, when there
 // are any. For the screens that show plays.

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/services.h"
+#include "records/possible_plays.h"
 
 namespace nb {
 
@@ -79,6 +80,41 @@ DbValue columnValue(sqlite3_stmt* statement, int column) {
         default:
             return std::monostate{};
     }
+}
+
+DbValue argumentValue(sqlite3_value* value) {
+    switch (sqlite3_value_type(value)) {
+        case SQLITE_INTEGER:
+            return static_cast<int64_t>(sqlite3_value_int64(value));
+        case SQLITE_FLOAT:
+            return sqlite3_value_double(value);
+        case SQLITE_TEXT: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+            const int size = sqlite3_value_bytes(value);
+            return text ? std::string(text, static_cast<size_t>(size)) : std::string();
+        }
+        case SQLITE_BLOB: {
+            const auto* bytes = static_cast<const uint8_t*>(sqlite3_value_blob(value));
+            const int size = sqlite3_value_bytes(value);
+            return bytes ? std::vector<uint8_t>(bytes, bytes + size) : std::vector<uint8_t>();
+        }
+        default:
+            return std::monostate{};
+    }
+}
+
+// The rule of the possible plays, in C++ and called by the statements: one call a row costs
+// far less than the same rule spelt out in SQL over a long history.
+void possiblePlay(sqlite3_context* context, int count, sqlite3_value** values) {
+    StoredPlay p;
+    DbValue* fields[kPossiblePlayArguments] = {
+        &p.day,           &p.format,        &p.n,             &p.speed,
+        &p.questions,     &p.seconds,       &p.correct,       &p.percent,
+        &p.combo,         &p.judgements[0], &p.judgements[1], &p.judgements[2],
+        &p.judgements[3], &p.judgements[4], &p.judgements[5]};
+    for (int i = 0; i < count && i < kPossiblePlayArguments; ++i)
+        *fields[i] = argumentValue(values[i]);
+    sqlite3_result_int(context, isPossiblePlay(p) ? 1 : 0);
 }
 
 }  // namespace
@@ -259,6 +295,9 @@ void SqliteDatabase::open() {
     busyDeadline_ = std::chrono::steady_clock::now() + kBusyWait;
     sqlite3_busy_handler(db, waitWhileBusy, &busyDeadline_);
     busyWait_ = kBusyWait;
+    sqlite3_create_function_v2(db, kPossiblePlayFunction, kPossiblePlayArguments,
+                               SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                               possiblePlay, nullptr, nullptr, nullptr);
     connection_ = db;
     connectionOpen = true;
 }

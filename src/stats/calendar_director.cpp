@@ -79,9 +79,9 @@ void CalendarDirector::fillMonth() {
     // The month's days do not need the records: unreadable ones leave the grid unmarked.
     Engine::instance().guard("CalendarScene played days", [&] {
         SqliteDatabase db("nback.db");
-        const std::string query = "SELECT pday,sum(ptime) from score WHERE pday >= " +
-                                  numberText(readFrom.toYmdInt()) + " and pday <= " +
-                                  numberText(readTo.toYmdInt()) + " and " +
+        const std::string days = "pday >= " + numberText(readFrom.toYmdInt()) + " and pday <= " +
+                                 numberText(readTo.toYmdInt());
+        const std::string query = "SELECT pday,sum(ptime) from score WHERE " + days + " and " +
                                   possiblePlayCondition() + " GROUP by pday ORDER by pday; ";
         if (auto t = db.executeQuery(query)) {
             for (const DataRow& row : t->rows) {
@@ -96,7 +96,7 @@ void CalendarDirector::fillMonth() {
         // Told once a visit, with the first month the records could be read for.
         if (!impossibleTold_) {
             impossibleTold_ = true;
-            tellImpossiblePlays(impossiblePlayCount(db), db.path);
+            tellImpossiblePlays(impossiblePlayCount(db, days), db.path);
         }
     });
 

@@ -54,8 +54,17 @@ void GraphDirector::start() {
     }
 
     drawGraph(Measure::Average, Unit::Percent, Range::Week, format, n, speed, questionCount);
+    // The plays of the setting any of its ranges could draw.
+    const Date playDay = Date::fromYmdInt(session.playDate);
     SqliteDatabase db("nback.db");
-    tellImpossiblePlays(impossiblePlayCount(db), db.path);
+    tellImpossiblePlays(
+        impossiblePlayCount(db, "pday >= " + numberText(playDay.addMonths(-3).toYmdInt()) +
+                                    " and pday <= " + numberText(session.playDate) +
+                                    " and mode = " + numberText(storedValue(format)) +
+                                    " and n = " + numberText(n) + " and speed = " +
+                                    numberText(storedValue(speed)) + " and quiz_num_all = " +
+                                    numberText(questionCount)),
+        db.path);
 }
 
 void GraphDirector::update(float dt) {

@@ -87,13 +87,13 @@ protected:
     void TearDown() override {
         EXPECT_EQ(fileBytes(path_), before_) << "a screen changed the records";
     }
-    // The notice tells the number once, however often the screen read its rows.
-    void expectToldOnce() {
+    // The notice tells, once, how many of the plays this screen reads were left out.
+    void expectToldOnce(size_t leftOut) {
         ASSERT_TRUE(h->present("recordNotice")) << h->scene();
         EXPECT_TRUE(h->shown("recordNotice")) << h->scene();
         const std::string told = h->text("recordNoticeText");
         const std::string line = nb::RecordNotice::message(
-            nb::RecordFailure::ImpossiblePlays, path_, false, int64_t(kImpossible.size()));
+            nb::RecordFailure::ImpossiblePlays, path_, false, int64_t(leftOut));
         EXPECT_EQ(told, line) << h->scene();
     }
     std::unique_ptr<Harness> h;
@@ -111,7 +111,7 @@ TEST_F(ImpossiblePlaysTest, TheRankingListsOnlyTheGoodRows) {
     EXPECT_EQ(dates, (std::vector<std::string>{"2026/03/14", "2026/03/15", "2024/02/29", "", "",
                                                "", "", "", "", ""}));
     EXPECT_EQ(h->text("rankText3"), "3");
-    expectToldOnce();
+    expectToldOnce(kImpossible.size() - 1);  // all but the one of another question count
     ASSERT_TRUE(h->tap("recordNotice"));  // read: the card over the buttons closes
     ASSERT_TRUE(h->tap("orderButton"));   // by count
     EXPECT_EQ(h->text("scoreText1"), "16OK");
@@ -128,7 +128,9 @@ TEST_F(ImpossiblePlaysTest, TheGraphDrawsOnlyTheGoodDaysInsideItsPlot) {
     std::vector<float> ys;
     for (const auto& p : d->graph.handed().points) ys.push_back(p.y);
     EXPECT_EQ(ys, (std::vector<float>{0, 0, 0, 0, 0, 80, 70.5f}));
-    expectToldOnce();
+    // Of the setting in the three months up to the play date: not the rows dated 9999/99/99,
+    // 2026/11/31, 2025/02/29 or as a text, nor the one of another question count.
+    expectToldOnce(kImpossible.size() - 5);
     ASSERT_TRUE(h->tap("recordNotice"));  // read: the card over the buttons closes
     ASSERT_TRUE(h->tap("measureButton"));  // the best of each day
     ASSERT_TRUE(h->tap("unitButton"));     // as counts
@@ -152,7 +154,7 @@ TEST_F(ImpossiblePlaysTest, TheCalendarMarksOnlyTheGoodDays) {
     EXPECT_EQ(playedDays, (std::vector<int>{14, 15}));
     // The 14th holds a good minute only, not the impossible times beside it.
     EXPECT_TRUE(h->find("dayGrid").child(13).child(2).active());
-    expectToldOnce();
+    expectToldOnce(kImpossible.size() - 4);  // not those dated outside the weeks read
     ASSERT_TRUE(h->tap("recordNotice"));
     ASSERT_TRUE(h->tap("previousMonthButton"));
     ASSERT_TRUE(h->tap("nextMonthButton"));
@@ -164,14 +166,14 @@ TEST_F(ImpossiblePlaysTest, TitleAndTotalsCountOnlyTheGoodPlays) {
     EXPECT_EQ(h->text("todayPlayTimeText"), "Today Play Time     00:00:30");
     EXPECT_EQ(h->text("totalPlayTimeText"), "Total Play Time       00:01:45");
     EXPECT_EQ(h->text("averagePlayTimeText"), "Average Play Time  00:00:35");
-    expectToldOnce();
+    expectToldOnce(kImpossible.size());
 
     h->load("TotalsScene");
     EXPECT_EQ(h->text("totalPlayTimeText"), "00:01:45");
     EXPECT_EQ(h->text("totalQuestionsText"), "60 Quiz");
     EXPECT_EQ(h->text("playCountText"), "3 Play");
     EXPECT_EQ(h->text("averagePerDayText"), "00:00:35");
-    expectToldOnce();
+    expectToldOnce(kImpossible.size());
 
     h->load("RetryMenuScene");
     EXPECT_NE(h->text("todayPlayTimeText").find("00:00:30"), std::string::npos)
