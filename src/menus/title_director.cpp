@@ -52,9 +52,10 @@ const std::function<void(const ads::InitializationStatus&)>& initCallback() {
     return cb;
 }
 
-// The play-time sums of the records, as far as the reading got: a failure after some of the
-// statements keeps what those read, so the texts before it are set as they would have been.
-// Sums are read as 64 bits and shown clamped to the figures' 32 bits.
+// The play-time sums of the records, as far as the reading got: a failure after the first
+// statement (today's sum) keeps what it read, so today's text is set as it would have been.
+// The total, the days played and the plays left out come from one reading of the table. Sums
+// are read as 64 bits and shown clamped to the figures' 32 bits.
 struct PlayTimeRecords {
     std::string day;  // yyyymmdd they were read for
     std::string path;  // the records read
@@ -72,23 +73,15 @@ PlayTimeRecords readPlayTimes(const std::string& today) {
         SqliteDatabase db("nback.db");
         r.path = db.path;
         requireUsable(db);
-        const std::string possible = " and " + possiblePlayCondition();
         if (auto t = db.executeQuery("select sum(ptime) as now_sum_ptime from score where pday = " +
-                                     today + possible + ";");
+                                     today + " and " + possiblePlayCondition() + ";");
             t && !t->rows.empty())
             r.todaySum = t->rows.front().toInt64("now_sum_ptime");
         ++r.statements;
-        if (auto t = db.executeQuery("select sum(ptime) as sum_ptime from score where " +
-                                     possiblePlayCondition() + ";");
-            t && !t->rows.empty())
-            r.totalSum = t->rows.front().toInt64("sum_ptime");
-        ++r.statements;
-        if (auto t = db.executeQuery("select count(DISTINCT pday) as day_cnt from score where " +
-                                     possiblePlayCondition() + ";");
-            t && !t->rows.empty())
-            r.days = t->rows.front().toInt64("day_cnt").value_or(0);
-        ++r.statements;
-        r.impossible = impossiblePlayCount(db);
+        const PlayTotals totals = readPlayTotals(db);
+        r.totalSum = totals.seconds;
+        r.days = totals.days;
+        r.impossible = totals.impossible;
         ++r.statements;
     } catch (...) {
         r.failure = std::current_exception();
@@ -266,12 +259,10 @@ void TitleDirector::showPlayTimes(const std::string& today) {
     failedBefore(2);
     totalPlaySeconds = toShownInt32(r.totalSum.value_or(0));
     totalPlayTimeText_.setText(kTotalPlayTimeLabel + clockText(totalPlaySeconds));
-    failedBefore(3);
     // The average of the whole sum, not of the clamped figure.
     averagePlayTimeText_.setText(
         kAveragePlayTimeLabel +
         clockText(toShownInt32(r.days != 0 ? r.totalSum.value_or(0) / r.days : 0)));
-    failedBefore(4);
     tellImpossiblePlays(r.impossible, r.path);
 }
 

@@ -65,6 +65,28 @@ int64_t impossiblePlayCount(SqliteDatabase& db, const std::string& among) {
     return t->rows.front().toInt64("impossible").value_or(0);
 }
 
+PlayTotals readPlayTotals(SqliteDatabase& db) {
+    // The sub-select's LIMIT keeps SQLite from folding it into the aggregates, which would
+    // judge each row once per aggregate; so it runs as a co-routine, one judgement a row.
+    auto t = db.executeQuery(
+        "select sum(ptime) filter (where possible) as sum_ptime,"
+        " sum(quiz_num_all) filter (where possible) as quiz_num_sum,"
+        " count(*) filter (where possible) as play_num,"
+        " count(DISTINCT pday) filter (where possible) as day_cnt,"
+        " count(*) filter (where not possible) as impossible"
+        " from (select pday, ptime, quiz_num_all, " +
+        possiblePlayCondition() + " as possible from score limit -1);");
+    PlayTotals totals;
+    if (!t || t->rows.empty()) return totals;
+    const DataRow& row = t->rows.front();
+    totals.seconds = row.toInt64("sum_ptime");
+    totals.questions = row.toInt64("quiz_num_sum");
+    totals.plays = row.toInt64("play_num").value_or(0);
+    totals.days = row.toInt64("day_cnt").value_or(0);
+    totals.impossible = row.toInt64("impossible").value_or(0);
+    return totals;
+}
+
 void tellImpossiblePlays(int64_t count, const std::string& path) {
     if (count <= 0) return;
     RecordError told(RecordFailure::ImpossiblePlays, path,

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "records/sqlite_database.h"
@@ -35,6 +36,17 @@ inline constexpr int kPossiblePlayArguments = 15;  // in the order of StoredPlay
 // when given, is the condition of the rows a screen reads (its setting, its days), so the
 // count is of the plays that screen left out and its indexes serve it.
 int64_t impossiblePlayCount(SqliteDatabase& db, const std::string& among = {});
+
+// The figures over every possible play, and how many rows were left out, in one reading of
+// the table: each row is judged once. Sums are whole 64-bit values; absent when no play has one.
+struct PlayTotals {
+    std::optional<int64_t> seconds;    // sum(ptime)
+    std::optional<int64_t> questions;  // sum(quiz_num_all)
+    int64_t plays = 0;                 // count(*)
+    int64_t days = 0;                  // count(DISTINCT pday)
+    int64_t impossible = 0;            // rows left out
+};
+PlayTotals readPlayTotals(SqliteDatabase& db);
 
 // Tells the player once per screen visit that `count` stored plays were left out, when there
 // are any. For the screens that show plays.

@@ -10,19 +10,6 @@
 
 namespace nb {
 
-namespace {
-// The one row of an aggregate over the possible plays, read as 64 bits and shown clamped to
-// the figure's 32; absent when the aggregate is NULL.
-std::optional<int32_t> aggregate(SqliteDatabase& db, const std::string& select,
-                                 const std::string& column) {
-    auto t = db.executeQuery(select + " from score where " + possiblePlayCondition() + ";");
-    if (!t || t->rows.empty()) return std::nullopt;
-    const std::optional<int64_t> v = t->rows.front().toInt64(column);
-    if (!v) return std::nullopt;
-    return toShownInt32(*v);
-}
-}  // namespace
-
 void TotalsDirector::start() {
     totalPlayTimeText_ = find("totalPlayTimeText");
     totalQuestionsText_ = find("totalQuestionsText");
@@ -30,46 +17,20 @@ void TotalsDirector::start() {
     averagePerDayText_ = find("averagePerDayText");
     exportDialog_ = find("exportDialog");
 
-    SqliteDatabase db1("nback.db");
-    // The average divides the whole sum, not the clamped figure.
-    std::optional<int64_t> wholeSeconds;
-    if (auto t = db1.executeQuery("select sum(ptime) as sum_ptime from score where " +
-                                  possiblePlayCondition() + ";");
-        t && !t->rows.empty())
-        wholeSeconds = t->rows.front().toInt64("sum_ptime");
-    if (wholeSeconds) {
-        totalPlaySeconds = toShownInt32(*wholeSeconds);
-        totalPlayTimeText_.setText(clockText(totalPlaySeconds));
-    } else {
-        totalPlaySeconds = 0;
-        totalPlayTimeText_.setText("00:00:00");
-    }
-
-    SqliteDatabase db2("nback.db");
-    if (auto v = aggregate(db2, "select sum(quiz_num_all) as quiz_num_sum", "quiz_num_sum")) {
-        totalQuestions = *v;
-        totalQuestionsText_.setText(numberText(totalQuestions) + " Quiz");
-    } else {
-        totalQuestions = 0;
-        totalQuestionsText_.setText("0 Quiz");
-    }
-
-    SqliteDatabase db3("nback.db");
-    if (auto v = aggregate(db3, "select count(*) as play_num", "play_num")) {
-        playCount = *v;
-        playCountText_.setText(numberText(playCount) + " Play");
-    } else {
-        playCount = 0;
-        playCountText_.setText("0 Play");
-    }
-
-    const auto days = aggregate(db3, "select count(DISTINCT pday) as day_cnt", "day_cnt");
-    if (days && *days != 0)
-        averagePerDayText_.setText(clockText(toShownInt32(wholeSeconds.value_or(0) / *days)));
-    else
-        averagePerDayText_.setText("00:00:00");
-
-    tellImpossiblePlays(impossiblePlayCount(db3), db3.path);
+    // The four figures in one reading of the records; each sum is whole, a figure too large
+    // for its 32 bits shows the largest it holds, and the average divides the whole sum.
+    SqliteDatabase db("nback.db");
+    const PlayTotals totals = readPlayTotals(db);
+    totalPlaySeconds = toShownInt32(totals.seconds.value_or(0));
+    totalPlayTimeText_.setText(totals.seconds ? clockText(totalPlaySeconds) : "00:00:00");
+    totalQuestions = toShownInt32(totals.questions.value_or(0));
+    totalQuestionsText_.setText(numberText(totalQuestions) + " Quiz");
+    playCount = toShownInt32(totals.plays);
+    playCountText_.setText(numberText(playCount) + " Play");
+    averagePerDayText_.setText(
+        totals.days != 0 ? clockText(toShownInt32(totals.seconds.value_or(0) / totals.days))
+                         : "00:00:00");
+    tellImpossiblePlays(totals.impossible, db.path);
 }
 
 void TotalsDirector::back() { loadSceneDirect(scenes::kTitle); }
