@@ -103,10 +103,12 @@ SceneBase {
             property int yTicks: 5
             readonly property int labelSize: 34
 
-            // The drawn area reaches past the plot so dots on its edges are drawn whole.
+            // The drawn area reaches past the plot so dots on its edges are drawn whole, and
+            // nothing of the series is drawn beyond it.
             Item {
                 id: canvas
                 objectName: "chartCanvas"
+                clip: true
                 x: 110 - bleed; y: 30 - bleed
                 width: parent.width - 110 - 70 + 2 * bleed; height: parent.height - 30 - 90 + 2 * bleed
                 readonly property int bleed: 24

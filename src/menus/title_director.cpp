@@ -5,6 +5,7 @@
 
 #include "platform/memtable.h"
 #include "platform/services.h"
+#include "records/possible_plays.h"
 #include "records/record_checks.h"
 #include "records/sqlite_database.h"
 #include "state/blink.h"
@@ -51,13 +52,17 @@ const std::function<void(const ads::InitializationStatus&)>& initCallback() {
     return cb;
 }
 
-// The play-time sums of the records, as far as the reading got: a failure after some of the
-// statements keeps what those read, so the texts before it are set as they would have been.
+// The play-time sums of the records, as far as the reading got: a failure after the first
+// statement (today's sum) keeps what it read, so today's text is set as it would have been.
+// The total, the days played and the plays left out come from one reading of the table. Sums
+// are read as 64 bits and shown clamped to the figures' 32 bits.
 struct PlayTimeRecords {
     std::string day;  // yyyymmdd they were read for
+    std::string path;  // the records read
     int statements = 0;
-    std::optional<int32_t> todaySum, totalSum;
-    int32_t days = 0;
+    std::optional<int64_t> todaySum, totalSum;
+    int64_t days = 0;
+    int64_t impossible = 0;  // plays left out of the figures
     std::exception_ptr failure;  // what ended the reading
 };
 
@@ -66,18 +71,17 @@ PlayTimeRecords readPlayTimes(const std::string& today) {
     r.day = today;
     try {
         SqliteDatabase db("nback.db");
+        r.path = db.path;
         requireUsable(db);
         if (auto t = db.executeQuery("select sum(ptime) as now_sum_ptime from score where pday = " +
-                                     today + ";");
+                                     today + " and " + possiblePlayCondition() + ";");
             t && !t->rows.empty())
-            r.todaySum = t->rows.front().toInt("now_sum_ptime");
+            r.todaySum = t->rows.front().toInt64("now_sum_ptime");
         ++r.statements;
-        if (auto t = db.executeQuery("select sum(ptime) as sum_ptime from score;"); t && !t->rows.empty())
-            r.totalSum = t->rows.front().toInt("sum_ptime");
-        ++r.statements;
-        if (auto t = db.executeQuery("select count(DISTINCT pday) as day_cnt from score;");
-            t && !t->rows.empty())
-            r.days = t->rows.front().toInt("day_cnt").value_or(0);
+        const PlayTotals totals = readPlayTotals(db);
+        r.totalSum = totals.seconds;
+        r.days = totals.days;
+        r.impossible = totals.impossible;
         ++r.statements;
     } catch (...) {
         r.failure = std::current_exception();
@@ -250,21 +254,24 @@ void TitleDirector::showPlayTimes(const std::string& today) {
     };
 
     failedBefore(1);
-    todayPlaySeconds = r.todaySum.value_or(0);
+    todayPlaySeconds = toShownInt32(r.todaySum.value_or(0));
     todayPlayTimeText_.setText(kTodayPlayTimeLabel + clockText(todayPlaySeconds));
     failedBefore(2);
-    totalPlaySeconds = r.totalSum.value_or(0);
+    totalPlaySeconds = toShownInt32(r.totalSum.value_or(0));
     totalPlayTimeText_.setText(kTotalPlayTimeLabel + clockText(totalPlaySeconds));
-    failedBefore(3);
-    averagePlayTimeText_.setText(kAveragePlayTimeLabel +
-                                 clockText(r.days != 0 ? totalPlaySeconds / r.days : 0));
+    // The average of the whole sum, not of the clamped figure.
+    averagePlayTimeText_.setText(
+        kAveragePlayTimeLabel +
+        clockText(toShownInt32(r.days != 0 ? r.totalSum.value_or(0) / r.days : 0)));
+    tellImpossiblePlays(r.impossible, r.path);
 }
 
 void TitleDirector::renewStreak() {
     streakText_ = find("streakText");
     const Date today = clock::today();
     // A missing date counts as the earliest one; so does a stored text that is no date,
-    // rather than ending the screen's start before the switches are loaded.
+    // rather than ending the screen's start before the switches are loaded. A date after
+    // today (the clock moved back) keeps the streak: the next play dates it afresh.
     const std::optional<Date> last = Date::parseSlash(prefs::getString(keys::kLastPlayDate));
     if (!last || Date::daysBetween(*last, today) >= 2) prefs::setInt(keys::kStreakDays, 0);
     const int32_t days = prefs::getInt(keys::kStreakDays);
@@ -279,8 +286,10 @@ void TitleDirector::renewDailyEntry(const std::string& today) {
         prefs::setString(keys::kFreeChallengeEntry, kSwitchOn);
         prefs::setString(keys::kFreeChallengeEntryDate, today);
     } else if (entry == kSwitchOff &&
-               parseInt32(entryDate).value_or(0) < parseInt32(today).value_or(0)) {
-        // An unreadable stored date counts as a past day: the new day's entry is given.
+               parseInt32(entryDate).value_or(0) != parseInt32(today).value_or(0)) {
+        // A new day gives a new entry. So does a date after today: the clock was moved
+        // (set back, or ahead for a while), and no stored date may keep the player out. An
+        // unreadable stored date counts as a past day.
         prefs::setString(keys::kFreeChallengeEntry, kSwitchOn);
         prefs::setString(keys::kFreeChallengeEntryDate, today);
     } else if (entry == kSwitchOn) {

@@ -30,6 +30,16 @@ const char* const kSoundOffMessageEn = "SE/BGM is turned off. Please turn on Set
 
 std::string localized(const char* ja, const char* en) { return locale::isJapanese() ? ja : en; }
 
+// The first visit's settings: number format, N = 1, 5 questions, normal speed.
+constexpr int32_t kDefaultFormat = 0;
+constexpr int32_t kDefaultNIndex = 0;
+constexpr int32_t kDefaultQuestionCount = 5;
+constexpr int32_t kDefaultSpeed = 1;
+
+int32_t storedSetting(const char* key, int32_t fallback) {
+    return parseInt32(prefs::getString(key)).value_or(fallback);
+}
+
 }  // namespace
 
 void TrainingSetupDirector::start() {
@@ -56,20 +66,22 @@ void TrainingSetupDirector::start() {
     formatChanged(formatList_);
 
     if (prefs::getInt(keys::kSetupRemembered) != 0) {
-        // Format first: its change rebuilds the N list the stored N index belongs to.
-        formatList_.setSelectedIndex(prefs::getInt(keys::kLastFormat));
-        nList_.setSelectedIndex(prefs::getInt(keys::kLastNIndex));
-        questionCountInput_.setInputText(numberText(prefs::getInt(keys::kLastQuestionCount)));
-        speedList_.setSelectedIndex(prefs::getInt(keys::kLastSpeed));
+        // Format first: its change rebuilds the N list the stored N index belongs to. A key
+        // missing or unreadable reads as the first visit's value, not as 0.
+        formatList_.setSelectedIndex(storedSetting(keys::kLastFormat, kDefaultFormat));
+        nList_.setSelectedIndex(storedSetting(keys::kLastNIndex, kDefaultNIndex));
+        questionCountInput_.setInputText(
+            numberText(storedSetting(keys::kLastQuestionCount, kDefaultQuestionCount)));
+        speedList_.setSelectedIndex(storedSetting(keys::kLastSpeed, kDefaultSpeed));
     } else {
-        formatList_.setSelectedIndex(0);
-        prefs::setInt(keys::kLastFormat, 0);
-        nList_.setSelectedIndex(0);
-        prefs::setInt(keys::kLastNIndex, 0);
-        questionCountInput_.setInputText("5");
-        prefs::setInt(keys::kLastQuestionCount, 5);
-        speedList_.setSelectedIndex(1);
-        prefs::setInt(keys::kLastSpeed, 1);
+        formatList_.setSelectedIndex(kDefaultFormat);
+        prefs::setInt(keys::kLastFormat, kDefaultFormat);
+        nList_.setSelectedIndex(kDefaultNIndex);
+        prefs::setInt(keys::kLastNIndex, kDefaultNIndex);
+        questionCountInput_.setInputText(numberText(kDefaultQuestionCount));
+        prefs::setInt(keys::kLastQuestionCount, kDefaultQuestionCount);
+        speedList_.setSelectedIndex(kDefaultSpeed);
+        prefs::setInt(keys::kLastSpeed, kDefaultSpeed);
         prefs::setInt(keys::kSetupRemembered, 1);
     }
 }

@@ -55,6 +55,12 @@ struct Scale {
     }
     double toValue(double px) const { return min + (flip ? pixels - px : px) / pixels * span; }
 };
+// A place on the plot, kept inside it: a value beyond the axis (or no number at all) is drawn
+// on the plot's edge, never over the screen around the chart.
+double insidePlot(double px, double pixels) {
+    if (std::isnan(px)) return 0;
+    return std::clamp(px, 0.0, pixels);
+}
 Scale scaleOf(double min, double max, double pixels, bool flip) {
     const double span = max > min ? max - min : 1.0;
     return Scale{min, span, pixels > 0 ? pixels : 1.0, flip};
@@ -167,7 +173,7 @@ void Chart::relayout() {
         for (size_t i = 0; i < state_.groupLabels.size(); ++i) {
             const std::string& text = state_.groupLabels[i];
             if (text.empty()) continue;
-            const double at = x.toPixels(double(i + 1));
+            const double at = insidePlot(x.toPixels(double(i + 1)), x.pixels);
             xLabels.append(label(QString::fromStdString(text), at));
             tickMarks.append(QPolygonF{QPointF(at, y.pixels), QPointF(at, y.pixels + kTickLength)});
         }
@@ -190,7 +196,9 @@ void Chart::relayout() {
     QPolygonF line;
     QList<QPolygonF> dots;
     for (const ChartPoint& pt : state_.points) {
-        const QPointF c(x.toPixels(pt.x), y.toPixels(pt.y));
+        // No number at all sits on the x axis: the bottom of the plot.
+        const double py = std::isnan(pt.y) ? y.pixels : insidePlot(y.toPixels(pt.y), y.pixels);
+        const QPointF c(insidePlot(x.toPixels(pt.x), x.pixels), py);
         line.append(c);
         dots.append(dot(c, radius));
     }

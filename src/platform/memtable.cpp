@@ -72,7 +72,11 @@ std::optional<int32_t> parseInt32(const std::string& text) {
     int32_t v = 0;
     const char* b = text.data();
     const char* e = b + text.size();
-    if (b != e && *b == '+') ++b;
+    // One sign at most: "+-5" is no number.
+    if (b != e && *b == '+') {
+        ++b;
+        if (b != e && *b == '-') return std::nullopt;
+    }
     auto [p, ec] = std::from_chars(b, e, v);
     if (ec != std::errc() || p != e || b == e) return std::nullopt;
     return v;

@@ -1,5 +1,6 @@
 #include "records/progression.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -43,6 +44,10 @@ std::string scoreInsert(const ScoreRow& row) {
 
 int32_t nextStreak(const std::string& lastPlayDate, int32_t streak, const Date& today) {
     if (lastPlayDate == today.toSlash()) return streak;
+    // A last play after today: the clock was moved back (or was ahead then). The streak is
+    // kept, and this play dates it afresh.
+    if (const auto last = Date::parseSlash(lastPlayDate); last && *last > today)
+        return std::max(streak, 1);
     if (lastPlayDate == today.addDays(-1).toSlash())
         return streak == std::numeric_limits<int32_t>::max() ? streak : streak + 1;
     return 1;

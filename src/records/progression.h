@@ -51,7 +51,7 @@ struct ScoreRow {
 std::string scoreInsert(const ScoreRow& row);
 
 // The streak after a play today, from the stored day of the last play ("yyyy/MM/dd", empty
-// before the first play) and the stored streak.
+// before the first play) and the stored streak. A last play dated after today keeps it.
 int32_t nextStreak(const std::string& lastPlayDate, int32_t streak, const Date& today);
 
 // The congratulation for clearing the last level of a format.

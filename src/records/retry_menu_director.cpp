@@ -1,6 +1,7 @@
 #include "records/retry_menu_director.h"
 
 #include "platform/services.h"
+#include "records/possible_plays.h"
 #include "records/sqlite_database.h"
 #include "state/fade_manager.h"
 #include "state/scene_names.h"
@@ -16,9 +17,10 @@ void RetryMenuDirector::start() {
     todayPlayTimeText = find("todayPlayTimeText");
     SqliteDatabase db("nback.db");
     auto table = db.executeQuery("select sum(ptime) as now_sum_ptime from score where pday = " +
-                                 today.toYmd() + ";");
+                                 today.toYmd() + " and " + possiblePlayCondition() + ";");
     std::optional<int32_t> sum;
-    if (table && !table->rows.empty()) sum = table->rows.front().toInt("now_sum_ptime");
+    if (table && !table->rows.empty())
+        if (auto whole = table->rows.front().toInt64("now_sum_ptime")) sum = toShownInt32(*whole);
     if (sum) {
         todaySeconds = *sum;
         todayPlayTimeText.setText(std::string(kTodayLabel) + clockText(todaySeconds));

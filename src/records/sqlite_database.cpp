@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/services.h"
+#include "records/possible_plays.h"
 
 namespace nb {
 
@@ -62,7 +63,7 @@ RecordFailure failureOf(int code, bool writes) {
 DbValue columnValue(sqlite3_stmt* statement, int column) {
     switch (sqlite3_column_type(statement, column)) {
         case SQLITE_INTEGER:
-            return static_cast<int32_t>(sqlite3_column_int(statement, column));
+            return static_cast<int64_t>(sqlite3_column_int64(statement, column));
         case SQLITE_FLOAT:
             return sqlite3_column_double(statement, column);
         case SQLITE_TEXT: {
@@ -81,10 +82,47 @@ DbValue columnValue(sqlite3_stmt* statement, int column) {
     }
 }
 
+DbValue argumentValue(sqlite3_value* value) {
+    switch (sqlite3_value_type(value)) {
+        case SQLITE_INTEGER:
+            return static_cast<int64_t>(sqlite3_value_int64(value));
+        case SQLITE_FLOAT:
+            return sqlite3_value_double(value);
+        case SQLITE_TEXT: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+            const int size = sqlite3_value_bytes(value);
+            return text ? std::string(text, static_cast<size_t>(size)) : std::string();
+        }
+        case SQLITE_BLOB: {
+            const auto* bytes = static_cast<const uint8_t*>(sqlite3_value_blob(value));
+            const int size = sqlite3_value_bytes(value);
+            return bytes ? std::vector<uint8_t>(bytes, bytes + size) : std::vector<uint8_t>();
+        }
+        default:
+            return std::monostate{};
+    }
+}
+
+// The rule of the possible plays, in C++ and called by the statements: one call a row costs
+// far less than the same rule spelt out in SQL over a long history.
+void possiblePlay(sqlite3_context* context, int count, sqlite3_value** values) {
+    StoredPlay p;
+    DbValue* fields[kPossiblePlayArguments] = {
+        &p.day,           &p.format,        &p.n,             &p.speed,
+        &p.questions,     &p.seconds,       &p.correct,       &p.percent,
+        &p.combo,         &p.judgements[0], &p.judgements[1], &p.judgements[2],
+        &p.judgements[3], &p.judgements[4], &p.judgements[5]};
+    for (int i = 0; i < count && i < kPossiblePlayArguments; ++i)
+        *fields[i] = argumentValue(values[i]);
+    sqlite3_result_int(context, isPossiblePlay(p) ? 1 : 0);
+}
+
 }  // namespace
 
-std::string textForm(int32_t value) {
-    char buffer[16];
+std::string textForm(int32_t value) { return textForm(int64_t{value}); }
+
+std::string textForm(int64_t value) {
+    char buffer[24];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
 }
@@ -142,6 +180,10 @@ std::optional<Number> parseWhole(const std::optional<std::string>& text) {
 
 std::optional<int32_t> DataRow::toInt(const std::string& column) const {
     return parseWhole<int32_t>(text(column));
+}
+
+std::optional<int64_t> DataRow::toInt64(const std::string& column) const {
+    return parseWhole<int64_t>(text(column));
 }
 
 std::optional<float> DataRow::toFloat(const std::string& column) const {
@@ -252,6 +294,10 @@ void SqliteDatabase::open() {
     sqlite3_extended_result_codes(db, 1);
     busyDeadline_ = std::chrono::steady_clock::now() + kBusyWait;
     sqlite3_busy_handler(db, waitWhileBusy, &busyDeadline_);
+    busyWait_ = kBusyWait;
+    sqlite3_create_function_v2(db, kPossiblePlayFunction, kPossiblePlayArguments,
+                               SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                               possiblePlay, nullptr, nullptr, nullptr);
     connection_ = db;
     connectionOpen = true;
 }

@@ -29,13 +29,14 @@ public:
 
 // One value of a result row, by SQLite's storage class of that value.
 using DbValue = std::variant<std::monostate,  // NULL: absent
-                             int32_t,         // INTEGER (32-bit column read)
+                             int64_t,         // INTEGER (all 64 bits)
                              double,          // FLOAT
                              std::string,     // TEXT (UTF-8)
                              std::vector<uint8_t>>;  // BLOB
 
 // Text forms: integers as plain decimals; floats as the shortest decimal of at most 15
 // significant digits with a point and no fraction when whole ("66.7", "100").
+std::string textForm(int64_t value);
 std::string textForm(int32_t value);
 std::string textForm(double value);
 std::optional<std::string> textForm(const DbValue& value);  // absent for NULL
@@ -45,7 +46,9 @@ public:
     // Absent when the column holds NULL or the result has no column of that name.
     std::optional<std::string> text(const std::string& column) const;
     const DbValue* value(const std::string& column) const;  // nullptr when no such column
-    std::optional<int32_t> toInt(const std::string& column) const;  // the whole text parsed
+    // The whole text parsed; a value beyond 32 bits reads as absent, never as its low bits.
+    std::optional<int32_t> toInt(const std::string& column) const;
+    std::optional<int64_t> toInt64(const std::string& column) const;
     std::optional<float> toFloat(const std::string& column) const;  // the whole text parsed
 
     std::map<std::string, DbValue> values;  // a later column of the same name wins
@@ -74,6 +77,10 @@ public:
     // was refused for no reason the player can act on (the packaged data missing).
     void raiseRefusal() const;
 
+    // The longest the last connection let a statement wait for a lock another program holds
+    // before it failed as busy; zero before the first statement.
+    std::chrono::milliseconds busyWait() const { return busyWait_; }
+
     bool usable = true;
     std::string path;
     bool connectionOpen = false;
@@ -87,6 +94,7 @@ private:
     sqlite3* connection_ = nullptr;
     Refusal refusal_ = Refusal::None;
     std::chrono::steady_clock::time_point busyDeadline_;
+    std::chrono::milliseconds busyWait_{0};
 };
 
 }  // namespace nb

@@ -3,6 +3,7 @@
 // layer (and the export) as RecordError; the engine ends the operation and shows the notice
 // once per kind per screen visit.
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -15,6 +16,7 @@ enum class RecordFailure {
     FolderUnusable,  // the data folder cannot hold the working copies at all
     ExportFailed,    // the chosen export file could not be written
     NoSoundOutput,   // no sound output could be opened: the game plays silently
+    ImpossiblePlays, // stored plays with values no play can produce, left out of the screens
 };
 
 class RecordError : public std::runtime_error {
@@ -23,6 +25,7 @@ public:
         : std::runtime_error(message), kind(kind), path(std::move(path)) {}
     RecordFailure kind;
     std::string path;  // the file or folder the player can look at
+    int64_t count = 0;  // ImpossiblePlays: how many plays were left out
 };
 
 }  // namespace nb

@@ -39,7 +39,9 @@ std::string noSoundMessage(bool japanese) {
 }
 }  // namespace
 
-std::string RecordNotice::message(RecordFailure kind, const std::string& path, bool japanese) {
+std::string RecordNotice::message(RecordFailure kind, const std::string& path, bool japanese,
+                                  int64_t count) {
+    const std::string plays = std::to_string(count);
     if (kind == RecordFailure::NoSoundOutput) return noSoundMessage(japanese);
     if (japanese) {
         switch (kind) {
@@ -66,6 +68,11 @@ std::string RecordNotice::message(RecordFailure kind, const std::string& path, b
                        "もう一度書き出してください。記録は変わっていません。";
             case RecordFailure::NoSoundOutput:
                 break;
+            case RecordFailure::ImpossiblePlays:
+                return named("ファイル", path, true) + "の" + plays +
+                       "回のプレイには、プレイでは記録されない値（ない日、0未満の時間、"
+                       "0から100でない正答率など）があるため、ここには表示していません。"
+                       "ファイルと書き出しには入ったままで、何も変更していません。";
         }
     }
     switch (kind) {
@@ -92,6 +99,13 @@ std::string RecordNotice::message(RecordFailure kind, const std::string& path, b
                    "export again. Your records are unchanged.";
         case RecordFailure::NoSoundOutput:
             break;
+        case RecordFailure::ImpossiblePlays:
+            return plays + (count == 1 ? " stored play holds" : " stored plays hold") +
+                   " values no play can produce (a day that does not exist, a negative time, a "
+                   "percentage outside 0 to 100), so this screen leaves " +
+                   (count == 1 ? "it" : "them") + " out. " + named("The file", path, false) +
+                   " and the export still hold " + (count == 1 ? "it" : "them") +
+                   "; nothing was changed.";
     }
     return {};
 }
@@ -117,7 +131,7 @@ void RecordNotice::tell(const RecordError& error) {
     Node text = n.find("recordNoticeText");
     // A second kind met while the first is still shown joins it rather than replacing it.
     const std::string said = n.active() ? text.text() : std::string();
-    const std::string line = message(error.kind, error.path, japanese);
+    const std::string line = message(error.kind, error.path, japanese, error.count);
     text.setText(said.empty() ? line : said + "\n\n" + line);
     n.find("recordNoticeTitleText").setText(heading(error.kind, japanese));
     n.setActive(true);

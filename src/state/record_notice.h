@@ -21,8 +21,10 @@ public:
 
     static std::string heading(bool japanese);
     static std::string heading(RecordFailure kind, bool japanese);  // the sound's own
-    // What happened in plain words and what the player can do; path may be empty.
-    static std::string message(RecordFailure kind, const std::string& path, bool japanese);
+    // What happened in plain words and what the player can do; path may be empty. `count`
+    // is the number of plays left out (ImpossiblePlays only).
+    static std::string message(RecordFailure kind, const std::string& path, bool japanese,
+                               int64_t count = 0);
 
 private:
     std::set<RecordFailure> told_;

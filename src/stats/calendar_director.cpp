@@ -1,6 +1,7 @@
 #include "stats/calendar_director.h"
 
 #include "platform/services.h"
+#include "records/possible_plays.h"
 #include "records/sqlite_database.h"
 #include "state/blink.h"
 #include "state/fade_manager.h"
@@ -78,16 +79,24 @@ void CalendarDirector::fillMonth() {
     // The month's days do not need the records: unreadable ones leave the grid unmarked.
     Engine::instance().guard("CalendarScene played days", [&] {
         SqliteDatabase db("nback.db");
-        const std::string query = "SELECT pday,sum(ptime) from score WHERE pday >= " +
-                                  numberText(readFrom.toYmdInt()) + " and pday <= " +
-                                  numberText(readTo.toYmdInt()) + " GROUP by pday ORDER by pday; ";
+        const std::string days = "pday >= " + numberText(readFrom.toYmdInt()) + " and pday <= " +
+                                 numberText(readTo.toYmdInt());
+        const std::string query = "SELECT pday,sum(ptime) from score WHERE " + days + " and " +
+                                  possiblePlayCondition() + " GROUP by pday ORDER by pday; ";
         if (auto t = db.executeQuery(query)) {
             for (const DataRow& row : t->rows) {
                 const auto pday = row.toInt("pday");
                 if (!pday) continue;
-                const auto total = row.toInt("sum(ptime)");
-                days_.addRow({numberText(*pday), total ? numberText(*total) : std::string()});
+                // A day's sum beyond 32 bits shows as the largest time the cell holds.
+                const auto total = row.toInt64("sum(ptime)");
+                days_.addRow({numberText(*pday),
+                              total ? numberText(toShownInt32(*total)) : std::string()});
             }
+        }
+        // Told once a visit, with the first month the records could be read for.
+        if (!impossibleTold_) {
+            impossibleTold_ = true;
+            tellImpossiblePlays(impossiblePlayCount(db, days), db.path);
         }
     });
 

@@ -55,6 +55,7 @@ private:
     Node blinkingButton_;
     MemTable days_{"score", {"pday", "sum(ptime)"}};
     std::array<int32_t, kCells> cellDates_{};
+    bool impossibleTold_ = false;  // the plays left out are told once a visit
 };
 
 }  // namespace nb

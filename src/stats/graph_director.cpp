@@ -3,6 +3,7 @@
 #include "platform/dates.h"
 #include "platform/memtable.h"
 #include "platform/services.h"
+#include "records/possible_plays.h"
 #include "records/sqlite_database.h"
 #include "state/blink.h"
 #include "state/fade_manager.h"
@@ -53,6 +54,17 @@ void GraphDirector::start() {
     }
 
     drawGraph(Measure::Average, Unit::Percent, Range::Week, format, n, speed, questionCount);
+    // The plays of the setting any of its ranges could draw.
+    const Date playDay = Date::fromYmdInt(session.playDate);
+    SqliteDatabase db("nback.db");
+    tellImpossiblePlays(
+        impossiblePlayCount(db, "pday >= " + numberText(playDay.addMonths(-3).toYmdInt()) +
+                                    " and pday <= " + numberText(session.playDate) +
+                                    " and mode = " + numberText(storedValue(format)) +
+                                    " and n = " + numberText(n) + " and speed = " +
+                                    numberText(storedValue(speed)) + " and quiz_num_all = " +
+                                    numberText(questionCount)),
+        db.path);
 }
 
 void GraphDirector::update(float dt) {
@@ -90,8 +102,8 @@ void GraphDirector::drawGraph(Measure measure, Unit unit, Range range, PlayForma
                               numberText(session.playDate) + " and mode = " +
                               numberText(storedValue(format)) + " and n = " + numberText(n) +
                               " and speed = " + numberText(storedValue(speed)) +
-                              " and quiz_num_all = " + numberText(questionCount) +
-                              " GROUP by pday ORDER by pday; ";
+                              " and quiz_num_all = " + numberText(questionCount) + " and " +
+                              possiblePlayCondition() + " GROUP by pday ORDER by pday; ";
 
     SqliteDatabase db("nback.db");
     MemTable days("score", {"pday", "point"});

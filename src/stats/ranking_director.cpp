@@ -1,6 +1,7 @@
 #include "stats/ranking_director.h"
 
 #include "platform/memtable.h"
+#include "records/possible_plays.h"
 #include "state/blink.h"
 #include "state/fade_manager.h"
 #include "state/scene_names.h"
@@ -8,6 +9,12 @@
 namespace nb {
 
 namespace {
+std::string settingCondition(PlayFormat format, int32_t n, Speed speed, int32_t questionCount) {
+    return "mode = " + numberText(storedValue(format)) + " and n = " + numberText(n) +
+           " and speed = " + numberText(storedValue(speed)) +
+           " and quiz_num_all = " + numberText(questionCount);
+}
+
 std::string slashDate(const std::string& ymd) {
     if (ymd.size() != 8) return ymd;
     return ymd.substr(0, 4) + "/" + ymd.substr(4, 2) + "/" + ymd.substr(6, 2);
@@ -48,6 +55,9 @@ void RankingDirector::start() {
 
     order = Order::Percent;
     showRanking(order, format, n, speed, questionCount);
+    tellImpossiblePlays(impossiblePlayCount(*database_, settingCondition(format, n, speed,
+                                                                         questionCount)),
+                        database_->path);
 }
 
 void RankingDirector::update(float dt) {
@@ -86,10 +96,9 @@ void RankingDirector::showRanking(Order order, PlayFormat format, int32_t n, Spe
         fragment = "RANK() OVER(ORDER BY combo  DESC) Rank, combo as Score,";
         unit = "Combo";
     }
-    const std::string query = "SELECT new, " + fragment + " pday FROM score where  mode = " +
-                              numberText(storedValue(format)) + " and n = " + numberText(n) +
-                              " and speed = " + numberText(storedValue(speed)) +
-                              " and quiz_num_all = " + numberText(questionCount) + " LIMIT 10; ";
+    const std::string query = "SELECT new, " + fragment + " pday FROM score where  " +
+                              settingCondition(format, n, speed, questionCount) + " and " +
+                              possiblePlayCondition() + " LIMIT 10; ";
 
     auto table = database_->executeQuery(query);
     if (!table) return;

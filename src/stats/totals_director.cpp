@@ -1,6 +1,7 @@
 #include "stats/totals_director.h"
 
 #include "platform/memtable.h"
+#include "records/possible_plays.h"
 #include "records/sqlite_database.h"
 #include "stats/play_history_export.h"
 #include "state/fade_manager.h"
@@ -9,16 +10,6 @@
 
 namespace nb {
 
-namespace {
-// The one row of an aggregate over the whole table; absent when the aggregate is NULL.
-std::optional<int32_t> aggregate(SqliteDatabase& db, const std::string& query,
-                                 const std::string& column) {
-    auto t = db.executeQuery(query);
-    if (!t || t->rows.empty()) return std::nullopt;
-    return t->rows.front().toInt(column);
-}
-}  // namespace
-
 void TotalsDirector::start() {
     totalPlayTimeText_ = find("totalPlayTimeText");
     totalQuestionsText_ = find("totalQuestionsText");
@@ -26,39 +17,20 @@ void TotalsDirector::start() {
     averagePerDayText_ = find("averagePerDayText");
     exportDialog_ = find("exportDialog");
 
-    SqliteDatabase db1("nback.db");
-    if (auto v = aggregate(db1, "select sum(ptime) as sum_ptime from score;", "sum_ptime")) {
-        totalPlaySeconds = *v;
-        totalPlayTimeText_.setText(clockText(totalPlaySeconds));
-    } else {
-        totalPlaySeconds = 0;
-        totalPlayTimeText_.setText("00:00:00");
-    }
-
-    SqliteDatabase db2("nback.db");
-    if (auto v = aggregate(db2, "select sum(quiz_num_all) as quiz_num_sum from score;",
-                           "quiz_num_sum")) {
-        totalQuestions = *v;
-        totalQuestionsText_.setText(numberText(totalQuestions) + " Quiz");
-    } else {
-        totalQuestions = 0;
-        totalQuestionsText_.setText("0 Quiz");
-    }
-
-    SqliteDatabase db3("nback.db");
-    if (auto v = aggregate(db3, "select count(*) as play_num from score;", "play_num")) {
-        playCount = *v;
-        playCountText_.setText(numberText(playCount) + " Play");
-    } else {
-        playCount = 0;
-        playCountText_.setText("0 Play");
-    }
-
-    const auto days = aggregate(db3, "select count(DISTINCT pday) as day_cnt from score;", "day_cnt");
-    if (days && *days != 0)
-        averagePerDayText_.setText(clockText(totalPlaySeconds / *days));
-    else
-        averagePerDayText_.setText("00:00:00");
+    // The four figures in one reading of the records; each sum is whole, a figure too large
+    // for its 32 bits shows the largest it holds, and the average divides the whole sum.
+    SqliteDatabase db("nback.db");
+    const PlayTotals totals = readPlayTotals(db);
+    totalPlaySeconds = toShownInt32(totals.seconds.value_or(0));
+    totalPlayTimeText_.setText(totals.seconds ? clockText(totalPlaySeconds) : "00:00:00");
+    totalQuestions = toShownInt32(totals.questions.value_or(0));
+    totalQuestionsText_.setText(numberText(totalQuestions) + " Quiz");
+    playCount = toShownInt32(totals.plays);
+    playCountText_.setText(numberText(playCount) + " Play");
+    averagePerDayText_.setText(
+        totals.days != 0 ? clockText(toShownInt32(totals.seconds.value_or(0) / totals.days))
+                         : "00:00:00");
+    tellImpossiblePlays(totals.impossible, db.path);
 }
 
 void TotalsDirector::back() { loadSceneDirect(scenes::kTitle); }

@@ -15,6 +15,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <deque>
 #include <map>
@@ -340,9 +341,11 @@ private:
             if (nb::session.flow == nb::Flow::Challenge) ++challengePlays;
             ++expectedRows_;
             const nb::Date today = h_.clock().t.date;
-            // Same day: unchanged; the day after the last play: one more; else a new streak.
+            // Same day: unchanged; the day after the last play: one more; a last play after
+            // today (the clock moved back): kept; else a new streak.
             if (!lastPlay_) playCnt_ = 1;
             else if (lastPlay_->addDays(1) == today) ++playCnt_;
+            else if (today < *lastPlay_) playCnt_ = std::max(playCnt_, 1);
             else if (!(*lastPlay_ == today)) playCnt_ = 1;
             lastPlay_ = today;
         }

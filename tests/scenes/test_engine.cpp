@@ -221,12 +221,28 @@ TEST_F(EngineTest, RecordFailuresShowTheNoticeOncePerKindPerVisit) {
     EXPECT_TRUE(h->shown("recordNotice")) << "a new visit tells it again";
 }
 
+// A second kind met while the notice still shows joins the first instead of replacing it;
+// once closed, the next kind starts the card afresh.
+TEST_F(EngineTest, ASecondFailureKindJoinsTheFirstInTheNotice) {
+    h->step(0.0f);
+    const std::string read =
+        nb::RecordNotice::message(nb::RecordFailure::Unreadable, "/records/nback.db", false);
+    const std::string busy =
+        nb::RecordNotice::message(nb::RecordFailure::Busy, "/records/nback.db", false);
+    h->engine().call("FailRead");
+    h->engine().call("FailBusy");
+    ASSERT_TRUE(h->shown("recordNotice"));
+    EXPECT_EQ(h->text("recordNoticeText"), read + "\n\n" + busy);
+    h->engine().call("FailBusy");
+    EXPECT_EQ(h->text("recordNoticeText"), read + "\n\n" + busy) << "a kind is told once";
+}
+
 // Each kind has its own words, names the file or folder, and exists in both languages.
 TEST(RecordNoticeText, EveryKindNamesItsPathInBothLanguages) {
     using nb::RecordFailure;
     const RecordFailure kinds[] = {RecordFailure::Unreadable, RecordFailure::Unwritable,
                                    RecordFailure::Busy, RecordFailure::FolderUnusable,
-                                   RecordFailure::ExportFailed};
+                                   RecordFailure::ExportFailed, RecordFailure::ImpossiblePlays};
     const std::string path = "/home/player/.local/share/nback/nback.db";
     std::set<std::string> seen;
     for (bool japanese : {false, true})

@@ -164,7 +164,8 @@ TEST(TitleTableTest, DailyRenewalOfTheChallengeEntry) {
         {"0", "20260314", "1", "20260315"},  // a new day, a new entry
         {"0", "20250101", "1", "20260315"},  // however many days passed
         {"0", "20260315", "0", "20260315"},  // used today
-        {"0", "20260401", "0", "20260401"},  // stored date later than today
+        {"0", "20260401", "1", "20260315"},  // later than today: the clock moved, a new entry
+        {"0", "20270315", "1", "20260315"},  // a year ahead, then back
         {"1", "20260301", "1", "20260315"},  // an unused entry is kept and dated today
         {"x", "20260301", "x", "20260301"},
         {"0", "garbage", "1", "20260315"},  // an unreadable date counts as a past day

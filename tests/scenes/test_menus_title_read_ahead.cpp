@@ -81,3 +81,54 @@ TEST(TitleReadAhead, WhatTheFirstSceneDidNotTakeIsNotShownLater) {
     h.load("TitleScene");
     EXPECT_EQ(h.text("totalPlayTimeText"), "Total Play Time       01:02:05");
 }
+
+// Read ahead before midnight, shown after it: the new day's figures are read again, not the
+// ones read for the day before.
+TEST(TitleReadAhead, ReadOnAnotherDayIsReadAgain) {
+    QTemporaryDir dir;
+    {
+        HarnessOptions o;
+        o.dataDir = dir.path().toStdString();
+        Harness seed(o);
+        addPlay(20260315, 40);
+        addPlay(20260316, 25);
+    }
+    HarnessOptions o;
+    o.dataDir = dir.path().toStdString();
+    o.firstScene = "TitleScene";
+    Harness h(o);  // reads ahead on the harness's day, 15 March
+    h.clock().set(2026, 3, 16, 0, 0, 1);
+    h.load("TitleScene");
+    EXPECT_EQ(h.text("todayPlayTimeText"), "Today Play Time     00:00:25");
+    EXPECT_EQ(h.text("totalPlayTimeText"), "Total Play Time       00:01:05");
+}
+
+// A failure after some statements: the figures read before it are shown, the ones after it
+// are not, the failure is told, and the read-ahead shows the same. The records are a view
+// whose play time cannot be computed for one old day, so today's sum reads and the total fails.
+TEST(TitleReadAhead, AFailureKeepsTheFiguresReadBeforeIt) {
+    QTemporaryDir dir;
+    {
+        HarnessOptions o;
+        o.dataDir = dir.path().toStdString();
+        Harness seed(o);
+        nb::SqliteDatabase db("nback.db");
+        for (const char* sql : {
+                 "DROP TABLE score",
+                 "CREATE TABLE plays (pday INTEGER, ptime INTEGER)",
+                 "INSERT INTO plays VALUES (20260315, 40), (20260101, 10)",
+                 "CREATE VIEW score AS SELECT pday, CASE WHEN pday = 20260101 THEN "
+                 "abs(-9223372036854775807 - 1) ELSE ptime END AS ptime, NULL AS fc, NULL AS mode, "
+                 "NULL AS n, NULL AS speed, NULL AS new, NULL AS quiz_num_all, NULL AS ok_cnt, "
+                 "NULL AS ok_per, NULL AS num_ok, NULL AS num, NULL AS sound_ok, NULL AS sound, "
+                 "NULL AS posi_ok, NULL AS posi, NULL AS combo FROM plays"})
+            db.executeQuery(sql);
+    }
+    const TitleTexts itself = title(dir.path().toStdString(), false);
+    const TitleTexts ahead = title(dir.path().toStdString(), true);
+    EXPECT_EQ(itself.today, "Today Play Time     00:00:40");
+    EXPECT_EQ(itself.total, "");
+    EXPECT_EQ(itself.average, "");
+    EXPECT_EQ(itself.failures, 1u);
+    EXPECT_EQ(ahead, itself);
+}

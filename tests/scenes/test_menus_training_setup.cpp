@@ -5,6 +5,8 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTest>
+#include <QInputMethodEvent>
+#include <QCoreApplication>
 
 #include "harness.h"
 #include "platform/services.h"
@@ -167,6 +169,71 @@ TEST(TrainingSetupRememberedTest, PreselectionFollowsTheStoredSettingsFormatFirs
     }
 }
 
+// "First" says the settings were stored once; a key missing or unreadable since then reads
+// as the first visit's value, never as 0 (which would be 0 questions and speed High).
+TEST(TrainingSetupRememberedTest, AMissingOrUnreadableKeyReadsAsItsDefault) {
+    struct Case {
+        const char* what;
+        const char* format;  // nullptr: the key is missing
+        const char* nIndex;
+        const char* quiz;
+        const char* speed;
+        int wantFormat, wantN;
+        const char* wantQuiz;
+        int wantSpeed;
+    };
+    const Case cases[] = {
+        {"every key missing", nullptr, nullptr, nullptr, nullptr, 0, 0, "5", 1},
+        {"every key unreadable", "x", "", "abc", "fast", 0, 0, "5", 1},
+        {"two signs", "+-1", "+-2", "+-5", "+-2", 0, 0, "5", 1},
+        {"a number beyond 32 bits", "0", "1", "99999999999", "0", 0, 1, "5", 0},
+        {"the others as stored", nullptr, "1", "30", nullptr, 0, 1, "30", 1},
+    };
+    for (const Case& c : cases) {
+        Harness h;
+        nb::session.flow = nb::Flow::Training;
+        releaseUpTo(0, 3);
+        nb::prefs::setInt(nb::keys::kSetupRemembered, 1);
+        const std::pair<const char*, const char*> stored[] = {
+            {nb::keys::kLastFormat, c.format}, {nb::keys::kLastNIndex, c.nIndex},
+            {nb::keys::kLastQuestionCount, c.quiz}, {nb::keys::kLastSpeed, c.speed}};
+        for (auto [key, value] : stored)
+            if (value) nb::prefs::setString(key, value);
+        h.load("TrainingSetupScene");
+        EXPECT_EQ(h.find("formatList").selectedIndex(), c.wantFormat) << c.what;
+        EXPECT_EQ(h.find("nList").selectedIndex(), c.wantN) << c.what;
+        EXPECT_EQ(h.find("questionCountInput").inputText(), c.wantQuiz) << c.what;
+        EXPECT_EQ(h.find("speedList").selectedIndex(), c.wantSpeed) << c.what;
+        for (auto [key, value] : stored)
+            EXPECT_EQ(nb::prefs::hasKey(key), value != nullptr) << c.what << ": nothing is stored";
+    }
+}
+
+// Full-width digits as a Japanese keyboard commits them, typed into the field: "９" is 9.
+TEST(TrainingSetupQuestionCountTest, TypedFullWidthDigitsCount) {
+    const std::pair<const char*, int> cases[] = {{"９", 9}, {"２９", 29}, {"１９９", 199}};
+    for (auto [typed, count] : cases) {
+        Harness h;
+        nb::session.flow = nb::Flow::Training;
+        h.load("TrainingSetupScene");
+        h.run(0.3f);
+        h.find("questionCountInput").setInputText("");
+        ASSERT_TRUE(h.tap("questionCountInput"));
+        QQuickItem* field = h.app().window()->activeFocusItem();
+        ASSERT_NE(field, nullptr);
+        QInputMethodEvent commit;
+        commit.setCommitString(QString::fromUtf8(typed));
+        QCoreApplication::sendEvent(field, &commit);
+        h.events();
+        EXPECT_EQ(h.find("questionCountInput").inputText(), typed);
+        ASSERT_TRUE(h.tap("startButton"));
+        EXPECT_EQ(nb::session.questionCount, count) << typed;
+        EXPECT_TRUE(nb::FadeManager::fadingOut) << typed;
+        EXPECT_FALSE(h.shown("messagePanel")) << typed;
+        nb::FadeManager::resetForTests();
+    }
+}
+
 TEST(TrainingSetupQuestionCountTest, QuestionCountOutsideOneTo300ShowsTheMessage) {
     struct Case {
         const char* text;
@@ -178,6 +245,7 @@ TEST(TrainingSetupQuestionCountTest, QuestionCountOutsideOneTo300ShowsTheMessage
         {"0", 0, false},        {"-3", -3, false},       {"", 0, false},
         {"abc", 0, false},      {"3.5", 0, false},       {"99999999999", 0, false},
         {"２０", 20, true},     {"３０１", 301, false},  {"2147483648", 0, false},
+        {"+-5", 0, false},      {"+5", 5, true},         {"９", 9, true},
     };
     for (const Case& c : cases) {
         Harness h;

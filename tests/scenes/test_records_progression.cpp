@@ -227,3 +227,69 @@ TEST(RecordsProgression, UnusableMasterFileEndsTheProgressionAfterTheClearStamp)
     EXPECT_FALSE(h.shown("allClearPanel"));
     fs::remove_all(packaged);
 }
+
+// Clocks jump: a stored date later than today means the clock moved, never a lock-out or a
+// lost streak. Each case plays on its days in turn (a title visit first, as the player
+// comes), with a challenge play where it says so, and reads the title afterwards.
+TEST(RecordsProgression, AClockThatJumpsNeverLocksOutOrCostsAStreak) {
+    struct Step {
+        nb::Date day;
+        int hour;
+        bool challenge;
+        int streakAfter;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        nb::Date titleDay;         // the title read afterwards, on this day
+        int streakShown;           // 0: no streak text
+        const char* entryOnTitle;  // the free challenge entry the title leaves
+    };
+    const std::vector<Case> cases = {
+        {"six days, then the clock one day back",
+         {{{2026, 12, 20}, 10, false, 1}, {{2026, 12, 21}, 10, false, 2},
+          {{2026, 12, 22}, 10, false, 3}, {{2026, 12, 23}, 10, false, 4},
+          {{2026, 12, 24}, 10, false, 5}, {{2026, 12, 25}, 10, true, 6},
+          {{2026, 12, 24}, 10, true, 6}},
+         {2026, 12, 25}, 6, "1"},
+        {"normal next day", {{{2026, 12, 24}, 10, false, 1}, {{2026, 12, 25}, 10, false, 2}},
+         {2026, 12, 25}, 2, "1"},
+        {"a gap of two days ends the streak",
+         {{{2026, 12, 21}, 10, false, 1}, {{2026, 12, 22}, 10, false, 2},
+          {{2026, 12, 25}, 10, false, 1}},
+         {2026, 12, 25}, 0, "1"},
+        {"a challenge a year ahead, then back",
+         {{{2026, 12, 24}, 10, false, 1}, {{2026, 12, 25}, 10, false, 2},
+          {{2027, 12, 25}, 10, true, 1}},
+         {2026, 12, 25}, 0, "1"},
+        {"back from a year ahead, the next real play dates it afresh",
+         {{{2027, 12, 25}, 10, true, 1}, {{2026, 12, 24}, 10, false, 1},
+          {{2026, 12, 25}, 10, false, 2}},
+         {2026, 12, 25}, 2, "1"},
+        {"a challenge today keeps today's entry used", {{{2026, 12, 25}, 10, true, 1}},
+         {2026, 12, 25}, 0, "0"},
+        {"across midnight", {{{2026, 12, 24}, 23, false, 1}, {{2026, 12, 25}, 0, false, 2}},
+         {2026, 12, 25}, 2, "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Harness h;
+        for (const Step& s : c.steps) {
+            h.clock().set(s.day.y, s.day.m, s.day.d, s.hour, s.hour == 0 ? 0 : 59, 30);
+            h.load("TitleScene");
+            nb::session.flow = s.challenge ? nb::Flow::Challenge : nb::Flow::Training;
+            Play p = s.challenge ? challenge(0, 1, 0) : Play{};
+            p.playDate = nb::session.playDate;
+            finishPlay(h, p);
+            EXPECT_EQ(nb::prefs::getInt(nb::keys::kStreakDays), s.streakAfter) << s.day.toSlash();
+            EXPECT_EQ(nb::prefs::getString(nb::keys::kLastPlayDate), s.day.toSlash());
+        }
+        h.clock().set(c.titleDay.y, c.titleDay.m, c.titleDay.d, 12);
+        h.load("TitleScene");
+        EXPECT_EQ(h.text("streakText"),
+                  c.streakShown >= 2 ? std::to_string(c.streakShown) + " days in continue!" : "");
+        EXPECT_EQ(nb::prefs::getString(nb::keys::kFreeChallengeEntry), c.entryOnTitle);
+        EXPECT_EQ(nb::prefs::getString(nb::keys::kFreeChallengeEntryDate),
+                  c.titleDay.toYmd());
+    }
+}

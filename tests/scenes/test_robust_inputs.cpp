@@ -84,13 +84,14 @@ TEST_F(RobustInputs, GarbagePreferencesReadAsDefaultsOrClampedValues) {
     EXPECT_TRUE(session.switches.comboPopup);
     EXPECT_FALSE(session.switches.questionCounter);
 
-    // The setup: indexes out of range are clamped, an unreadable number reads 0, and the
-    // huge question count is refused with the question-count message.
+    // The setup: indexes out of range are clamped, an unreadable number reads as the first
+    // visit's (speed Normal), and the huge question count is refused with the question-count
+    // message.
     session.flow = Flow::Training;
     visit(*h, nb::scenes::kTrainingSetup);
     EXPECT_EQ(h->find("formatList").selectedIndex(), 0);
     EXPECT_EQ(h->find("nList").selectedIndex(), 0);
-    EXPECT_EQ(h->find("speedList").selectedIndex(), 0);
+    EXPECT_EQ(h->find("speedList").selectedIndex(), 1);
     EXPECT_EQ(h->find("questionCountInput").inputText(), "2147483647");
     ASSERT_TRUE(h->tap("startButton"));
     h->run(0.4f);
@@ -143,8 +144,8 @@ TEST_F(RobustInputs, ClockAYearBehindOrAheadOfTheRecords) {
         const char* total;  // all plays so far on the title
         int streakOnTitle;
     };
-    // A year back: the last play lies in the future, which breaks no streak and gives no
-    // new challenge entry before its day. A year ahead: the streak is over.
+    // A year back: the last play lies in the future, which breaks no streak and frees the
+    // challenge entry again (the clock moved). A year ahead: the streak is over.
     for (const Case c : {Case{-1, "00:03:10", 1}, Case{+1, "00:04:45", 0}}) {
         SCOPED_TRACE(c.years);
         h->clock().set(2026 + c.years, 3, 15);
@@ -153,7 +154,7 @@ TEST_F(RobustInputs, ClockAYearBehindOrAheadOfTheRecords) {
         EXPECT_NE(h->text("totalPlayTimeText").find(c.total), std::string::npos)
             << h->text("totalPlayTimeText");
         EXPECT_EQ(nb::prefs::getInt(nb::keys::kStreakDays), c.streakOnTitle);
-        EXPECT_EQ(nb::prefs::getString(nb::keys::kFreeChallengeEntry), c.years < 0 ? "0" : "1");
+        EXPECT_EQ(nb::prefs::getString(nb::keys::kFreeChallengeEntry), "1");
 
         session.flow = Flow::Training;
         session.calendarFrom = CalendarFrom::Training;

@@ -229,4 +229,40 @@ TEST_F(CalendarTest, LeaveButtonFollowsTheRoute) {
     }
 }
 
+// December's grid reaches into January of the next year, and its right button leads there.
+TEST_F(CalendarTest, DecemberReachesIntoTheNextYear) {
+    statsseed::insert(Play{.day = 20270102, .playSeconds = 100});
+    statsseed::insert(Play{.day = 20260102, .playSeconds = 1000});  // January of this year
+    statsseed::insert(Play{.day = 20261130, .playSeconds = 950});
+    statsseed::insert(Play{.day = 20261224, .playSeconds = 65});
+    statsseed::insert(Play{.day = 20251224, .playSeconds = 1000});  // a year before
+    open(2026, 12, 25);
+    EXPECT_EQ(h->text("monthText"), "2026 / 12");
+    // 1 December 2026 is a Tuesday: two leading days of November, nine trailing of January.
+    EXPECT_EQ(day(1), "30");
+    EXPECT_TRUE(played(1));
+    EXPECT_TRUE(longMark(1));
+    EXPECT_EQ(day(34), "2");
+    EXPECT_TRUE(played(34));
+    EXPECT_TRUE(shortMark(34)) << "2 January of the next year, not of this one";
+    EXPECT_FALSE(longMark(34));
+    EXPECT_TRUE(played(25));
+    EXPECT_TRUE(shortMark(25)) << "24 December of this year only";
+    ASSERT_TRUE(tapCell(25));
+    EXPECT_EQ(h->text("dayPlayTimeText"), "2026/12/24   00:01:05");
+
+    ASSERT_TRUE(h->tap("nextMonthButton"));
+    EXPECT_EQ(h->text("monthText"), "2027 / 1");
+    // 1 January 2027 is a Friday: five leading days of December 2026.
+    EXPECT_EQ(day(0), "27");
+    EXPECT_EQ(day(5 + 1), "2");
+    EXPECT_TRUE(shortMark(5 + 1));
+    ASSERT_TRUE(tapCell(5 + 1));
+    EXPECT_EQ(h->text("dayPlayTimeText"), "2027/01/02   00:01:40");
+    ASSERT_TRUE(h->tap("previousMonthButton"));
+    ASSERT_TRUE(h->tap("previousMonthButton"));
+    EXPECT_EQ(h->text("monthText"), "2026 / 11");
+    EXPECT_TRUE(longMark(29 + 0)) << "30 November: November 2026 starts on a Sunday";
+}
+
 }  // namespace

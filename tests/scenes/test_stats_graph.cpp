@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <limits>
 #include <QObject>
 #include <QVariant>
 
@@ -277,3 +278,33 @@ TEST_F(GraphTest, LeaveButtonFollowsTheRoute) {
 }
 
 }  // namespace
+
+// Whatever the chart is handed, nothing is drawn beyond its plot: values off the axes (or no
+// number at all) sit on the plot's edge, and the drawn area clips with an upright rectangle.
+TEST_F(GraphTest, PointsOffTheAxesStayOnThePlot) {
+    GraphDirector& d = open();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    d.graph.removeLastSeries();
+    d.graph.addSeries({{1, -50}, {2, 150}, {3, nan}, {4, 1e30f}, {9, 50}, {-3, 50}, {5, 60}},
+                      nb::Color{1, 0, 0, 1}, nb::Color{0, 1, 0, 1});
+    h->step(1.0f / 60);
+    const nb::ChartDrawing w = d.graph.drawing();
+    ASSERT_EQ(w.line.size(), 7u);
+    for (const nb::ChartPoint& p : w.line) {
+        EXPECT_GE(p.x, w.xMin - 1e-3f);
+        EXPECT_LE(p.x, w.xMax + 1e-3f);
+        EXPECT_GE(p.y, w.yMin - 1e-3f);
+        EXPECT_LE(p.y, w.yMax + 1e-3f);
+    }
+    EXPECT_NEAR(w.line[0].y, 0, 1e-3);    // below the axis: on it
+    EXPECT_NEAR(w.line[1].y, 100, 1e-3);  // above the top: on it
+    EXPECT_NEAR(w.line[2].y, 0, 1e-3);    // no number: on the axis
+    EXPECT_NEAR(w.line[4].x, 7, 1e-3);    // past the last day: on the right edge
+    EXPECT_NEAR(w.line[5].x, 0, 1e-3);
+    EXPECT_NEAR(w.line[6].y, 60, 1e-3);   // a point inside stays where it is
+    EXPECT_TRUE(w.dotsInsideChart);
+    QObject* canvas = h->find("graph").object()->findChild<QObject*>("chartCanvas");
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_TRUE(canvas->property("clip").toBool());
+    EXPECT_EQ(canvas->property("rotation").toDouble(), 0.0);
+}

@@ -45,6 +45,10 @@ TEST(RecordsScoring, StreakContinuesFromYesterdayOnlyOnTheFirstPlayOfADay) {
         {"2025/03/01", 9, 1},  // a year ago
         {"2026/03/01", 0, 0},  // today after a delete of all records
         {"2026/02/28", 2147483647, 2147483647},  // saturates rather than overflowing
+        {"2026/03/02", 6, 6},  // the clock one day back: the streak is kept
+        {"2027/03/01", 3, 3},  // back from a year ahead
+        {"2026/03/02", 0, 1},  // kept, and this play counts
+        {"2026/13/01", 6, 1},  // no date: a streak begins
     };
     for (const auto& c : cases)
         EXPECT_EQ(nb::nextStreak(c.lastPlayDate, c.streak, today), c.next) << c.lastPlayDate;

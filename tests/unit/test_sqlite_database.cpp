@@ -892,6 +892,23 @@ TEST_F(SqliteDatabaseTest, LockedFileFailsAsBusyAndWorksOnceReleased) {
               numbers({1}));
 }
 
+// The wait for a lock is bounded per statement: at most a tenth of a second, whatever the
+// machine's speed, then the statement fails as busy while the other program still holds it.
+TEST_F(SqliteDatabaseTest, AStatementWaitsAtMostATenthOfASecondForALock) {
+    nb::SqliteDatabase db(kNback);
+    EXPECT_EQ(db.busyWait(), std::chrono::milliseconds(0));
+    LockHolder other(db.path, "BEGIN EXCLUSIVE");
+    ASSERT_TRUE(other.held());
+    try {
+        db.executeQuery("select count(*) as play_num from score;");
+        ADD_FAILURE() << "the statement ran while another program held the file";
+    } catch (const nb::SqliteException& e) {
+        EXPECT_EQ(e.kind, nb::RecordFailure::Busy) << e.what();
+    }
+    EXPECT_GT(db.busyWait(), std::chrono::milliseconds(0)) << "no wait at all for a lock";
+    EXPECT_LE(db.busyWait(), std::chrono::milliseconds(100));
+}
+
 // --- Challenge levels -----------------------------------------------------------------------
 
 TEST_F(SqliteDatabaseTest, PackagedMasterRows) {

@@ -176,3 +176,15 @@ NB_SHOT("TotalsScene", [](nbtest::Harness& h) { prepare(h, false); show(h, "Tota
 NB_SHOT("TotalsScene-history", [](nbtest::Harness& h) { prepare(h, true); show(h, "TotalsScene"); });
 
 }  // namespace
+
+// Plays no play can produce beside the history: the ranking leaves them out and says so.
+NB_SHOT("RankingScene-leftOut", [](nbtest::Harness& h) {
+    prepare(h, true);
+    nb::SqliteDatabase db("nback.db");
+    struct Odd { const char* day; const char* percent; };
+    for (const Odd& odd : {Odd{"99999999", "75"}, Odd{"20260314", "1e308"}, Odd{"20260313", "'NaN'"}})
+        db.executeNonQuery(std::string("insert into score(pday,fc,mode,n,speed,ptime,new,"
+                                       "quiz_num_all,ok_cnt,ok_per,combo) values (") +
+                           odd.day + ",1,0,2,1,60,0,20,15," + odd.percent + ",5)");
+    show(h, "RankingScene");
+});
