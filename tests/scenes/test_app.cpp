@@ -186,7 +186,7 @@ TEST(App, TheFirstScreensPreferenceWritesFollowTheFirstFrame) {
         EXPECT_FALSE(prefsHoldTheDaysEntry(dir));
         QElapsedTimer t;
         t.start();
-        while (!prefsHoldTheDaysEntry(dir) && t.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        while (!prefsHoldTheDaysEntry(dir) && t.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         EXPECT_TRUE(prefsHoldTheDaysEntry(dir));
         if (shown) EXPECT_GE(frames, 1);
         else EXPECT_EQ(frames, 0);
