@@ -2,7 +2,6 @@
 
 #include <QAbstractAnimation>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -27,6 +26,7 @@
 #include "platform/app_state.h"
 #include "platform/engine.h"
 #include "platform/fonts.h"
+#include "platform/frame_pacer.h"
 #include "platform/scene_bridge.h"
 #include "platform/sound_item.h"
 #include "platform/window_geometry.h"
@@ -84,13 +84,11 @@ void drawWithoutDepthStencil(QQuickWindow* w) {
     w->setGraphicsConfiguration(config);
 }
 
-// Half a refresh of the window's screen: a second step sooner than that is merged into the
-// next frame. Screens that report no rate, 0 Hz or nonsense count as 60 Hz.
-qint64 minFrameGapNs(const QWindow* w) {
+// The refresh rate of the window's screen; 0 where there is no screen (the pacer counts
+// that as 60 Hz).
+double refreshRateOf(const QWindow* w) {
     const QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
-    double hz = screen ? screen->refreshRate() : 0;
-    if (!std::isfinite(hz) || hz < 1 || hz > 1000) hz = 60;
-    return static_cast<qint64>(0.5e9 / hz);
+    return screen ? screen->refreshRate() : 0;
 }
 
 // Before it draws its first picture, Qt Quick asks for the list of every image format, which
@@ -112,7 +110,7 @@ struct App::Impl : QObject {
     std::vector<std::unique_ptr<QQmlComponent>> earlyLayouts;
     SceneBridge* bridge = nullptr;
     FrameTicker* ticker = nullptr;
-    QElapsedTimer clock;  // monotonic: a change of the system clock moves no frame
+    FramePacer pacer;  // monotonic: a change of the system clock moves no frame
     bool loop = true;
     std::string windowFile;  // empty: the window is not remembered
     WindowState window;
@@ -122,10 +120,8 @@ struct App::Impl : QObject {
     std::unique_ptr<prefs::Batch> firstFrameWrites;  // held until the first frame is shown
 
     void step() {
-        const qint64 ns = clock.nsecsElapsed();
-        if (ns < minFrameGapNs(view.get())) return;
-        clock.restart();
-        Engine::instance().frame(static_cast<float>(ns / 1e9));
+        if (const auto dt = pacer.tick(refreshRateOf(view.get())))
+            Engine::instance().frame(static_cast<float>(*dt));
     }
 
     // Frames run while the window can be seen; a hidden or minimised one needs none, and a
@@ -284,7 +280,7 @@ void App::show() {
 }
 
 void App::start(const std::string& scene) {
-    d_->clock.start();
+    d_->pacer.start();
     // What the first screen does not show waits until it is up: the pictures of closed
     // panels, and the sound stream (its clips decoded and its output opened on a thread of its own).
     // So do the preferences the first screen renews (the streak, the day's entry): they are

@@ -43,7 +43,7 @@ public:
         p.setProcessEnvironment(environment());
         p.start(NBACK_PROGRAM, args);
         Run r;
-        if (!p.waitForFinished(30000)) {
+        if (!p.waitForFinished(120000)) {  // a hang fails; a loaded machine may be slow
             p.kill();
             p.waitForFinished();
             r.err = "timed out";

@@ -26,10 +26,10 @@ TEST_P(SignalTest, TheWindowClosesAsByCtrlQAndItsPlaceIsKept) {
     // The title's first visit of the day writes the preferences: the program is up.
     QElapsedTimer t;
     t.start();
-    while (!QFile::exists(home.path("data/prefs.ini")) && t.elapsed() < 20000) QThread::msleep(20);
+    while (!QFile::exists(home.path("data/prefs.ini")) && t.elapsed() < 120000) QThread::msleep(20);
     ASSERT_TRUE(QFile::exists(home.path("data/prefs.ini"))) << p.readAllStandardError().toStdString();
     ::kill(static_cast<pid_t>(p.processId()), GetParam());
-    if (!p.waitForFinished(20000)) {
+    if (!p.waitForFinished(120000)) {
         p.kill();
         p.waitForFinished();
         FAIL() << "the program did not end";

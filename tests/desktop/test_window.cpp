@@ -30,7 +30,7 @@ nb::WindowRect primaryArea() {
 // A window shortcut needs the window active, as it is under the player's hands.
 void pressCtrlQ(QQuickView* window) {
     window->requestActivate();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window, 60000));
     QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
 }
@@ -45,7 +45,7 @@ protected:
         o.rememberWindow = true;
         auto app = std::make_unique<nb::App>(o);
         app->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(app->window()));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(app->window(), 60000));
         app->start("TitleScene");
         return app;
     }

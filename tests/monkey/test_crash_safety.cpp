@@ -1,5 +1,6 @@
 // A child process plays and stores plays in a loop while this test kills it with SIGKILL at
-// random moments, hundreds of times, on one data folder. After every kill both record files
+// random moments, hundreds of times, on one data folder. The moments follow the child's own
+// reports and pace, so they fall among the plays on a fast machine and a loaded one alike. After every kill both record files
 // must pass integrity_check and hold every play the child had reported stored, and the
 // preferences file must read back whole with every key it had before; at the end every row
 // must be whole.
@@ -14,17 +15,21 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
-#include <sstream>
+#include <optional>
 #include <random>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "monkey_records.h"
 #include "platform/dates.h"
@@ -35,32 +40,60 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct ChildRun {
-    bool ready = false;
-    int stored = 0;         // plays the child reported stored
-    int status = 0;
+using Clock = std::chrono::steady_clock;
+
+// How long a child takes to come up and to store a play is its own: a loaded or sanitized
+// build is many times slower. Kills are timed by what the child reports, not by the clock.
+struct KillPlan {
+    int stores = 0;     // plays the child must report stored first
+    double delayMs = 0;  // then this long
 };
 
-// Reads the child's lines until "ready" (true) or its end / a long silence (false).
-bool readUntilReady(int fd, ChildRun& run, std::string& buffer) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (std::chrono::steady_clock::now() < deadline) {
-        pollfd p{fd, POLLIN, 0};
-        if (::poll(&p, 1, 1000) <= 0) continue;
-        char chunk[256];
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n <= 0) return false;
-        buffer.append(chunk, static_cast<size_t>(n));
-        if (buffer.find("ready\n") != std::string::npos) return run.ready = true;
-    }
-    return false;
-}
+struct ChildRun {
+    bool ready = false;
+    bool planReached = false;  // the child reported the stores the plan waits for
+    int stored = 0;            // plays the child reported stored
+    int status = 0;
+    double firstStoreMs = -1;       // from "ready" to the first report
+    std::vector<double> cyclesMs;   // between two reports
+};
 
-void drain(int fd, std::string& buffer) {
-    char chunk[4096];
-    ssize_t n;
-    while ((n = ::read(fd, chunk, sizeof chunk)) > 0) buffer.append(chunk, static_cast<size_t>(n));
-}
+// The child's lines as they come, each with when it was read. A wait ends at the child's end
+// or after a silence far longer than any store takes.
+class LineReader {
+public:
+    explicit LineReader(int fd) : fd_(fd) {}
+    std::optional<std::string> next() {
+        const auto silence = std::chrono::seconds(120);
+        auto deadline = Clock::now() + silence;
+        for (;;) {
+            const size_t eol = buffer_.find('\n');
+            if (eol != std::string::npos) {
+                std::string line = buffer_.substr(0, eol);
+                buffer_.erase(0, eol + 1);
+                return line;
+            }
+            if (Clock::now() >= deadline) return std::nullopt;
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, 1000) <= 0) continue;
+            char chunk[256];
+            const ssize_t n = ::read(fd_, chunk, sizeof chunk);
+            if (n <= 0) return std::nullopt;
+            buffer_.append(chunk, static_cast<size_t>(n));
+            deadline = Clock::now() + silence;
+        }
+    }
+    std::string rest() {
+        char chunk[4096];
+        ssize_t n;
+        while ((n = ::read(fd_, chunk, sizeof chunk)) > 0) buffer_.append(chunk, static_cast<size_t>(n));
+        return std::move(buffer_);
+    }
+
+private:
+    int fd_;
+    std::string buffer_;
+};
 
 int countLines(const std::string& text, const std::string& line) {
     int n = 0;
@@ -69,8 +102,12 @@ int countLines(const std::string& text, const std::string& line) {
     return n;
 }
 
+double msSince(Clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
+
 ChildRun runAndKill(const std::string& dataDir, const std::string& errLog, unsigned seed,
-                    int killAfterMs) {
+                    const KillPlan& plan) {
     ChildRun run;
     int fds[2];
     if (::pipe(fds) != 0) return run;
@@ -86,16 +123,57 @@ ChildRun runAndKill(const std::string& dataDir, const std::string& errLog, unsig
         ::_exit(127);
     }
     ::close(fds[1]);
-    std::string out;
-    if (readUntilReady(fds[0], run, out))
-        std::this_thread::sleep_for(std::chrono::milliseconds(killAfterMs));
+    LineReader lines(fds[0]);
+    while (!run.ready) {
+        const auto l = lines.next();
+        if (!l) break;
+        run.ready = *l == "ready";
+    }
+    if (run.ready) {
+        const auto ready = Clock::now();
+        auto last = ready;
+        while (run.stored < plan.stores) {
+            const auto l = lines.next();
+            if (!l) break;
+            if (*l != "stored") continue;
+            ++run.stored;
+            if (run.stored == 1) run.firstStoreMs = msSince(ready);
+            else run.cyclesMs.push_back(msSince(last));
+            last = Clock::now();
+        }
+        run.planReached = run.stored >= plan.stores;
+        if (run.planReached)
+            std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long>(plan.delayMs * 1000)));
+    }
     ::kill(pid, SIGKILL);
     ::waitpid(pid, &run.status, 0);
-    drain(fds[0], out);
+    run.stored += countLines(lines.rest(), "stored");
     ::close(fds[0]);
-    run.stored = countLines(out, "stored");
     return run;
 }
+
+// The child's pace as last seen: the median of its recent times.
+class Pace {
+public:
+    void add(const ChildRun& run) {
+        if (run.firstStoreMs >= 0) keep(firstStore_, run.firstStoreMs);
+        for (double c : run.cyclesMs) keep(cycle_, c);
+    }
+    std::optional<double> firstStoreMs() const { return median(firstStore_); }
+    std::optional<double> cycleMs() const { return median(cycle_); }
+
+private:
+    static void keep(std::deque<double>& d, double v) {
+        d.push_back(v);
+        if (d.size() > 25) d.pop_front();
+    }
+    static std::optional<double> median(std::deque<double> d) {
+        if (d.empty()) return std::nullopt;
+        std::nth_element(d.begin(), d.begin() + d.size() / 2, d.end());
+        return d[d.size() / 2];
+    }
+    std::deque<double> firstStore_, cycle_;
+};
 
 int toInt(const std::optional<std::string>& v) { return v ? std::stoi(*v) : -99999; }
 
@@ -144,16 +222,33 @@ TEST(CrashSafety, KilledAtRandomMomentsLosesNoStoredPlay) {
     const std::string score = data + "/nback.db", master = data + "/nBackMaster.db";
 
     std::mt19937 rng(8128);
+    Pace pace;
     long reported = 0;
     int survived = 0, duringPlays = 0, prefsChecked = 0;
     std::set<std::string> prefsKeys;  // keys are never removed, so none may go missing
     for (int k = 0; k < kills; ++k) {
-        // Early kills land in the first copy of the working copies; later ones in play.
-        const int delay = k < 10 ? k * 7 : static_cast<int>(rng() % 500);
-        const ChildRun run = runAndKill(data, errLog, static_cast<unsigned>(rng()), delay);
+        // Early kills land in the first copy of the working copies. Later ones land at a
+        // random moment of a play (its run, its store, the screens between), after the child
+        // reported one to three plays stored; every fourth before its first store. The
+        // moment is a share of the child's own pace, so a slow machine moves no kill out of
+        // the plays.
+        const unsigned seed = static_cast<unsigned>(rng());
+        const unsigned stores = rng() % 3;
+        const double share = (rng() % 1000) / 1000.0;
+        KillPlan plan{0, k * 7.0};
+        if (k >= 10 && k % 4 == 0 && pace.firstStoreMs()) {
+            plan = {0, share * *pace.firstStoreMs()};
+        } else if (k >= 10) {
+            plan.stores = 1 + static_cast<int>(stores);
+            plan.delayMs = share * pace.cycleMs().value_or(pace.firstStoreMs().value_or(0));
+        }
+        const ChildRun run = runAndKill(data, errLog, seed, plan);
         ASSERT_TRUE(run.ready) << "the child never came up, see " << errLog;
+        ASSERT_TRUE(run.planReached) << "the child stopped storing plays before kill " << k
+                                     << " (" << run.stored << " of " << plan.stores << "), see " << errLog;
         ASSERT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == SIGKILL)
             << "the child ended by itself (status " << run.status << "), see " << errLog;
+        pace.add(run);
         reported += run.stored;
         if (run.stored > 0) ++duringPlays;
         if (fs::exists(data + "/prefs.ini")) {
@@ -177,7 +272,6 @@ TEST(CrashSafety, KilledAtRandomMomentsLosesNoStoredPlay) {
         ASSERT_LE(rows, reported + k + 1) << "more rows than plays at kill " << k;
         ++survived;
     }
-    EXPECT_GT(duringPlays, kills / 2) << "most kills should land while plays are stored";
 
     // Every row whole: no NULL, every value within what a play can produce.
     long rowsChecked = 0;

@@ -4,8 +4,11 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <algorithm>
+#include <chrono>
+#include <functional>
 #include <vector>
 #include <QQuickItem>
 #include <QQuickView>
@@ -25,8 +28,15 @@ TEST(App, FramesRunByThemselvesAndClosingTheWindowEndsTheLoop) {
     app->show();
     app->start("TitleScene");
     const uint64_t before = nb::Engine::instance().frameCount();
-    QTimer::singleShot(1500, app->window(), [&] { app->window()->close(); });
-    QTimer::singleShot(10000, [] { QCoreApplication::exit(2); });  // a hang fails, not blocks
+    // Closed once the loop has run a few frames by itself, however long a loaded machine takes.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, app->window(), [&] {
+        if (nb::Engine::instance().frameCount() <= before + 5) return;
+        poll.stop();
+        app->window()->close();
+    });
+    poll.start(10);
+    QTimer::singleShot(120000, [] { QCoreApplication::exit(2); });  // a hang fails, not blocks
     const int rc = QCoreApplication::exec();
     EXPECT_EQ(rc, 0);
     EXPECT_EQ(nb::Engine::instance().currentSceneName(), "TitleScene");
@@ -37,14 +47,22 @@ TEST(App, FramesRunByThemselvesAndClosingTheWindowEndsTheLoop) {
 
 namespace {
 
-// Notes the length of every frame the app's own loop runs.
+// Notes the length of every frame the app's own loop runs, and when it ran on the monotonic
+// clock.
+struct Frame {
+    float dt;
+    double at;  // seconds
+};
+double monotonicSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 class FrameProbe : public nb::Component {
 public:
-    explicit FrameProbe(std::vector<float>& dts) : dts_(dts) {}
-    void update(float dt) override { dts_.push_back(dt); }
+    explicit FrameProbe(std::vector<Frame>& frames) : frames_(frames) {}
+    void update(float dt) override { frames_.push_back({dt, monotonicSeconds()}); }
 
 private:
-    std::vector<float>& dts_;
+    std::vector<Frame>& frames_;
 };
 
 struct LoopApp {
@@ -53,18 +71,28 @@ struct LoopApp {
         nb::AppOptions o = nbtest::ownAppOptions(dir.path().toStdString());
         app = std::make_unique<nb::App>(o);
         nb::Engine::instance().onSceneLoaded(
-            [this](nb::Scene& s) { s.root().addComponent<FrameProbe>(dts); });
+            [this](nb::Scene& s) { s.root().addComponent<FrameProbe>(frames); });
     }
     // Runs the event loop for ms milliseconds of the monotonic clock.
-    double run(int ms) {
-        QElapsedTimer t;
-        t.start();
+    void run(int ms) {
         QTimer::singleShot(ms, [] { QCoreApplication::exit(0); });
         QCoreApplication::exec();
-        return t.nsecsElapsed() / 1e9;
+    }
+    // Runs the event loop until done() holds, for as long as a loaded machine needs (a
+    // minute at most); true when it holds.
+    bool runUntil(const std::function<bool()>& done) {
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (done()) loop.quit();
+        });
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        poll.start(5);
+        if (!done()) loop.exec();
+        return done();
     }
     QTemporaryDir dir;
-    std::vector<float> dts;
+    std::vector<Frame> frames;
     std::unique_ptr<nb::App> app;
 };
 
@@ -72,25 +100,28 @@ struct LoopApp {
 
 // The loop paces itself: no more frames than the display refreshes (offscreen windows have
 // no vsync, so Qt's 60 Hz animation pace), each frame's dt the real time since the one before.
+// Each frame's dt is checked against when the frames ran, which holds however slowly they come.
 TEST(App, FramesArePacedToTheRefreshAndEachDtIsTheRealTimeSinceTheLast) {
     LoopApp a;
     a.app->show();
     a.app->start("TitleScene");
-    a.run(200);  // past the first frames
-    a.dts.clear();
-    const double seconds = a.run(1000);
-    ASSERT_GT(a.dts.size(), 5u) << "the loop runs by itself";
-    EXPECT_LE(a.dts.size(), seconds * 60 * 1.1 + 2) << "more frames than refreshes";
+    ASSERT_TRUE(a.runUntil([&] { return a.frames.size() >= 3; })) << "the loop runs by itself";
+    a.frames.clear();  // past the first frames
+    ASSERT_TRUE(a.runUntil([&] { return a.frames.size() >= 40; })) << "the loop stopped";
+    const std::vector<Frame> f = a.frames;
+    const double span = f.back().at - f.front().at;
+    EXPECT_LE(f.size() - 1, span * 60 * 1.1 + 2) << "more frames than refreshes";
+    for (size_t k = 1; k < f.size(); ++k) EXPECT_GE(f[k].dt, 0.5f / 60) << "two frames within one refresh";
+    // A frame's dt is read before its step, so the steps from frame 1 to frame n-1 lie between
+    // what the probe saw in frames 0 and n-2 and what it saw in frames 1 and n-1 (float dt:
+    // a microsecond of slack).
     double sum = 0;
-    for (float dt : a.dts) {
-        EXPECT_GE(dt, 0.5f / 60) << "two frames within one refresh";
-        sum += dt;
+    for (size_t k = 2; k < f.size(); ++k) {
+        EXPECT_LT(f[k].dt, f[k].at - f[k - 2].at + 1e-6) << "frame " << k << " counts more than its time";
+        sum += f[k].dt;
     }
-    // The first frame also counts the time before the measured second, the last frame ends
-    // before it does.
-    const float longest = *std::max_element(a.dts.begin(), a.dts.end());
-    EXPECT_LE(sum, seconds + longest);
-    EXPECT_GE(sum, seconds - longest);
+    EXPECT_GT(sum, f[f.size() - 2].at - f[1].at - 1e-6);
+    EXPECT_LT(sum, f.back().at - f.front().at + 1e-6);
 }
 
 // A hidden window needs no frames; a play pauses as when the window loses focus, and frames
@@ -102,18 +133,16 @@ TEST(App, AHiddenWindowRunsNoFramesAndPausesThePlay) {
     nb::session.speed = nb::Speed::Normal;
     a.app->show();
     a.app->start("PlayScene");
-    a.run(300);
+    ASSERT_TRUE(a.runUntil([&] { return !a.frames.empty(); }));
     ASSERT_EQ(nb::Engine::instance().currentSceneName(), "PlayScene");
-    ASSERT_FALSE(a.dts.empty());
     a.app->window()->hide();
     a.run(50);
-    a.dts.clear();
+    a.frames.clear();
     a.run(400);
-    EXPECT_TRUE(a.dts.empty()) << a.dts.size() << " frames while hidden";
+    EXPECT_TRUE(a.frames.empty()) << a.frames.size() << " frames while hidden";
     EXPECT_EQ(nb::Engine::instance().timeScale(), 0.0f) << "the play pauses";
     a.app->show();
-    a.run(300);
-    EXPECT_FALSE(a.dts.empty());
+    EXPECT_TRUE(a.runUntil([&] { return !a.frames.empty(); })) << "no frames once shown again";
     EXPECT_EQ(nb::Engine::instance().timeScale(), 0.0f) << "it stays paused until resumed";
     nb::Engine::instance().setTimeScale(1.0f);
 }
@@ -157,7 +186,7 @@ TEST(App, TheFirstScreensPreferenceWritesFollowTheFirstFrame) {
         EXPECT_FALSE(prefsHoldTheDaysEntry(dir));
         QElapsedTimer t;
         t.start();
-        while (!prefsHoldTheDaysEntry(dir) && t.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        while (!prefsHoldTheDaysEntry(dir) && t.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         EXPECT_TRUE(prefsHoldTheDaysEntry(dir));
         if (shown) EXPECT_GE(frames, 1);
         else EXPECT_EQ(frames, 0);

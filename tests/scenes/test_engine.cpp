@@ -2,6 +2,8 @@
 // Qt's input path, fades blocking taps, the time scale.
 #include <gtest/gtest.h>
 
+#include <QEvent>
+#include <QQuickView>
 #include <set>
 #include <stdexcept>
 
@@ -49,6 +51,7 @@ void setupA(nb::Scene& s) {
         throw std::runtime_error("handler broke");
     });
     s.handle("Count", [] { ++Probe::handlerHits; });
+    s.handle("Direct", [] { nb::loadSceneDirect("EngineTestB"); });
     s.handle("FailRead", [] {
         throw nb::RecordError(nb::RecordFailure::Unreadable, "/records/nback.db", "file is not a database");
     });
@@ -126,6 +129,40 @@ TEST_F(EngineTest, FadeOutTakesFadeTimeAtScaleOneThenSwitches) {
         h->step(0.06f);  // passes 0.2 s
         EXPECT_NE(h->scene(), from) << round;
     }
+}
+
+// Sees whether a scene switch happens while the window is still inside a mouse release: it
+// delivers the release itself, between two flags.
+class InsideRelease : public QObject {
+public:
+    bool inside = false;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::MouseButtonRelease || inside) return false;
+        inside = true;
+        o->event(e);
+        inside = false;
+        return true;
+    }
+};
+
+// A direct switch asked from a press waits until the press is over: the control pressed and
+// the scene it is in are still inside their event handlers when the handler returns.
+TEST_F(EngineTest, DirectSwitchFromAPressHappensAfterTheEvent) {
+    h->engine().call("Direct");
+    EXPECT_EQ(h->scene(), "EngineTestA") << "switched inside the call";
+    h->events();
+    EXPECT_EQ(h->scene(), "EngineTestB") << "never switched";
+
+    h->load("EngineTestA");
+    InsideRelease watch;
+    h->app().window()->installEventFilter(&watch);
+    std::vector<bool> switchedInside;
+    h->engine().onAfterSwitch = [&] { switchedInside.push_back(watch.inside); };
+    ASSERT_TRUE(h->tap("direct"));
+    h->engine().onAfterSwitch = nullptr;
+    h->app().window()->removeEventFilter(&watch);
+    EXPECT_EQ(h->scene(), "EngineTestB");
+    EXPECT_EQ(switchedInside, std::vector<bool>{false}) << "the switch ran inside the press's event";
 }
 
 TEST_F(EngineTest, TapDuringAFadeDoesNothing) {

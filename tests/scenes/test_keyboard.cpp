@@ -78,7 +78,7 @@ protected:
     }
     // The list closes with an animation on the real clock.
     void untilListClosed(const char* dropdown) {
-        for (int i = 0; i < 400 && listOpen(dropdown); ++i) QTest::qWait(5);
+        nbtest::waitFor([&] { return !listOpen(dropdown); });
     }
     Harness h;
 };

@@ -52,7 +52,7 @@ bool pickOption(Harness& h, const char* dropdown, int index) {
     QObject* popup = combo ? combo->property("popup").value<QObject*>() : nullptr;
     if (!popup || !h.tap(dropdown)) return false;
     // The list opens with an animation on the real clock: wait for it, not for a time.
-    for (int i = 0; i < 500 && !popup->property("opened").toBool(); ++i) QTest::qWait(5);
+    nbtest::waitFor([&] { return popup->property("opened").toBool(); });
     QObject* list = popup->property("contentItem").value<QObject*>();
     QQuickItem* entry = nullptr;
     if (!list || !QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, entry),
@@ -61,7 +61,7 @@ bool pickOption(Harness& h, const char* dropdown, int index) {
     auto* stage = h.app().window()->rootObject()->findChild<QQuickItem*>("stage");
     const QPointF c = stage->mapFromItem(entry, QPointF(entry->width() / 2, entry->height() / 2));
     h.tapAt(static_cast<float>(c.x()), static_cast<float>(c.y()));
-    for (int i = 0; i < 500 && popup->property("visible").toBool(); ++i) QTest::qWait(5);
+    nbtest::waitFor([&] { return !popup->property("visible").toBool(); });
     return true;
 }
 
@@ -396,7 +396,7 @@ TEST(TrainingSetupListTest, OpenListTakesTheCanvasScaleInEveryWindow) {
         ASSERT_NE(combo, nullptr);
         QObject* popup = combo->property("popup").value<QObject*>();
         ASSERT_TRUE(h.tap("nList"));
-        for (int i = 0; i < 500 && !popup->property("opened").toBool(); ++i) QTest::qWait(5);
+        nbtest::waitFor([&] { return popup->property("opened").toBool(); });
         ASSERT_TRUE(popup->property("opened").toBool());
         QObject* list = popup->property("contentItem").value<QObject*>();
         QQuickItem* last = nullptr;
@@ -411,12 +411,12 @@ TEST(TrainingSetupListTest, OpenListTakesTheCanvasScaleInEveryWindow) {
         EXPECT_TRUE(canvas.contains(entry)) << entry.x() << "," << entry.y();
         const QPointF centre = stage->mapFromScene(entry.center());
         h.tapAt(static_cast<float>(centre.x()), static_cast<float>(centre.y()));
-        for (int i = 0; i < 500 && popup->property("visible").toBool(); ++i) QTest::qWait(5);
+        nbtest::waitFor([&] { return !popup->property("visible").toBool(); });
         EXPECT_EQ(h.find("nList").selectedIndex(), 3);
 
         // Open again and resize the window under it: the list follows the canvas.
         ASSERT_TRUE(h.tap("nList"));
-        for (int i = 0; i < 500 && !popup->property("opened").toBool(); ++i) QTest::qWait(5);
+        nbtest::waitFor([&] { return popup->property("opened").toBool(); });
         h.app().window()->resize(700, 700);
         h.events();
         const QRectF resized = last->mapRectToScene(QRectF(0, 0, last->width(), last->height()));

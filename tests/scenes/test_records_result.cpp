@@ -10,6 +10,7 @@
 #include "platform/services.h"
 #include "state/pref_keys.h"
 #include "test_records_support.h"
+#include "unprivileged.h"
 
 using namespace recordstest;
 using nbtest::Harness;
@@ -222,6 +223,7 @@ TEST(RecordsResult, NextButtonBlinksAndLeadsByThePlayKind) {
 // A record file that refuses the insert: nothing after the insert runs, the screen stays.
 TEST(RecordsResult, FailedInsertLeavesStreakSettingsAndProgressUntouched) {
     namespace fs = std::filesystem;
+    if (nbtest::rerunAsNobody()) return;  // the read-only file binds no root
     struct Case { const char* what; std::function<void(const fs::path&)> spoil; };
     const Case cases[] = {
         {"damaged file", [](const fs::path& f) { std::ofstream(f) << std::string(3000, 'x'); }},
@@ -245,10 +247,6 @@ TEST(RecordsResult, FailedInsertLeavesStreakSettingsAndProgressUntouched) {
         nb::prefs::setInt(nb::keys::kStreakDays, 4);
         nb::prefs::setString(nb::keys::kFreeChallengeEntry, "1");
         c.spoil(file);
-        if (std::string(c.what) == "read-only file" && ::geteuid() == 0) {
-            fs::permissions(file, fs::perms::owner_all, fs::perm_options::add);
-            continue;  // permissions do not bind root; the trigger case covers the refusal
-        }
         const auto failedBefore = h.engine().failedOperations();
         finishPlay(h, challenge(0, 2, 20));
         EXPECT_EQ(h.engine().failedOperations(), failedBefore + 1);

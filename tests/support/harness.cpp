@@ -112,7 +112,7 @@ Harness::Harness(HarnessOptions o)
     ao.firstScene = o.firstScene;
     app_ = std::make_unique<nb::App>(ao, s);
     app_->show();
-    if (!QTest::qWaitForWindowExposed(app_->window()))
+    if (!QTest::qWaitForWindowExposed(app_->window(), 60000))
         throw std::runtime_error("the test window was never shown");
     nb::Engine::instance().setTimeScale(1.0f);
 }
@@ -215,6 +215,10 @@ nb::AppOptions ownAppOptions(const std::string& dataDir) {
     o.mute = true;
     o.softwareRendering = true;
     return o;
+}
+
+bool waitFor(const std::function<bool()>& done) {
+    return QTest::qWaitFor(done, 60000);
 }
 
 std::string readFile(const std::string& path) {

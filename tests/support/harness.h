@@ -4,6 +4,7 @@
 // data folder per harness.
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -101,6 +102,10 @@ private:
     bool ownDir_ = false;
     std::unique_ptr<nb::App> app_;
 };
+
+// Waits, processing events, until done() holds: for what runs on Qt's own clock (a popup's
+// animation), for as long as a loaded machine needs (a minute at most). True when it holds.
+bool waitFor(const std::function<bool()>& done);
 
 // A prefs file reader for tests that check what reached the disk.
 std::string readFile(const std::string& path);
