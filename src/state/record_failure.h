@@ -14,6 +14,13 @@ enum class RecordFailure {
     Busy,            // another program holds the file locked
     FolderUnusable,  // the data folder cannot hold the working copies at all
     ExportFailed,    // the chosen export file could not be written
+    // the preferences file cannot be replaced: switches, streak and settings last only
+    // until the game ends
+    PrefsUnkept,
+    // a program ended in the middle of storing a play or deleting every record; this start
+    // finished it
+    PlayFinished,
+    DeleteFinished,
 };
 
 class RecordError : public std::runtime_error {
