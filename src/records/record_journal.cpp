@@ -195,11 +195,18 @@ bool finishDelete(const Read& m) {
         *last > 0 && row->size() == std::size(kMatchColumns) &&
         count(db, "select count(*) c from score where rowid = " + std::to_string(*last) + " and " +
                       rowMatch(*row)) > 0;
-    if (untouched) {
+    const bool noPlays = !untouched && count(db, "select count(*) c from score") == 0;
+    // No play left but progress still there: a file that does not share the transaction (a
+    // copy put in WAL mode) committed alone.
+    const bool progressLeft =
+        noPlays && (count(master, "select count(*) c from challenge_master where CLEAR <> 0") > 0 ||
+                    count(master, "select count(*) c from release_master where RELEASE <> 0 and "
+                                  "LEVEL <> 0") > 0);
+    if (untouched || progressLeft) {
         db.executeAtomically(deleteAllStatements(), &master, "master");
         done = true;
     }
-    if (count(db, "select count(*) c from score") == 0 && differs(m.keys)) {
+    if ((untouched || noPlays) && differs(m.keys)) {
         prefs::apply(m.keys);
         done = true;
     }
