@@ -192,4 +192,25 @@ TEST_F(RobustPrefs, AReadOnlyFileOrFolderIsToldToAnUnprivilegedPlayer) {
     for (const auto& c : cases) check(c);
 }
 
+// Another window on the same folder turns the sound off: this one shows it at its next
+// screen, and its own later change leaves that switch as the other set it.
+TEST_F(RobustPrefs, AnotherProgramsChangeIsSeenAtTheNextScreen) {
+    nbtest::HarnessOptions o;
+    o.dataDir = (root_ / "shared").string();
+    fs::create_directories(o.dataDir);
+    nbtest::Harness h(o);
+    h.load(nb::scenes::kTitle);
+    h.load(nb::scenes::kSettings);
+    EXPECT_EQ(h.find("soundButton").image(), "on_btn");
+    auto other = nb::makeIniPrefs(o.dataDir + "/prefs.ini");
+    other->setString(nb::keys::kSoundSwitch, "0");
+    h.load(nb::scenes::kTitle);
+    h.load(nb::scenes::kSettings);
+    EXPECT_EQ(h.find("soundButton").image(), "off_btn");
+    ASSERT_TRUE(h.tap("comboPopupButton"));
+    auto back = nb::makeIniPrefs(o.dataDir + "/prefs.ini");
+    EXPECT_EQ(back->getString(nb::keys::kSoundSwitch), "0");
+    EXPECT_EQ(back->getString(nb::keys::kComboPopupSwitch), "0");
+}
+
 }  // namespace

@@ -307,6 +307,14 @@ TEST_F(PrefsStore, TwoStoresOnOneFileLoseNoKeyWhateverTheOrder) {
             s.release();
         };
     };
+    // A play on 2026/03/15 as the result screen makes it: the streak from what it reads.
+    const auto sameDayPlay = [](nb::PrefsStore& s) {
+        const bool today = s.getString("PlayDate") == "2026/03/15";
+        s.hold();
+        s.setInt("PlayCnt", today ? s.getInt("PlayCnt") : 1);
+        s.setString("PlayDate", "2026/03/15");
+        s.release();
+    };
     struct Case {
         const char* what;
         const char* file;  // before both stores open it
@@ -324,11 +332,13 @@ TEST_F(PrefsStore, TwoStoresOnOneFileLoseNoKeyWhateverTheOrder) {
          {{'A', play({{"PlayCnt", "4"}, {"PlayDate", "2026/03/15"}})},
           {'B', set("combo_flg", "0")}},
          {{"PlayCnt", "4"}, {"PlayDate", "2026/03/15"}, {"combo_flg", "0"}}},
-        // B still holds the day A's deletion cleared; its play stores that same day again.
+        // B held the day A's deletion cleared; its result screen's start reads the file
+        // again, so its play starts a new streak and stores its day.
         {"every record deleted in A, then a play in B on the same day",
          "PlayCnt=3\nPlayDate=2026/03/15\n",
          {{'A', play({{"PlayCnt", "0"}, {"PlayDate", ""}})},
-          {'B', play({{"PlayCnt", "1"}, {"PlayDate", "2026/03/15"}})}},
+          {'B', [](nb::PrefsStore& s) { s.refresh(); }},
+          {'B', sameDayPlay}},
          {{"PlayCnt", "1"}, {"PlayDate", "2026/03/15"}}},
         {"two batches open at once, ended in the order they began",
          "First=1\n",
@@ -390,7 +400,7 @@ TEST_F(PrefsStore, RefreshReadsWhatAnotherProgramChanged) {
 // ends with the last value its writer gave it. Without the lock, a write that read the file
 // just before the other's rename puts back the other's older value.
 TEST_F(PrefsStore, TwoProcessesWritingAtOnceKeepEveryKeysLastValue) {
-    constexpr int kRounds = 150;
+    constexpr int kRounds = 400;
     constexpr int kKeys = 4;
     const auto key = [](char who, int k) { return std::string("hammer") + who + std::to_string(k); };
     writeBytes(file_, "");
