@@ -211,6 +211,13 @@ TEST_F(RobustPrefs, AnotherProgramsChangeIsSeenAtTheNextScreen) {
     auto back = nb::makeIniPrefs(o.dataDir + "/prefs.ini");
     EXPECT_EQ(back->getString(nb::keys::kSoundSwitch), "0");
     EXPECT_EQ(back->getString(nb::keys::kComboPopupSwitch), "0");
+
+    // A screen that only reads: its start is what reads the file again.
+    h.load(nb::scenes::kTrainingSetup);  // stores the first defaults
+    other->refresh();
+    other->setInt(nb::keys::kLastQuestionCount, 42);
+    h.load(nb::scenes::kTrainingSetup);
+    EXPECT_EQ(h.find("questionCountInput").inputText(), "42");
 }
 
 }  // namespace
