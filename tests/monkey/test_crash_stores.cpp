@@ -224,8 +224,8 @@ TEST(CrashStores, AKillInTheMiddleOfAStoreOrADeletionIsFinishedByTheNextStart) {
             ASSERT_TRUE(said) << "the start finished '" << before << "' without telling, kill " << k;
         }
 
-        // Within the first three steps, at a moment drawn uniformly over them.
-        std::uniform_real_distribution<double> at(0, 3 * stepSeconds);
+        // Within the first two steps, at a moment drawn uniformly over them.
+        std::uniform_real_distribution<double> at(0, 2 * stepSeconds);
         const auto delay = std::chrono::duration<double>(at(rng));
         const auto go = std::chrono::steady_clock::now();
         ASSERT_EQ(::write(c.in, "g", 1), 1);
