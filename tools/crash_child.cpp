@@ -1,5 +1,5 @@
 // Plays and stores plays in a loop, for the crash-safety test that kills it at random moments.
-// Usage: nback_crash_child DATA_DIR SEED. It prints "ready" once the app is up and "stored"
+// Usage: nback_crash_child DATA_DIR SEED [stores]. It prints "ready" once the app is up and "stored"
 // after every play whose result screen has started (the row and the streak are written by
 // then), unbuffered, so the test knows which plays must survive the kill.
 
@@ -63,6 +63,45 @@ bool challengePlay(nbtest::Harness& h, std::mt19937& rng) {
     return h.scene() == nb::scenes::kResult;
 }
 
+// "stores": a play's store and deleting every record, in a loop on one fixed day, for the test
+// that kills it in the middle of either. It starts a screen (where the repair of an
+// interrupted step runs), prints "ready" and waits for one byte on standard input, so the
+// test can check the folder while nothing writes; then prints "step" after each store.
+int storesLoop(nbtest::Harness& h, std::mt19937& rng) {
+    h.load(nb::scenes::kTitle);
+    say(h.present("recordNotice") && h.shown("recordNotice") ? "told" : "quiet");
+    say("ready");
+    char go = 0;
+    if (::read(0, &go, 1) != 1) return 0;
+    for (;;) {
+        session.playDate = h.clock().t.date.toYmdInt();
+        if (rng() % 4 == 0) {
+            h.load(nb::scenes::kSettings);
+            h.tap("deleteAllButton");
+            h.tap("deleteOkButton");
+        } else {
+            const bool challenge = rng() % 2 == 0;
+            const int n = 1 + static_cast<int>(rng() % 3);
+            session.flow = challenge ? Flow::Challenge : Flow::Training;
+            session.format = rng() % 2 ? PlayFormat::Sound : PlayFormat::Number;
+            session.challengeLevel = 2 * n - 1;  // an odd level: the row's N names it
+            session.n = n;
+            session.questionCount = challenge ? 20 : 5 + static_cast<int>(rng() % 3);
+            session.speed = rng() % 2 ? Speed::Normal : Speed::High;
+            session.okLine = 16;
+            const int q = session.questionCount;
+            const int ok = challenge ? 14 + static_cast<int>(rng() % 7) : static_cast<int>(rng() % (q + 1));
+            h.engine().onSceneLoaded([ok, q](nb::Scene& s) {
+                auto* d = s.find("resultDirector").component<nb::ResultDirector>();
+                if (!d) return;
+                d->counts = nb::PlayCounts{30.0f, ok, q, {ok / 2, q}, {ok - ok / 2, q}, ok / 2};
+            });
+            h.load(nb::scenes::kResult);
+        }
+        say("step");
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -72,6 +111,7 @@ int main(int argc, char** argv) {
     nbtest::Harness h(o);
     std::mt19937 rng(static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10)));
     h.clock().set(2026, 3, 15);
+    if (argc > 3 && std::string(argv[3]) == "stores") return storesLoop(h, rng);
     h.clock().addDays(static_cast<int>(rng() % 3));
     h.load(nb::scenes::kTitle);
     say("ready");

@@ -118,6 +118,7 @@ struct App::Impl : QObject {
     bool started = false;
     bool firstFramePlanned = false;
     std::unique_ptr<prefs::Batch> firstFrameWrites;  // held until the first frame is shown
+    int firstWritesFallbackMs = 1000;
 
     void step() {
         if (const auto dt = pacer.tick(refreshRateOf(view.get())))
@@ -220,6 +221,7 @@ App::App(const AppOptions& o, Services given) : d_(std::make_unique<Impl>()) {
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 
     d_->loop = o.frameLoop;
+    d_->firstWritesFallbackMs = o.firstWritesFallbackMs;
     d_->view = std::make_unique<QQuickView>(d_->engine.get(), nullptr);
     drawWithoutDepthStencil(d_->view.get());
     d_->view->setTitle("N-Back");
@@ -294,7 +296,7 @@ void App::start(const std::string& scene) {
             SoundItem::prepare();
         }, Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
         // A window that is never drawn (started minimised) keeps them no longer than this.
-        QTimer::singleShot(1000, d_.get(), [this] { d_->firstFrameWrites.reset(); });
+        QTimer::singleShot(d_->firstWritesFallbackMs, d_.get(), [this] { d_->firstFrameWrites.reset(); });
     }
     d_->firstFramePlanned = true;
     Engine::instance().loadScene(scene);

@@ -26,6 +26,9 @@ struct AppOptions {
     // The scene start() will show first, if known: its layout begins to load with the
     // window's, while the rest of the app is set up.
     std::string firstScene;
+    // The preferences the first screen renews wait for its first frame, or this long for a
+    // window never drawn.
+    int firstWritesFallbackMs = 1000;
 };
 
 // The services as the app sets them up from its options (the members of `given` that are set

@@ -193,6 +193,22 @@ std::any ReadAhead::take(const std::string& scene) {
 
 void ReadAhead::drop() { readAheads().kept.clear(); }
 
+namespace {
+std::vector<std::function<void()>>& sceneStartSteps() {
+    static std::vector<std::function<void()>> steps;
+    return steps;
+}
+}  // namespace
+
+bool SceneStartSteps::add(std::function<void()> step) {
+    sceneStartSteps().push_back(std::move(step));
+    return true;
+}
+
+void SceneStartSteps::run() {
+    for (auto& step : sceneStartSteps()) step();
+}
+
 std::vector<std::string> SceneRegistry::names() {
     std::vector<std::string> out;
     for (auto& [k, v] : registry()) out.push_back(k);
@@ -264,6 +280,13 @@ bool Engine::guard(const std::string& what, const std::function<void()>& fn) {
         ++failures_;
         log::write("operation failed (" + what + "): unknown error");
     }
+    // A preference the operation changed that could not be kept is told like a record.
+    const std::string unkept = prefs::takeUnkept();
+    if (!unkept.empty())
+        guard("record notice", [&] {
+            RecordNotice::tell(RecordError(RecordFailure::PrefsUnkept, unkept,
+                                           "a preference could not be kept in " + unkept));
+        });
     if (outer) inOperation_ = false;
     return ok;
 }
@@ -399,6 +422,11 @@ void Engine::switchNow() {
         checkImages(root, name);
         const bool outer = !inOperation_;
         inOperation_ = true;
+        // What another program changed in the preferences is seen from this start on.
+        guard("scene start " + name, [] {
+            prefs::refresh();
+            SceneStartSteps::run();
+        });
         if (const SceneSetup* setup = SceneRegistry::find(name))
             guard("setup " + name, [&] { (*setup)(*scene_); });
         auto hooks = std::move(loadedHooks_);

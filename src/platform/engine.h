@@ -90,12 +90,22 @@ public:
     static void drop();
 };
 
+// Steps every scene's start runs first, before the scene's setup (the records' repair of a
+// step a program ended in the middle of).
+class SceneStartSteps {
+public:
+    static bool add(std::function<void()> step);
+    static void run();
+};
+
 #define NB_CONCAT2(a, b) a##b
 #define NB_CONCAT(a, b) NB_CONCAT2(a, b)
 #define NB_REGISTER_SCENE(name, fn) \
     static const bool NB_CONCAT(nb_scene_reg_, __LINE__) = ::nb::SceneRegistry::add(name, fn)
 #define NB_REGISTER_READ_AHEAD(name, fn) \
     static const bool NB_CONCAT(nb_ahead_reg_, __LINE__) = ::nb::ReadAhead::add(name, fn)
+#define NB_REGISTER_SCENE_START_STEP(fn) \
+    static const bool NB_CONCAT(nb_start_reg_, __LINE__) = ::nb::SceneStartSteps::add(fn)
 
 class Engine {
 public:

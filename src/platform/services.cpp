@@ -20,6 +20,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcGame, "nback")
 
@@ -39,25 +40,82 @@ T& need(const std::shared_ptr<T>& p, const char* what) {
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
+std::string resolvedTarget(const std::string& path);
+
+// Whole decimal texts only: "3x", " 3" and "+3" read as 0.
+int32_t parseInt(const std::string& s) {
+    int32_t v = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || p != s.data() + s.size()) return 0;
+    return v;
+}
+
+// Which file a name held when it was last read or written: a change by another program
+// shows as another inode, size or time, cheaply seen with one stat.
+struct FileId {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = -1;
+    timespec mtime{};
+    bool operator==(const FileId& o) const {
+        return dev == o.dev && ino == o.ino && size == o.size && mtime.tv_sec == o.mtime.tv_sec &&
+               mtime.tv_nsec == o.mtime.tv_nsec;
+    }
+};
+
+FileId idOf(const struct stat& st) { return FileId{st.st_dev, st.st_ino, st.st_size, st.st_mtim}; }
+
+// Held while a store reads the file and writes its changes over it: two programs on one
+// folder then take turns, and neither writes over a key the other changed. The lock is on the
+// folder, so it needs no file of its own (a read-only folder can still be locked), and a file
+// system without flock goes on unlocked: the changed keys alone are still written over the
+// file as it is then.
+class FolderLock {
+public:
+    explicit FolderLock(const std::string& file) {
+        const std::filesystem::path folder = std::filesystem::path(file).parent_path();
+        fd_ = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd_ < 0) return;  // no folder: the write fails and says so
+        // Another store holds it only for one read and one write; one that hangs is not
+        // waited for long.
+        for (int waited = 0; waited < 2000; ++waited) {
+            if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return;
+            if (errno != EWOULDBLOCK && errno != EINTR) break;
+            ::usleep(1000);
+        }
+        log::write("preferences: going on without the lock on " + folder.string());
+        ::close(fd_);
+        fd_ = -1;
+    }
+    ~FolderLock() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
 // key=value lines; anything else in the file is ignored, so a damaged file reads as
-// defaults for what it cannot parse. Every write replaces the file atomically, and only a
-// file that was read whole (or did not exist) is ever replaced: what could not be read is
-// never overwritten with the part that could.
+// defaults for what it cannot parse. A write changes only the keys this store changed since
+// it last read them, on top of the file as it is at that moment (under the folder lock), so
+// two programs on one folder keep each other's keys; it replaces the file atomically, and
+// only a file that was read whole (or did not exist) is ever replaced: what could not be read
+// is never overwritten with the part that could.
 class IniPrefs : public PrefsStore {
 public:
     explicit IniPrefs(std::string path) : path_(std::move(path)) {
         files::sweepLeftovers(path_);
-        load();
+        Read r = readFile();
+        values_ = std::move(r.values);
+        id_ = r.id;
+        if (!r.whole) note(r.why);
     }
 
     int32_t getInt(const std::string& key) override {
         auto it = values_.find(key);
-        if (it == values_.end()) return 0;
-        int32_t v = 0;
-        const std::string& s = it->second;
-        auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-        if (ec != std::errc() || p != s.data() + s.size()) return 0;
-        return v;
+        return it == values_.end() ? 0 : parseInt(it->second);
     }
     std::string getString(const std::string& key) override {
         auto it = values_.find(key);
@@ -69,22 +127,37 @@ public:
     }
     void setString(const std::string& key, const std::string& value) override {
         // The file already holds it (the title renews the same date on every visit): a write
-        // and its flush to the disk would change nothing.
+        // and its flush to the disk would change nothing. "Already" is the file as it is now,
+        // should the other program have changed it.
+        refresh();
         auto it = values_.find(key);
-        if (saved_ && it != values_.end() && it->second == value) return;
+        if (!changed_.count(key) && it != values_.end() && it->second == value) return;
         values_[key] = value;
-        if (held_ > 0) {
-            changedWhileHeld_ = true;
-            return;
-        }
+        changed_[key] = value;
+        if (held_ > 0) return;
         save();
     }
     void hold() override { ++held_; }
     void release() override {
-        if (held_ == 0 || --held_ > 0 || !changedWhileHeld_) return;
-        changedWhileHeld_ = false;
+        if (held_ == 0 || --held_ > 0 || changed_.empty()) return;
         save();
     }
+    void refresh() override {
+        struct stat st {};
+        FileId now;
+        if (::stat(path_.c_str(), &st) == 0) now = idOf(st);
+        else if (errno == ELOOP) now.size = -2;
+        if (now == id_) return;
+        Read r = readFile();
+        id_ = r.id;
+        // A file that went away takes nothing with it: what this store knows is written back.
+        if (r.whole && r.id == FileId{}) return;
+        // A file not read whole: what was read before stays, better than the part now read.
+        if (!r.whole) return note(r.why);
+        values_ = std::move(r.values);
+        for (const auto& [k, v] : changed_) values_[k] = v;
+    }
+    std::string takeUnkept() override { return std::exchange(unkept_, std::string()); }
 
 private:
     // Far beyond any file the game writes; a bigger one is not the game's own.
@@ -112,24 +185,35 @@ private:
         }
         return out;
     }
-    void keepInMemory(const std::string& why) {
-        replaceable_ = false;
-        log::write("preferences: " + path_ + " " + why +
-                   "; changes are kept until the game ends and the file is left as it is");
-    }
-    void load() {
+
+    struct Read {
+        std::map<std::string, std::string> values;
+        FileId id;          // empty when there is no file
+        bool whole = true;  // false: it must not be replaced
+        std::string why;
+    };
+    Read readFile() const {
+        Read r;
+        const auto refuse = [&r](std::string why) {
+            r.whole = false;
+            r.why = std::move(why);
+            return std::move(r);
+        };
         struct stat st {};
         if (::stat(path_.c_str(), &st) != 0) {
+            if (errno == ELOOP) r.id.size = -2;  // a loop of links: read once, not at every write
             const bool absent = errno == ENOENT || errno == ENOTDIR || errno == ENAMETOOLONG;
-            if (!absent) keepInMemory(std::string("cannot be read: ") + std::strerror(errno));
-            return;
+            if (!absent) return refuse(std::string("cannot be read: ") + std::strerror(errno));
+            return r;
         }
+        r.id = idOf(st);
         // Opening a FIFO for reading would wait for a writer forever; a device has no end.
-        if (!S_ISREG(st.st_mode)) return keepInMemory("is not a regular file");
+        if (!S_ISREG(st.st_mode)) return refuse("is not a regular file");
         const int fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) return keepInMemory(std::string("cannot be read: ") + std::strerror(errno));
+        if (fd < 0) return refuse(std::string("cannot be read: ") + std::strerror(errno));
         std::string all;
         bool failed = ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode);
+        r.id = idOf(st);
         char chunk[64 * 1024];
         while (!failed && all.size() <= kReadCap) {
             const ssize_t n = ::read(fd, chunk, sizeof chunk);
@@ -139,9 +223,10 @@ private:
             all.append(chunk, static_cast<size_t>(n));
         }
         ::close(fd);
-        if (failed) return keepInMemory("cannot be read");
+        if (failed) return refuse("cannot be read");
         if (all.size() > kReadCap) {
-            keepInMemory("is larger than " + std::to_string(kReadCap / (1024 * 1024)) + " MiB");
+            r.whole = false;
+            r.why = "is larger than " + std::to_string(kReadCap / (1024 * 1024)) + " MiB";
             all.resize(all.rfind('\n', kReadCap) + 1);  // no line cut in the middle
         }
         size_t from = 0;
@@ -156,24 +241,86 @@ private:
             std::string key = line.substr(0, eq);
             bool ok = true;
             for (unsigned char c : key) ok = ok && c > ' ' && c < 0x7f;
-            if (ok) values_[key] = unescape(line.substr(eq + 1));
+            if (ok) r.values[key] = unescape(line.substr(eq + 1));
         }
+        return r;
     }
+
+    // The file will not be replaced: the changes last until the game ends, and the player is
+    // told when a change could not be kept.
+    void note(const std::string& why) {
+        if (std::exchange(lastWhy_, why) == why) return;  // said once, not at every write
+        log::write("preferences: " + path_ + " " + why +
+                   "; changes are kept until the game ends and the file is left as it is");
+    }
+
     void save() {
-        if (!replaceable_) return;
+        FolderLock lock(path_);
+        Read now = readFile();
+        if (!now.whole) {
+            note(now.why);
+            unkept_ = path_;
+            return;
+        }
+        if (now.id == FileId{}) now.values = values_;  // no file: all this store knows
+        for (const auto& [k, v] : changed_) now.values[k] = v;
         std::string text = "# nback preferences\n";
-        for (const auto& [k, v] : values_) text += k + "=" + escape(v) + "\n";
+        for (const auto& [k, v] : now.values) text += k + "=" + escape(v) + "\n";
         std::string error;
-        saved_ = files::replace(path_, text, error);
-        if (!saved_) log::write("preferences: cannot write " + path_ + ": " + error);
+        if (!files::replace(path_, text, error)) {
+            // Kept as changed: the next write tries them again.
+            log::write("preferences: cannot write " + path_ + ": " + error);
+            // A data folder that is not there is told by the records, which need it too.
+            struct stat folder {};
+            const std::string parent = std::filesystem::path(resolvedTarget(path_)).parent_path();
+            if (::stat(parent.empty() ? "." : parent.c_str(), &folder) == 0 && S_ISDIR(folder.st_mode))
+                unkept_ = path_;
+            return;
+        }
+        values_ = std::move(now.values);
+        changed_.clear();
+        lastWhy_.clear();
+        struct stat st {};
+        id_ = ::stat(path_.c_str(), &st) == 0 ? idOf(st) : FileId{};
     }
 
     std::string path_;
-    std::map<std::string, std::string> values_;
-    bool replaceable_ = true;
-    bool saved_ = true;  // false after a failed write: the next one is tried even unchanged
-    int held_ = 0;       // batches open on this store
-    bool changedWhileHeld_ = false;
+    std::map<std::string, std::string> values_;   // the file as last read, with changed_ on top
+    std::map<std::string, std::string> changed_;  // set here and not yet on disk
+    FileId id_;                                   // of the file values_ was read from
+    int held_ = 0;                                // batches open on this store
+    std::string unkept_;                          // a change could not be kept: the file
+    std::string lastWhy_;                         // the refusal last logged
+};
+
+// Reads through to the store it stands in front of and keeps every write to itself.
+class RecordingPrefs : public PrefsStore {
+public:
+    explicit RecordingPrefs(std::shared_ptr<PrefsStore> under) : under_(std::move(under)) {}
+    int32_t getInt(const std::string& key) override {
+        auto it = writes_.find(key);
+        return it != writes_.end() ? parseInt(it->second) : under_ ? under_->getInt(key) : 0;
+    }
+    std::string getString(const std::string& key) override {
+        auto it = writes_.find(key);
+        return it != writes_.end() ? it->second : under_ ? under_->getString(key) : std::string();
+    }
+    bool hasKey(const std::string& key) override {
+        return writes_.count(key) || (under_ && under_->hasKey(key));
+    }
+    void setInt(const std::string& key, int32_t value) override {
+        setString(key, std::to_string(value));
+    }
+    void setString(const std::string& key, const std::string& value) override {
+        if (!writes_.count(key) && under_ && under_->hasKey(key) &&
+            under_->getString(key) == value)
+            return;
+        writes_[key] = value;
+    }
+    std::map<std::string, std::string> writes_;
+
+private:
+    std::shared_ptr<PrefsStore> under_;
 };
 
 class QtAudio : public AudioOut {
@@ -338,6 +485,24 @@ Batch::Batch() : store_(storage().prefs) {
 Batch::~Batch() {
     if (store_) store_->release();
 }
+Recording::Recording()
+    : saved_(storage().prefs), recorder_(std::make_shared<RecordingPrefs>(saved_)) {
+    storage().prefs = recorder_;
+}
+Recording::~Recording() {
+    if (storage().prefs == recorder_) storage().prefs = saved_;
+}
+Changes Recording::changes() const {
+    return static_cast<const RecordingPrefs&>(*recorder_).writes_;
+}
+void apply(const Changes& changes) {
+    Batch batch;
+    for (const auto& [k, v] : changes) setString(k, v);
+}
+void refresh() {
+    if (storage().prefs) storage().prefs->refresh();
+}
+std::string takeUnkept() { return storage().prefs ? storage().prefs->takeUnkept() : std::string(); }
 }  // namespace prefs
 
 namespace audio {

@@ -4,6 +4,7 @@
 // implementation; tests install fakes. The free functions below are what game code calls.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +29,10 @@ public:
     // that keeps nothing on disk has nothing to wait for.
     virtual void hold() {}
     virtual void release() {}
+    // Reads the file again if another program changed it since (a scene's start asks).
+    virtual void refresh() {}
+    // The file a change could not be kept in since the last call, else empty.
+    virtual std::string takeUnkept() { return {}; }
 };
 
 class AudioOut {
@@ -97,6 +102,30 @@ public:
 private:
     std::shared_ptr<PrefsStore> store_;  // the store it was begun on, should another be installed
 };
+
+using Changes = std::map<std::string, std::string>;
+
+// While one lives, writes are kept by it and reach no store, and reads see them: a step works
+// out what it would write, and the caller writes it (apply) once it knows the step holds.
+class Recording {
+public:
+    Recording();
+    ~Recording();
+    Recording(const Recording&) = delete;
+    Recording& operator=(const Recording&) = delete;
+    Changes changes() const;
+
+private:
+    std::shared_ptr<PrefsStore> saved_;
+    std::shared_ptr<PrefsStore> recorder_;
+};
+
+// Writes every key in one replacement of the file.
+void apply(const Changes& changes);
+// Reads the file again if another program changed it (each scene's start).
+void refresh();
+// The file a change could not be kept in since the last call, else empty.
+std::string takeUnkept();
 }  // namespace prefs
 
 namespace audio {

@@ -1,8 +1,11 @@
 #include "records/result_director.h"
 
+#include <optional>
+
 #include "platform/services.h"
 #include "records/progression.h"
 #include "records/record_checks.h"
+#include "records/record_journal.h"
 #include "records/sqlite_database.h"
 #include "state/blink.h"
 #include "state/fade_manager.h"
@@ -167,10 +170,30 @@ void ResultDirector::storePlay() {
     row.positionCorrect = counts.position.correct;
     row.positionJudged = counts.position.judged;
     row.bestCombo = counts.bestCombo;
+    // The play's keys are worked out first and written in one batch right after the row; a
+    // marker naming both lets the next start finish a store killed between them.
+    prefs::Changes keys;
+    {
+        prefs::Recording recording;
+        advanceStreak();
+        rememberSettings();
+        if (session.flow == Flow::Challenge) useFreeEntry();
+        keys = recording.changes();
+    }
+    journal::PlayStep step;
+    step.row = journal::rowValues(row);
+    step.keys = keys;
+    step.cleared = session.flow == Flow::Challenge && counts.correct >= session.okLine;
+    step.format = storedValue(session.format);
+    step.level = session.challengeLevel;
     // A failure raises and ends the scene start here: nothing below runs for a play that
     // was not stored, and the screen says so rather than look like a stored play.
+    std::optional<journal::Marker> marker;
     try {
         requireUsable(db);
+        auto last = db.executeQuery("select max(rowid) m from score");
+        step.after = last && !last->rows.empty() ? last->rows.front().toInt("m").value_or(0) : 0;
+        marker.emplace(step);
         db.executeNonQuery(scoreInsert(row));
     } catch (const RecordError&) {
         notSavedText_.setText(locale::isJapanese() ? "このプレイは保存できませんでした"
@@ -179,9 +202,14 @@ void ResultDirector::storePlay() {
         throw;
     }
 
-    advanceStreak();
-    rememberSettings();
-    if (session.flow == Flow::Challenge) challengeProgress();
+    prefs::apply(keys);
+    try {
+        if (session.flow == Flow::Challenge) challengeProgress();
+    } catch (const RecordError&) {
+        marker->leave();  // the row is stored: the next start clears its level
+        throw;
+    }
+    marker->end();
 }
 
 Color ResultDirector::nextBlinkColor(Color color) {
@@ -205,10 +233,12 @@ void ResultDirector::rememberSettings() {
     prefs::setInt(keys::kLastSpeed, storedValue(session.speed));
 }
 
-void ResultDirector::challengeProgress() {
+void ResultDirector::useFreeEntry() {
     if (prefs::getString(keys::kFreeChallengeEntry) == kSwitchOn)
         prefs::setString(keys::kFreeChallengeEntry, kSwitchOff);
+}
 
+void ResultDirector::challengeProgress() {
     if (counts.correct < session.okLine) return;
     clearStamp_.setActive(true);
 

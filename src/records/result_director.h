@@ -51,6 +51,7 @@ public:
 private:
     void advanceStreak();
     void rememberSettings();
+    void useFreeEntry();  // a challenge play uses the day's free entry
     void challengeProgress();
 
     Node clearStamp_;

@@ -2,6 +2,7 @@
 
 #include "platform/services.h"
 #include "records/record_checks.h"
+#include "records/record_journal.h"
 #include "records/sqlite_database.h"
 #include "state/fade_manager.h"
 #include "state/pref_keys.h"
@@ -54,14 +55,24 @@ void SettingsDirector::deleteAll() {
     SqliteDatabase master("nBackMaster.db");
     requireUsable(db);
     requireUsable(master);
-    // In this order and without a transaction: a failure stops the rest and hides the
+    // Both databases in one transaction, then the keys in one batch; the marker written
+    // first lets the next start finish a deletion killed between them. A failure hides the
     // notice, so the player never reads "deleted" after a delete that did not happen.
-    db.executeQuery("delete from score");
-    prefs::setInt(keys::kStreakDays, 0);
+    journal::DeleteStep step;
+    auto last = db.executeQuery("select rowid r, * from score order by rowid desc limit 1");
+    if (last && !last->rows.empty()) {
+        const DataRow& r = last->rows.front();
+        step.lastRowid = r.toInt("r").value_or(0);
+        for (const std::string& c : journal::rowColumns())
+            step.lastRow.push_back(r.toInt(c).value_or(0));
+    }
+    step.keys[keys::kStreakDays] = "0";
     // The last play's day goes too: a play later today starts a new streak of 1.
-    prefs::setString(keys::kLastPlayDate, "");
-    master.executeQuery("update challenge_master set CLEAR = 0");
-    master.executeQuery("update release_master set RELEASE = 0 where LEVEL <> 0");
+    step.keys[keys::kLastPlayDate] = "";
+    journal::Marker marker(step);
+    db.executeAtomically(journal::deleteAllStatements(), &master, "master");
+    prefs::apply(step.keys);
+    marker.end();
     deletedPanel.setActive(true);
 }
 

@@ -385,4 +385,45 @@ void SqliteDatabase::executeNonQuery(const std::string& query) {
     finalize(std::move(statement), path);
 }
 
+void SqliteDatabase::executeAtomically(const std::vector<std::string>& statements,
+                                       const SqliteDatabase* other, const std::string& alias) {
+    if (!usable) {
+        refuseUnusable();
+        return;
+    }
+    if (other && !other->usable) {
+        other->refuseUnusable();
+        return;
+    }
+    open();
+    ConnectionScope scope([this] { close(); });
+    const auto run = [this](const std::string& query, const std::string& file) {
+        StatementHandle statement = prepare(connection_, file, query);
+        const int code = sqlite3_step(statement.get());
+        if (code != SQLITE_DONE && code != SQLITE_ROW)
+            throw SqliteException(failureOf(code, !sqlite3_stmt_readonly(statement.get())), file,
+                                  "Could not execute SQL statement.");
+        finalize(std::move(statement), file);
+    };
+    if (other) {
+        StatementHandle attach = prepare(connection_, other->path, "ATTACH DATABASE ?1 AS " + alias);
+        sqlite3_bind_text(attach.get(), 1, other->path.c_str(), -1, SQLITE_TRANSIENT);
+        const int code = sqlite3_step(attach.get());
+        if (code != SQLITE_DONE)
+            throw SqliteException(failureOf(code, false), other->path,
+                                  "Could not attach " + other->path);
+        finalize(std::move(attach), other->path);
+    }
+    // IMMEDIATE: the write locks of both files are taken before anything changes, so a busy
+    // file fails the step at its start.
+    run("BEGIN IMMEDIATE", path);
+    try {
+        for (const std::string& query : statements) run(query, path);
+        run("COMMIT", path);
+    } catch (...) {
+        sqlite3_exec(connection_, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
 }  // namespace nb

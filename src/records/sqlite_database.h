@@ -72,6 +72,11 @@ public:
     std::optional<DataTable> executeQuery(const std::string& query);
     // A statement that must complete in one step (the score insert).
     void executeNonQuery(const std::string& query);
+    // Statements that take effect all together or not at all, in one transaction; with
+    // `other`, that file is attached as `alias` and shares it (both files keep rollback
+    // journals, so SQLite commits them as one).
+    void executeAtomically(const std::vector<std::string>& statements,
+                           const SqliteDatabase* other = nullptr, const std::string& alias = {});
 
     // Raises what a statement on an unusable object would raise; nothing when the working copy
     // was refused for no reason the player can act on (the packaged data missing).

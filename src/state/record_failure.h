@@ -17,6 +17,13 @@ enum class RecordFailure {
     ExportFailed,    // the chosen export file could not be written
     NoSoundOutput,   // no sound output could be opened: the game plays silently
     ImpossiblePlays, // stored plays with values no play can produce, left out of the screens
+    // the preferences file cannot be replaced: switches, streak and settings last only
+    // until the game ends
+    PrefsUnkept,
+    // a program ended in the middle of storing a play or deleting every record; this start
+    // finished it
+    PlayFinished,
+    DeleteFinished,
 };
 
 class RecordError : public std::runtime_error {

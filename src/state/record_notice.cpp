@@ -16,6 +16,43 @@ std::string named(const std::string& words, const std::string& path, bool japane
     return japanese ? words + " " + path + " " : words + " " + path;
 }
 
+// The settings file that cannot be kept, and the steps a start had to finish.
+std::string stepMessage(RecordFailure kind, const std::string& path, bool japanese) {
+    if (japanese) {
+        switch (kind) {
+            case RecordFailure::PrefsUnkept:
+                return "設定を保存できませんでした。" + named("ファイル", path, true) +
+                       "にゲームが書き込めません（ファイルでない、4 MiB より大きい、"
+                       "またはファイルかフォルダが読み取り専用です）。スイッチ、連続日数、前回の設定は"
+                       "ゲームを閉じるまでしか保たれません。ファイルを別の場所に動かすか、"
+                       "書き込みを許可してください。";
+            case RecordFailure::PlayFinished:
+                return "前回、プレイの保存中にゲームが閉じられました。保存されていたプレイに合わせて、"
+                       "連続日数と前回の設定を今回の起動で保存しました。";
+            case RecordFailure::DeleteFinished:
+                return "前回、すべての記録の削除中にゲームが閉じられました。"
+                       "削除を今回の起動ですべて行いました。";
+            default:
+                return {};
+        }
+    }
+    switch (kind) {
+        case RecordFailure::PrefsUnkept:
+            return "Your settings could not be saved. " + named("The file", path, false) +
+                   " cannot be replaced by the game: it is not a plain file, is larger than "
+                   "4 MiB, or it or its folder is read-only. Switches, the streak and the last "
+                   "settings last only until the game ends. Move the file away or allow writing.";
+        case RecordFailure::PlayFinished:
+            return "The game ended while a play was being saved. The play had been stored; its "
+                   "streak day and settings were saved now.";
+        case RecordFailure::DeleteFinished:
+            return "The game ended while all records were being deleted. The deletion was "
+                   "finished now.";
+        default:
+            return {};
+    }
+}
+
 }  // namespace
 
 std::string RecordNotice::heading(bool japanese) {
@@ -73,6 +110,10 @@ std::string RecordNotice::message(RecordFailure kind, const std::string& path, b
                        "回のプレイには、プレイでは記録されない値（ない日、0未満の時間、"
                        "0から100でない正答率など）があるため、ここには表示していません。"
                        "ファイルと書き出しには入ったままで、何も変更していません。";
+            case RecordFailure::PrefsUnkept:
+            case RecordFailure::PlayFinished:
+            case RecordFailure::DeleteFinished:
+                return stepMessage(kind, path, true);
         }
     }
     switch (kind) {
@@ -106,6 +147,10 @@ std::string RecordNotice::message(RecordFailure kind, const std::string& path, b
                    (count == 1 ? "it" : "them") + " out. " + named("The file", path, false) +
                    " and the export still hold " + (count == 1 ? "it" : "them") +
                    "; nothing was changed.";
+        case RecordFailure::PrefsUnkept:
+        case RecordFailure::PlayFinished:
+        case RecordFailure::DeleteFinished:
+            return stepMessage(kind, path, false);
     }
     return {};
 }

@@ -34,6 +34,7 @@
 #include "monkey_records.h"
 #include "platform/dates.h"
 #include "platform/services.h"
+#include "records/record_journal.h"
 #include "state/pref_keys.h"
 
 namespace fs = std::filesystem;
@@ -336,8 +337,10 @@ TEST(CrashSafety, KilledAtRandomMomentsLosesNoStoredPlay) {
     // Nothing half-written is left beside the records.
     std::set<std::string> expected = {"nback.db", "nBackMaster.db", "prefs.ini",
                                       "nback.db-journal", "nBackMaster.db-journal"};
+    // A step marker the last kill left is the next start's to finish.
     for (const auto& e : fs::directory_iterator(data))
-        EXPECT_TRUE(expected.count(e.path().filename().string()))
+        EXPECT_TRUE(expected.count(e.path().filename().string()) ||
+                    nb::journal::isMarkerName(e.path().filename().string()))
             << "left behind: " << e.path().filename();
 
     std::cout << "crash safety: " << kills << " kills, " << survived

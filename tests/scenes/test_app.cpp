@@ -171,13 +171,20 @@ bool prefsHoldTheDaysEntry(const QTemporaryDir& dir) {
 
 // What the first screen renews in the preferences reaches the disk once the first frame is
 // shown, not before it: the window does not wait for the disk. A window never drawn gets
-// them written all the same, soon after.
+// them written all the same, by the fallback. Each trigger is checked with the other one
+// out of reach (the fallback set to an hour when the window is shown), so a test on a slow
+// machine cannot take one for the other.
 TEST(App, TheFirstScreensPreferenceWritesFollowTheFirstFrame) {
     { nbtest::Harness warmup; }
     for (const bool shown : {true, false}) {
         SCOPED_TRACE(shown ? "shown" : "never shown");
         QTemporaryDir dir;
-        nb::AppOptions o = nbtest::ownAppOptions(dir.path().toStdString());
+        nb::AppOptions o;
+        o.dataDir = dir.path().toStdString();
+        o.lang = "en";
+        o.mute = true;
+        o.softwareRendering = true;
+        o.firstWritesFallbackMs = shown ? 3600 * 1000 : 0;
         auto app = std::make_unique<nb::App>(o);
         int frames = 0;
         QObject::connect(app->window(), &QQuickWindow::frameSwapped, app->window(), [&] { ++frames; });
@@ -186,6 +193,9 @@ TEST(App, TheFirstScreensPreferenceWritesFollowTheFirstFrame) {
         EXPECT_FALSE(prefsHoldTheDaysEntry(dir));
         QElapsedTimer t;
         t.start();
+        // Generous bounds: the verdict is what happened, not how soon.
+        if (shown)
+            while (frames == 0 && t.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         while (!prefsHoldTheDaysEntry(dir) && t.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         EXPECT_TRUE(prefsHoldTheDaysEntry(dir));
         if (shown) EXPECT_GE(frames, 1);

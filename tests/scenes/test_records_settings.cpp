@@ -165,6 +165,8 @@ TEST(RecordsSettings, CancelChangesNothing) {
     EXPECT_EQ(snapshot(), before);
 }
 
+// Either file refusing its part undoes the whole deletion: both files share one transaction,
+// and the preferences are reset only after it.
 TEST(RecordsSettings, FailedDeleteShowsNoNoticeAndStopsTheRest) {
     struct Case { const char* what; const char* file; const char* trigger; bool playsGone; };
     const Case cases[] = {
@@ -174,7 +176,11 @@ TEST(RecordsSettings, FailedDeleteShowsNoNoticeAndStopsTheRest) {
         {"the level reset refuses", "nBackMaster.db",
          "create trigger refuse before update on challenge_master begin "
          "select raise(abort, 'refused'); end",
-         true},
+         false},
+        {"the unlock reset refuses", "nBackMaster.db",
+         "create trigger refuse before update on release_master begin "
+         "select raise(abort, 'refused'); end",
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -481,10 +481,11 @@ TEST_F(RobustDamaged, ReadOnlyWorkingCopiesAreReadButNeverWritten) {
     EXPECT_EQ(h->log().count("Could not finalize SQL statement."), before + 1);
 
     h->load(nb::scenes::kSettings);
+    const size_t executeBefore = h->log().count("Could not execute SQL statement.");
     ASSERT_TRUE(h->tap("deleteAllButton"));
     ASSERT_TRUE(h->tap("deleteOkButton"));
     EXPECT_FALSE(h->shown("deletedPanel"));
-    EXPECT_EQ(h->log().count("Could not finalize SQL statement."), before + 2);
+    EXPECT_EQ(h->log().count("Could not execute SQL statement."), executeBefore + 1);
     h.reset();
     EXPECT_EQ(readAll(data_ / "nback.db"), scoreBefore);
     EXPECT_EQ(readAll(data_ / "nBackMaster.db"), masterBefore);

@@ -14,6 +14,7 @@
 #include <functional>
 #include <iostream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -285,6 +286,166 @@ TEST_F(PrefsStore, WritesGoThroughASymbolicLinkAndKeepTheFileMode) {
     EXPECT_NE(readBytes(target).find("PlayCnt=3\n"), std::string::npos) << readBytes(target);
     EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(entries(dir_ / "elsewhere"), std::vector<std::string>{"prefs.ini"});
+}
+
+// Two programs on one folder, each with its own store: every write puts only the keys its
+// store changed on top of the file as it is then, so no interleaving loses the other's key.
+TEST_F(PrefsStore, TwoStoresOnOneFileLoseNoKeyWhateverTheOrder) {
+    using Store = std::shared_ptr<nb::PrefsStore>;
+    struct Step {
+        char who;  // 'A' or 'B'
+        std::function<void(nb::PrefsStore&)> act;
+    };
+    const auto set = [](const char* k, const char* v) {
+        return [k, v](nb::PrefsStore& s) { s.setString(k, v); };
+    };
+    // The keys a finished play writes, in one batch, as the result screen writes them.
+    const auto play = [](std::vector<std::pair<const char*, const char*>> keys) {
+        return [keys](nb::PrefsStore& s) {
+            s.hold();
+            for (auto& [k, v] : keys) s.setString(k, v);
+            s.release();
+        };
+    };
+    // A play on 2026/03/15 as the result screen makes it: the streak from what it reads.
+    const auto sameDayPlay = [](nb::PrefsStore& s) {
+        const bool today = s.getString("PlayDate") == "2026/03/15";
+        s.hold();
+        s.setInt("PlayCnt", today ? s.getInt("PlayCnt") : 1);
+        s.setString("PlayDate", "2026/03/15");
+        s.release();
+    };
+    struct Case {
+        const char* what;
+        const char* file;  // before both stores open it
+        std::vector<Step> steps;
+        std::map<std::string, std::string> expected;
+    };
+    const Case cases[] = {
+        {"a switch off in A, then a play's keys in B",
+         "sebgm_flg=1\nPlayCnt=1\nPlayDate=2026/03/14\n",
+         {{'A', set("sebgm_flg", "0")},
+          {'B', play({{"PlayCnt", "2"}, {"PlayDate", "2026/03/15"}, {"PlayN", "2"}})}},
+         {{"sebgm_flg", "0"}, {"PlayCnt", "2"}, {"PlayDate", "2026/03/15"}, {"PlayN", "2"}}},
+        {"the streak day in A, then a switch toggled in B",
+         "PlayCnt=3\nPlayDate=2026/03/14\ncombo_flg=1\n",
+         {{'A', play({{"PlayCnt", "4"}, {"PlayDate", "2026/03/15"}})},
+          {'B', set("combo_flg", "0")}},
+         {{"PlayCnt", "4"}, {"PlayDate", "2026/03/15"}, {"combo_flg", "0"}}},
+        // B held the day A's deletion cleared; its result screen's start reads the file
+        // again, so its play starts a new streak and stores its day.
+        {"every record deleted in A, then a play in B on the same day",
+         "PlayCnt=3\nPlayDate=2026/03/15\n",
+         {{'A', play({{"PlayCnt", "0"}, {"PlayDate", ""}})},
+          {'B', [](nb::PrefsStore& s) { s.refresh(); }},
+          {'B', sameDayPlay}},
+         {{"PlayCnt", "1"}, {"PlayDate", "2026/03/15"}}},
+        {"two batches open at once, ended in the order they began",
+         "First=1\n",
+         {{'A', [](nb::PrefsStore& s) { s.hold(); s.setString("PlayCnt", "5"); s.setString("PlayDate", "2026/03/15"); }},
+          {'B', [](nb::PrefsStore& s) { s.hold(); s.setString("dairy_reward_flg", "1"); s.setString("dairy_reward_date", "20260315"); }},
+          {'A', [](nb::PrefsStore& s) { s.release(); }},
+          {'B', [](nb::PrefsStore& s) { s.release(); }}},
+         {{"First", "1"}, {"PlayCnt", "5"}, {"PlayDate", "2026/03/15"},
+          {"dairy_reward_flg", "1"}, {"dairy_reward_date", "20260315"}}},
+        {"the same key in both: the later write wins, the others stay",
+         "ok_disp_flg=1\n",
+         {{'A', set("ok_disp_flg", "0")}, {'B', set("quiz_disp_flg", "0")},
+          {'B', set("ok_disp_flg", "1")}, {'A', set("PlaySpeed", "2")}},
+         {{"ok_disp_flg", "1"}, {"quiz_disp_flg", "0"}, {"PlaySpeed", "2"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeBytes(file_, c.file);
+        Store a = open(), b = open();
+        for (const auto& step : c.steps) step.act(step.who == 'A' ? *a : *b);
+        Store fresh = open();
+        for (const auto& [k, v] : c.expected) {
+            EXPECT_EQ(fresh->getString(k), v) << "in the file: " << k;
+            // Each program sees the other's keys at its next screen start at the latest.
+            for (const Store& s : {a, b}) {
+                s->refresh();
+                EXPECT_EQ(s->getString(k), v) << "as a store sees it after a refresh: " << k;
+            }
+        }
+        EXPECT_EQ(entries(dir_), std::vector<std::string>{"prefs.ini"});
+    }
+}
+
+// A key another program changed is seen at the next refresh (each scene's start), and a store
+// with nothing to write reads no file again while the file is as it last saw it.
+TEST_F(PrefsStore, RefreshReadsWhatAnotherProgramChanged) {
+    writeBytes(file_, "sebgm_flg=1\n");
+    auto a = open(), b = open();
+    b->setString("sebgm_flg", "0");
+    EXPECT_EQ(a->getString("sebgm_flg"), "1") << "reads come from memory between refreshes";
+    a->refresh();
+    EXPECT_EQ(a->getString("sebgm_flg"), "0");
+    // An unsaved change of this store stays over what the file says.
+    a->hold();
+    a->setString("combo_flg", "0");
+    b->setString("combo_flg", "1");
+    a->refresh();
+    EXPECT_EQ(a->getString("combo_flg"), "0");
+    a->release();
+    EXPECT_EQ(open()->getString("combo_flg"), "0");
+    // The file replaced by the player meanwhile: a refresh takes it as it is.
+    writeBytes(file_, "PlayCnt=7\n");
+    a->refresh();
+    EXPECT_EQ(a->getInt("PlayCnt"), 7);
+    EXPECT_FALSE(a->hasKey("sebgm_flg"));
+}
+
+// Two real processes write keys of their own, many times each, at the same time: every key
+// ends with the last value its writer gave it. Without the lock, a write that read the file
+// just before the other's rename puts back the other's older value.
+TEST_F(PrefsStore, TwoProcessesWritingAtOnceKeepEveryKeysLastValue) {
+    constexpr int kRounds = 400;
+    constexpr int kKeys = 4;
+    const auto key = [](char who, int k) { return std::string("hammer") + who + std::to_string(k); };
+    writeBytes(file_, "");
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    std::vector<pid_t> children;
+    for (char who : {'A', 'B'}) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::alarm(120);
+            ::close(ready[1]);
+            auto store = open();
+            char go = 0;
+            (void)!::read(ready[0], &go, 1);  // both start together
+            for (int round = 1; round <= kRounds; ++round) {
+                if (round % 5 == 0) store->hold();  // a batch now and then, as a screen makes
+                store->setInt(key(who, round % kKeys), round);
+                if (round % 5 == 0) {
+                    store->setInt(key(who, (round + 1) % kKeys), round);
+                    store->release();
+                }
+            }
+            ::_exit(0);
+        }
+        children.push_back(pid);
+    }
+    ::close(ready[0]);
+    ::close(ready[1]);  // the end of the pipe lets both go at once
+    for (pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    }
+    auto back = open();
+    for (char who : {'A', 'B'})
+        for (int k = 0; k < kKeys; ++k) {
+            // The last round that wrote key k: (round % kKeys == k) or, in a batch round,
+            // ((round + 1) % kKeys == k).
+            int last = 0;
+            for (int round = 1; round <= kRounds; ++round)
+                if (round % kKeys == k || (round % 5 == 0 && (round + 1) % kKeys == k)) last = round;
+            EXPECT_EQ(back->getInt(key(who, k)), last) << key(who, k);
+        }
+    EXPECT_EQ(entries(dir_), std::vector<std::string>{"prefs.ini"});
 }
 
 }  // namespace
