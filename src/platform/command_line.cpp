@@ -8,10 +8,15 @@
 namespace nb {
 
 namespace {
+// The refusal stays one line whatever bytes an argument holds.
 CommandLine refuse(const std::string& why) {
     CommandLine c;
     c.action = CommandLine::Action::Refuse;
-    c.error = why;
+    static const char kHex[] = "0123456789abcdef";
+    for (unsigned char ch : why) {
+        if (ch < 0x20 || ch == 0x7f) c.error.append("\\x").append(1, kHex[ch >> 4]).append(1, kHex[ch & 15]);
+        else c.error += static_cast<char>(ch);
+    }
     return c;
 }
 
