@@ -117,6 +117,7 @@ struct App::Impl : QObject {
     std::string windowFile;  // empty: the window is not remembered
     WindowState window;
     bool windowSaved = false;
+    bool windowFileForeign = false;  // window.ini is a FIFO, device or folder: left alone
     bool started = false;
     bool firstFramePlanned = false;
     std::unique_ptr<prefs::Batch> firstFrameWrites;  // held until the first frame is shown
@@ -321,6 +322,8 @@ void App::placeFirstWindow(const std::string& stateFile) {
     const WindowFileRead read = readWindowFile(stateFile);
     if (!read.problem.empty())
         log::write("window: " + stateFile + " " + read.problem + "; the window starts at its first size");
+    // What is not a plain file there is the player's: it is neither read nor replaced.
+    d_->windowFileForeign = read.notAPlainFile;
     const std::optional<WindowState>& remembered = read.state;
     if (remembered) {
         d_->window.normal = placeWindow(remembered->normal, screens);
@@ -351,6 +354,7 @@ void App::saveWindowState() {
     d_->window.fullScreen = d_->view->windowStates().testFlag(Qt::WindowFullScreen);
     // Through a temporary and a rename, and never over what is not a plain file (a FIFO, a
     // device, a folder): that one is the player's, not ours to replace.
+    if (d_->windowFileForeign) return;  // said once, at the start
     struct stat st {};
     std::string error;
     if (::stat(d_->windowFile.c_str(), &st) == 0 && !S_ISREG(st.st_mode))

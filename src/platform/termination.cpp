@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QSocketNotifier>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 
@@ -15,7 +16,9 @@ namespace nb {
 namespace {
 
 int wakeFds[2] = {-1, -1};
-volatile sig_atomic_t caught = 0;
+// Lock-free, so safe in a handler; a second thread's handler may run at the same moment.
+std::atomic<int> caught{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 QPointer<QSocketNotifier> notifier;
 
@@ -25,12 +28,18 @@ QPointer<QSocketNotifier> notifier;
 // default action, not this handler.
 void onSignal(int sig) {
     const int saved = errno;
-    if (caught == 0) caught = sig;
+    int none = 0;
+    const bool first = caught.compare_exchange_strong(none, sig);
     for (int s : kSignals) {
         struct sigaction dfl = {};
         dfl.sa_handler = SIG_DFL;
         sigemptyset(&dfl.sa_mask);
         ::sigaction(s, &dfl, nullptr);
+    }
+    // Another thread took the first one a moment ago: this is the second.
+    if (!first) {
+        ::raise(sig);
+        return;
     }
     const char byte = static_cast<char>(sig);
     [[maybe_unused]] const ssize_t n = ::write(wakeFds[0], &byte, 1);
@@ -63,7 +72,7 @@ void catchTerminationSignals() {
     ::sigprocmask(SIG_UNBLOCK, &all, nullptr);
 }
 
-int terminationSignal() { return caught; }
+int terminationSignal() { return caught.load(); }
 
 void onTerminationSignal(QObject* context, std::function<void()> handler) {
     catchTerminationSignals();

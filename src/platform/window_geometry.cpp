@@ -117,6 +117,7 @@ WindowFileRead readWindowFile(const std::string& path) {
     }
     if (!S_ISREG(st.st_mode)) {
         r.problem = "is not a regular file";
+        r.notAPlainFile = true;
         return r;
     }
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
@@ -126,7 +127,10 @@ WindowFileRead readWindowFile(const std::string& path) {
     }
     std::string text;
     bool failed = ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode);
-    if (failed) r.problem = "is not a regular file";
+    if (failed) {
+        r.problem = "is not a regular file";
+        r.notAPlainFile = true;
+    }
     char chunk[1024];
     while (!failed && text.size() <= kWindowFileCap) {
         const ssize_t n = ::read(fd, chunk, sizeof chunk);

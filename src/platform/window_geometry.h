@@ -52,6 +52,7 @@ constexpr size_t kWindowFileCap = 4096;
 struct WindowFileRead {
     std::optional<WindowState> state;
     std::string problem;
+    bool notAPlainFile = false;  // a FIFO, device, socket or folder: not ours to replace
 };
 WindowFileRead readWindowFile(const std::string& path);
 
