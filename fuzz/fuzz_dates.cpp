@@ -50,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const nb::Date later = fromNumber.addDays(days);
         if (later.valid()) FUZZ_CHECK(nb::Date::daysBetween(fromNumber, later) == days);
         const nb::Date moved = fromNumber.addMonths(months);
-        if (moved.valid()) {
+        // Qt's calendar has no year 0 (1 BC comes before AD 1): months count from AD 1 on.
+        if (moved.valid() && moved.y >= 1) {
             FUZZ_CHECK(moved.d <= fromNumber.d);
             FUZZ_CHECK((moved.y - fromNumber.y) * 12 + (moved.m - fromNumber.m) == months);
         }
