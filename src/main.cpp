@@ -28,6 +28,7 @@ int exportWithoutWindow(int argc, char** argv, const nb::CommandLine& cmd) {
     }
     return 0;
 }
+
 // Qt ends the program with qFatal (abort, exit 134) when its platform plugin cannot start: no
 // X server behind DISPLAY, WAYLAND_DISPLAY without the Wayland plugin, a platform that is not
 // installed. Probing each platform ourselves would guess at what Qt tries; instead its lines
