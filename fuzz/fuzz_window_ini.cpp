@@ -23,6 +23,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!state) return 0;
     FUZZ_CHECK(nb::parseWindowState(nb::windowStateText(*state)) == state);
     FUZZ_CHECK(text.size() <= nb::kWindowFileCap);
+    // Within what any desktop can have, so no sum of them overflows.
+    const auto near = [](int v) { return v >= -1'000'000 && v <= 1'000'000; };
+    FUZZ_CHECK(near(state->normal.x) && near(state->normal.y));
+    FUZZ_CHECK(state->normal.width > 0 && state->normal.width <= 1'000'000);
+    FUZZ_CHECK(state->normal.height > 0 && state->normal.height <= 1'000'000);
 
     const nb::WindowRect placed = nb::placeWindow(state->normal, screens);
     if (screens.empty()) {
