@@ -40,14 +40,14 @@ Ended waitForEnd(QProcess& p) {
 // exec, they wait for the program to unblock them. Nothing can come earlier, and the verdict
 // depends on no timing. The three start with their default action, as from a login shell.
 void startWithPending(QProcess& p, const desktoptest::ChildHome& home, std::vector<int> pending,
-                      const QStringList& args) {
+                      const QStringList& args, int ignored = 0) {
     QProcessEnvironment env = home.environment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     p.setProcessEnvironment(env);
-    p.setChildProcessModifier([pending] {
+    p.setChildProcessModifier([pending, ignored] {
         sigset_t set;
         sigemptyset(&set);
-        for (int sig : {SIGTERM, SIGINT, SIGHUP}) ::signal(sig, SIG_DFL);
+        for (int sig : {SIGTERM, SIGINT, SIGHUP}) ::signal(sig, sig == ignored ? SIG_IGN : SIG_DFL);
         for (int sig : pending) sigaddset(&set, sig);
         ::sigprocmask(SIG_BLOCK, &set, nullptr);
         for (int sig : pending) ::raise(sig);
@@ -59,8 +59,9 @@ bool waitUntilUp(QProcess& p, const QString& prefs) {
     QElapsedTimer t;
     t.start();
     // The title's first visit of the day writes the preferences: the program is up.
-    while (!QFile::exists(prefs) && t.elapsed() < 60000 && p.state() == QProcess::Running)
-        QThread::msleep(20);
+    // Waiting on the child itself, so one that ended is seen at once.
+    while (!QFile::exists(prefs) && t.elapsed() < 60000 && !p.waitForFinished(20)) {
+    }
     return QFile::exists(prefs);
 }
 
@@ -72,7 +73,7 @@ TEST_P(SignalTest, TheWindowClosesAsByCtrlQAndItsPlaceIsKept) {
     startWithPending(p, home, {}, {"--data-dir", home.path("data"), "--mute", "--lang", "en"});
     ASSERT_TRUE(p.waitForStarted());
     ASSERT_TRUE(waitUntilUp(p, home.path("data/prefs.ini"))) << p.readAllStandardError().toStdString();
-    ::kill(static_cast<pid_t>(p.processId()), GetParam());
+    desktoptest::signalChild(p, GetParam());
     const Ended e = waitForEnd(p);
     ASSERT_TRUE(e.finished) << "the program did not end";
     EXPECT_TRUE(e.normalExit) << "ended by signal " << e.code << "\n" << e.err;
@@ -93,6 +94,23 @@ TEST_P(SignalTest, OneBeforeTheWindowEndsTheProgramWithNothingWritten) {
     EXPECT_EQ(e.code, 0) << e.err;
     EXPECT_FALSE(QDir(home.path("data")).exists()) << "the data folder was made";
     EXPECT_TRUE(home.homeWrites().empty());
+}
+
+// nohup starts the program with SIGHUP ignored, so that a logout does not end it: that stays
+// so. A blocked, ignored signal stays pending (Linux keeps it), so this one reaches the
+// program the moment it would be caught, were the program to catch it.
+TEST(IgnoredSignal, StaysIgnored) {
+    desktoptest::ChildHome home;
+    QProcess p;
+    startWithPending(p, home, {SIGHUP}, {"--data-dir", home.path("data"), "--mute", "--lang", "en"},
+                     SIGHUP);
+    ASSERT_TRUE(p.waitForStarted());
+    EXPECT_TRUE(waitUntilUp(p, home.path("data/prefs.ini"))) << "the ignored SIGHUP ended the start";
+    desktoptest::signalChild(p, SIGTERM);
+    const Ended e = waitForEnd(p);
+    ASSERT_TRUE(e.finished);
+    EXPECT_TRUE(e.normalExit) << "ended by signal " << e.code;
+    EXPECT_EQ(e.code, 0) << e.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, SignalTest, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
@@ -125,6 +143,7 @@ TEST(SecondSignal, EndsTheProgramAtOnce) {
             ASSERT_TRUE(p.waitForStarted());
             ASSERT_TRUE(waitUntilUp(p, home.path("data/prefs.ini")));
             const auto pid = static_cast<pid_t>(p.processId());
+            ASSERT_GT(pid, 0);
             // Stopped, the two wait together; continued, the program meets both at once.
             ::kill(pid, SIGSTOP);
             QElapsedTimer t;

@@ -167,10 +167,10 @@ ChildStart startAndClose(const desktoptest::ChildHome& home, const QString& data
     if (!p.waitForStarted(60000)) return r;
     QElapsedTimer t;
     t.start();
-    while (!QFile::exists(data + "/prefs.ini") && t.elapsed() < 60000 && p.state() == QProcess::Running)
-        QThread::msleep(20);
+    while (!QFile::exists(data + "/prefs.ini") && t.elapsed() < 60000 && !p.waitForFinished(20)) {
+    }
     r.cameUp = QFile::exists(data + "/prefs.ini");
-    ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
+    desktoptest::signalChild(p, SIGTERM);
     if (!p.waitForFinished(60000)) {
         p.kill();
         p.waitForFinished();
