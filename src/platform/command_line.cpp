@@ -120,9 +120,11 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         }
         if (i + 1 >= args.size()) return refuse("Missing value after '" + dashed + "'.");
         const std::string& next = args[i + 1];
-        if (looksLikeOption(next))
+        if (looksLikeOption(next)) {
+            if (spec->id == Opt::Lang) return refuse("--lang needs ja or en before " + next + ".");
             return refuse(dashed + " needs a value before " + next + " (write " + dashed + "=" +
                           next + " for a value that begins with '-').");
+        }
         slot = next;
         ++i;
     }
