@@ -14,11 +14,13 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QQuickWindow>
-#include <QSaveFile>
 #include <QScreen>
 #include <QSurfaceFormat>
 #include <QTimer>
+#include <sys/stat.h>
+
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -115,6 +117,7 @@ struct App::Impl : QObject {
     std::string windowFile;  // empty: the window is not remembered
     WindowState window;
     bool windowSaved = false;
+    bool windowFileForeign = false;  // window.ini is a FIFO, device or folder: left alone
     bool started = false;
     bool firstFramePlanned = false;
     std::unique_ptr<prefs::Batch> firstFrameWrites;  // held until the first frame is shown
@@ -167,7 +170,9 @@ WindowRect fromQRect(const QRect& r) { return {r.x(), r.y(), r.width(), r.height
 
 Services appServices(const AppOptions& o, Services s) {
     if (s.dataDir.empty()) s.dataDir = o.dataDir;
-    if (s.dataDir.empty()) s.dataDir = qEnvironmentVariable("NBACK_DATA_DIR").toStdString();
+    // As bytes: a folder name need not be UTF-8, and Qt's file name codec does not keep
+    // bytes that are not.
+    if (s.dataDir.empty()) s.dataDir = qgetenv("NBACK_DATA_DIR").toStdString();
     if (s.dataDir.empty()) s.dataDir = defaultDataDir();
     if (s.packagedDir.empty()) s.packagedDir = o.packagedDir;
     if (s.packagedDir.empty()) s.packagedDir = "qrc:///data";
@@ -185,7 +190,8 @@ Services appServices(const AppOptions& o, Services s) {
 
 App::App(const AppOptions& o, Services given) : d_(std::make_unique<Impl>()) {
     Services s = appServices(o, std::move(given));
-    QDir().mkpath(QString::fromStdString(s.dataDir));
+    std::error_code madeNot;
+    std::filesystem::create_directories(s.dataDir, madeNot);  // a path is bytes, not text
     const bool japanese = s.japanese;
     const std::string windowFile = files::join(s.dataDir, "window.ini");
     Services::install(std::move(s));
@@ -319,10 +325,13 @@ void App::placeFirstWindow(const std::string& stateFile) {
         if (screen != QGuiApplication::primaryScreen())
             screens.push_back(fromQRect(screen->availableGeometry()));
 
-    std::optional<WindowState> remembered;
-    QFile f(QString::fromStdString(stateFile));
-    if (f.size() < 4096 && f.open(QIODevice::ReadOnly))
-        remembered = parseWindowState(f.readAll().toStdString());
+    files::sweepLeftovers(stateFile);
+    const WindowFileRead read = readWindowFile(stateFile);
+    if (!read.problem.empty())
+        log::write("window: " + stateFile + " " + read.problem + "; the window starts at its first size");
+    // What is not a plain file there is the player's: it is neither read nor replaced.
+    d_->windowFileForeign = read.notAPlainFile;
+    const std::optional<WindowState>& remembered = read.state;
     if (remembered) {
         d_->window.normal = placeWindow(remembered->normal, screens);
         d_->window.fullScreen = remembered->fullScreen;
@@ -350,11 +359,17 @@ void App::saveWindowState() {
     if (d_->windowFile.empty() || d_->windowSaved || !d_->view->isVisible()) return;
     d_->windowSaved = true;
     d_->window.fullScreen = d_->view->windowStates().testFlag(Qt::WindowFullScreen);
-    QSaveFile f(QString::fromStdString(d_->windowFile));
-    const std::string text = windowStateText(d_->window);
-    if (!f.open(QIODevice::WriteOnly) || f.write(text.data(), qint64(text.size())) < 0 ||
-        !f.commit())
-        log::write("the window's size and place could not be kept in " + d_->windowFile);
+    // Through a temporary and a rename, and never over what is not a plain file (a FIFO, a
+    // device, a folder): that one is the player's, not ours to replace.
+    if (d_->windowFileForeign) return;  // said once, at the start
+    struct stat st {};
+    std::string error;
+    if (::stat(d_->windowFile.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        error = "it is not a regular file, so it is left as it is";
+    else
+        files::replace(d_->windowFile, windowStateText(d_->window), error);
+    if (!error.empty())
+        log::write("the window's size and place could not be kept in " + d_->windowFile + ": " + error);
 }
 
 }  // namespace nb

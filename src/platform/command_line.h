@@ -19,7 +19,8 @@ struct CommandLine {
     std::string error;  // one line, for Refuse
 };
 
-// args[0] is the program; the rest are its options.
+// args[0] is the program; the rest are its options, as the bytes given (folder and file names
+// pass through unchanged). Each option at most once; a value is never an option.
 CommandLine parseCommandLine(const std::vector<std::string>& args);
 std::string helpText();
 std::string versionText();

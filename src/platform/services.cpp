@@ -542,10 +542,15 @@ std::string join(const std::string& dir, const std::string& name) {
     if (dir.back() == '/') return dir + name;
     return dir + "/" + name;
 }
-bool exists(const std::string& path) { return QFileInfo::exists(qs(path)); }
+// Asked of the system with the path's own bytes: Qt's file name codec would turn bytes that
+// are not UTF-8 into U+FFFD, another name.
+bool exists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+}
 bool isDanglingLink(const std::string& path) {
-    const QFileInfo info(qs(path));
-    return info.isSymLink() && !info.exists();
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && ::stat(path.c_str(), &st) != 0;
 }
 bool isUrl(const std::string& path) { return path.find("://") != std::string::npos; }
 

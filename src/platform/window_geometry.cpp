@@ -5,6 +5,13 @@
 #include <map>
 #include <sstream>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 namespace nb {
 
 namespace {
@@ -62,6 +69,7 @@ WindowRect placeWindow(const WindowRect& remembered, const std::vector<WindowRec
 }
 
 std::optional<WindowState> parseWindowState(const std::string& text) {
+    if (text.size() > kWindowFileCap) return std::nullopt;
     std::map<std::string, int> values;
     std::istringstream in(text);
     std::string line;
@@ -72,7 +80,8 @@ std::optional<WindowState> parseWindowState(const std::string& text) {
         if (eq == std::string::npos) return std::nullopt;
         const auto v = number(line.substr(eq + 1));
         if (!v) return std::nullopt;
-        values[line.substr(0, eq)] = *v;
+        // A key given twice is not a file this program wrote.
+        if (!values.emplace(line.substr(0, eq), *v).second) return std::nullopt;
     }
     for (const char* key : {"x", "y", "width", "height", "fullscreen"})
         if (!values.count(key)) return std::nullopt;
@@ -81,9 +90,10 @@ std::optional<WindowState> parseWindowState(const std::string& text) {
     const int full = values["fullscreen"];
     if (full != 0 && full != 1) return std::nullopt;
     s.fullScreen = full == 1;
+    // Compared as ranges, never through std::abs: -2147483648 has no positive int.
+    const auto near = [](int v) { return v >= -kFarAway && v <= kFarAway; };
     if (s.normal.width <= 0 || s.normal.height <= 0 || s.normal.width > kFarAway ||
-        s.normal.height > kFarAway || std::abs(s.normal.x) > kFarAway ||
-        std::abs(s.normal.y) > kFarAway)
+        s.normal.height > kFarAway || !near(s.normal.x) || !near(s.normal.y))
         return std::nullopt;
     return s;
 }
@@ -93,6 +103,54 @@ std::string windowStateText(const WindowState& s) {
            "\nwidth=" + std::to_string(s.normal.width) +
            "\nheight=" + std::to_string(s.normal.height) +
            "\nfullscreen=" + std::to_string(s.fullScreen ? 1 : 0) + "\n";
+}
+
+WindowFileRead readWindowFile(const std::string& path) {
+    WindowFileRead r;
+    // Never opened unless it is a regular file: a FIFO would wait for a writer forever and a
+    // device has no end. The type is checked again on what was opened, so a swap in between
+    // cannot slip a device in.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        if (errno != ENOENT && errno != ENOTDIR) r.problem = std::string("cannot be read: ") + std::strerror(errno);
+        return r;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        r.problem = "is not a regular file";
+        r.notAPlainFile = true;
+        return r;
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        r.problem = std::string("cannot be read: ") + std::strerror(errno);
+        return r;
+    }
+    std::string text;
+    bool failed = ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode);
+    if (failed) {
+        r.problem = "is not a regular file";
+        r.notAPlainFile = true;
+    }
+    char chunk[1024];
+    while (!failed && text.size() <= kWindowFileCap) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            failed = true;
+            r.problem = std::string("cannot be read: ") + std::strerror(errno);
+        }
+        if (n <= 0) break;
+        text.append(chunk, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    if (failed) return r;
+    if (text.size() > kWindowFileCap) {
+        r.problem = "is larger than " + std::to_string(kWindowFileCap) + " bytes";
+        return r;
+    }
+    r.state = parseWindowState(text);
+    if (!r.state) r.problem = "is not a window state this program wrote";
+    return r;
 }
 
 }  // namespace nb

@@ -37,8 +37,23 @@ WindowRect firstWindow(const WindowRect& available);
 // never larger than the screen it is on.
 WindowRect placeWindow(const WindowRect& remembered, const std::vector<WindowRect>& screens);
 
-// The state file: "key=value" lines. Anything unreadable gives no state (the default window).
+// The state file: "key=value" lines, each of x, y, width, height and fullscreen exactly once.
+// Anything else (a number out of range, a longer text than kWindowFileCap) gives no state:
+// the default window.
 std::optional<WindowState> parseWindowState(const std::string& text);
 std::string windowStateText(const WindowState& state);
+
+// The file this program writes is under 100 bytes.
+constexpr size_t kWindowFileCap = 4096;
+
+// The state file as read from disk: only a regular file, at most kWindowFileCap bytes, never
+// waiting (a FIFO or device in its place is refused unopened). `problem` says in a few words
+// why a file that is there gave no state; both are empty when there is no file.
+struct WindowFileRead {
+    std::optional<WindowState> state;
+    std::string problem;
+    bool notAPlainFile = false;  // a FIFO, device, socket or folder: not ours to replace
+};
+WindowFileRead readWindowFile(const std::string& path);
 
 }  // namespace nb

@@ -1,6 +1,8 @@
 #pragma once
 // The program run as a child without a display, in a home of its own, and the CSV it writes.
 
+#include <signal.h>
+
 #include <QDir>
 #include <QDirIterator>
 #include <QProcess>
@@ -67,6 +69,13 @@ public:
 private:
     QTemporaryDir dir_;
 };
+
+// A signal to the child while it runs; never to pid 0 (the whole process group: the test
+// itself) after it ended.
+inline void signalChild(QProcess& p, int sig) {
+    const qint64 pid = p.processId();
+    if (pid > 0 && p.state() == QProcess::Running) ::kill(static_cast<pid_t>(pid), sig);
+}
 
 inline std::vector<std::vector<std::string>> parseCsv(const std::string& text) {
     std::vector<std::vector<std::string>> rows;

@@ -2,7 +2,16 @@
 // put back on the screens there are now, and the state file read back or refused whole.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QTemporaryDir>
+#include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <future>
 
 #include "platform/window_geometry.h"
 
@@ -64,6 +73,15 @@ TEST(WindowGeometry, RememberedWindowComesBackOnAScreen) {
          {1200, 100, 300, 533},
          {laptop},
          {1066, 100, 300, 533}},
+        // The middle of its top edge still on the screen: the player can grab it, so it is
+        // only pulled in.
+        {"partly off the left edge: pulled in", {-100, 100, 300, 533}, {laptop}, {0, 100, 300, 533}},
+        {"partly off the left edge of the second screen: pulled in",
+         {1300, 100, 300, 533},
+         {monitor, laptop},
+         {1366, 100, 300, 533}},
+        // More than half of it past the left edge: where the title bar's middle is, no screen.
+        {"mostly off the left edge: centred", {-200, 100, 300, 533}, {laptop}, {533, 137, 300, 533}},
         {"below the minimum", {100, 50, 100, 100}, {laptop}, {100, 50, 270, 480}},
         {"larger than its screen", {0, 40, 1000, 1800}, {laptop}, {0, 40, 410, 728}},
         {"no screens known: as remembered", {10, 20, 300, 533}, {}, {10, 20, 300, 533}},
@@ -92,8 +110,102 @@ TEST(WindowGeometry, StateFileRoundTripsAndAnythingDamagedGivesNoState) {
         "x=1\ny=2\nwidth=99999999\nheight=533\nfullscreen=0\n",
         "x=1\ny=2\nwidth=300\nheight=533\nfullscreen=0\nrubbish\n",
         "x=99999999999999999999\ny=2\nwidth=300\nheight=533\nfullscreen=0\n",
+        // The ends of int: out of range, and never through a negation that overflows.
+        "x=-2147483648\ny=2\nwidth=300\nheight=533\nfullscreen=0\n",
+        "x=1\ny=-2147483648\nwidth=300\nheight=533\nfullscreen=0\n",
+        "x=2147483647\ny=2147483647\nwidth=300\nheight=533\nfullscreen=0\n",
+        "x=1\ny=2\nwidth=2147483647\nheight=2147483647\nfullscreen=0\n",
+        "x=1\ny=2\nwidth=-2147483648\nheight=533\nfullscreen=0\n",
+        "x=1\ny=2\nwidth=300\nheight=533\nfullscreen=-2147483648\n",
+        "x=-1000001\ny=2\nwidth=300\nheight=533\nfullscreen=0\n",
+        "x=1\nx=1\ny=2\nwidth=300\nheight=533\nfullscreen=0\n",  // a key twice
     };
     for (const char* text : damaged) EXPECT_FALSE(nb::parseWindowState(text)) << text;
+
+    // The last values that still are a window.
+    EXPECT_EQ(nb::parseWindowState("x=-1000000\ny=1000000\nwidth=1000000\nheight=1\nfullscreen=1\n"),
+              (WindowState{{-1000000, 1000000, 1000000, 1}, true}));
+    // A file padded to the cap is read; one byte more is not the game's file.
+    const std::string good = nb::windowStateText(s);
+    const std::string padded = good + std::string(nb::kWindowFileCap - good.size(), '\n');
+    EXPECT_EQ(nb::parseWindowState(padded), s);
+    EXPECT_FALSE(nb::parseWindowState(padded + "\n"));
+}
+
+// What is at window.ini's place on disk: only a regular file of at most the cap is read, and
+// nothing makes the read wait (a FIFO with no writer would block an open for reading forever).
+TEST(WindowGeometry, StateFileIsReadOnlyFromAPlainFileAndNeverWaits) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string base = dir.path().toStdString();
+    const auto write = [](const std::string& path, const std::string& text) {
+        std::ofstream(path, std::ios::binary) << text;
+    };
+    const WindowState good{{10, 60, 300, 533}, false};
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        bool givesState;
+        const char* problem;  // part of the reason, or "" for none
+    };
+    const Case cases[] = {
+        {"a plain file", [&](const std::string& p) { write(p, nb::windowStateText(good)); }, true, ""},
+        {"no file", [](const std::string&) {}, false, ""},
+        {"a link to a plain file",
+         [&](const std::string& p) {
+             write(p + ".real", nb::windowStateText(good));
+             ASSERT_EQ(::symlink((p + ".real").c_str(), p.c_str()), 0);
+         },
+         true, ""},
+        {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, false,
+         "not a regular file"},
+        {"a link to /dev/zero",
+         [](const std::string& p) { ASSERT_EQ(::symlink("/dev/zero", p.c_str()), 0); }, false,
+         "not a regular file"},
+        {"a link to /dev/urandom",
+         [](const std::string& p) { ASSERT_EQ(::symlink("/dev/urandom", p.c_str()), 0); }, false,
+         "not a regular file"},
+        {"a folder", [](const std::string& p) { ASSERT_EQ(::mkdir(p.c_str(), 0700), 0); }, false,
+         "not a regular file"},
+        {"a dangling link", [](const std::string& p) { ASSERT_EQ(::symlink("nowhere", p.c_str()), 0); },
+         false, ""},
+        {"a huge file",
+         [&](const std::string& p) {
+             write(p, nb::windowStateText(good) + std::string(8 << 20, '\n'));
+         },
+         false, "larger than"},
+        {"garbage", [&](const std::string& p) { write(p, "\x01garbage\xff\n"); }, false,
+         "not a window state"},
+        {"INT_MIN", [&](const std::string& p) {
+             write(p, "x=-2147483648\ny=0\nwidth=300\nheight=533\nfullscreen=0\n");
+         }, false, "not a window state"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string path = base + "/case" + std::to_string(n++) + "/window.ini";
+        ASSERT_EQ(::mkdir(path.substr(0, path.rfind('/')).c_str(), 0700), 0);
+        c.make(path);
+        auto reading = std::async(std::launch::async, [&] { return nb::readWindowFile(path); });
+        if (reading.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+            // Give the stuck open its writer, so the test ends and says why.
+            const int fd = ::open(path.c_str(), O_WRONLY);
+            if (fd >= 0) ::close(fd);
+            reading.wait();
+            ADD_FAILURE() << c.name << ": the read waited";
+            continue;
+        }
+        const nb::WindowFileRead r = reading.get();
+        EXPECT_EQ(r.state.has_value(), c.givesState) << c.name;
+        EXPECT_EQ(r.notAPlainFile, std::string(c.problem) == "not a regular file") << c.name;
+        if (c.givesState) {
+            EXPECT_EQ(r.state, good) << c.name;
+        }
+        if (*c.problem) {
+            EXPECT_NE(r.problem.find(c.problem), std::string::npos) << c.name << ": " << r.problem;
+        } else {
+            EXPECT_EQ(r.problem, "") << c.name;
+        }
+    }
 }
 
 }  // namespace
