@@ -104,6 +104,7 @@ Item {
             enter: Transition {}
             exit: Transition {}
             contentItem: ListView {
+                id: entryList
                 clip: true
                 implicitHeight: contentHeight
                 model: combo.delegateModel
@@ -157,6 +158,11 @@ Item {
         }
     }
     FocusRing { shown: combo.activeFocus }
+    // The open list's entries belong to the box's delegate model but sit in the closed list:
+    // destroyed there with the scene, each would turn visible in its own destructor (no hidden
+    // parent left), and with a screen reader listening Qt 6.4 then crashes on the half-gone
+    // item. Released here, they leave the list while they are whole.
+    Component.onDestruction: entryList.model = null
     onSelectedChanged: combo.currentIndex = root.selected
     onOptionsChanged: combo.currentIndex = root.selected
 }
