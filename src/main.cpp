@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QQuickView>
+#include <csignal>
 #include <iostream>
 
 #include "platform/app.h"
@@ -17,6 +18,8 @@ namespace {
 int exportWithoutWindow(int argc, char** argv, const nb::CommandLine& cmd) {
     QCoreApplication core(argc, argv);
     nb::Services::install(nb::appServices(cmd.app));
+    // A reader that stops early (| head) is told by EPIPE, which ends the export quietly.
+    std::signal(SIGPIPE, SIG_IGN);
     try {
         nb::exportPlayHistory(cmd.exportPath);
     } catch (const nb::RecordError& e) {
