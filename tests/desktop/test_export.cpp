@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <thread>
 
 #include <QFile>
 #include <QFileInfo>
@@ -362,20 +361,18 @@ TEST_F(HostileTargetTest, RefusedTargetsStayAsTheyWere) {
 }
 
 TEST_F(HostileTargetTest, PipesAndDevicesAreWrittenInPlace) {
-    // A FIFO with a reader gets the CSV and stays a FIFO.
+    // A FIFO with a reader gets the CSV and stays a FIFO. The reader is this test, holding
+    // it open; the CSV fits the pipe's buffer, so the child need not wait for it.
     const std::string fifo = at("fifo");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
     const Snapshot fifoBefore = snapshot(fifo);
-    std::string received;
-    std::thread reader([&] {
-        std::ifstream in(fifo, std::ios::binary);
-        received.assign(std::istreambuf_iterator<char>(in), {});
-    });
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
     auto r = exportTo(fifo);
-    if (r.exitCode != 0) {  // the reader would otherwise wait for ever
-        std::ofstream(fifo).put('\n');
-    }
-    reader.join();
+    std::string received;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(reader, buf, sizeof buf)) > 0;) received.append(buf, static_cast<size_t>(n));
+    ::close(reader);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(received, csv);
     EXPECT_EQ(snapshot(fifo), fifoBefore);
