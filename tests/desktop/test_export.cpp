@@ -116,7 +116,7 @@ protected:
     QObject* openDialog() {
         h->load("TotalsScene");
         EXPECT_TRUE(h->tap("exportButton"));
-        QObject* dialog = h->find("exportDialog").object();
+        QObject* dialog = h->find("exportDialog").object()->property("dialog").value<QObject*>();
         EXPECT_TRUE(dialog && dialog->property("visible").toBool())
             << "the save dialog is not open";
         return dialog;
