@@ -104,12 +104,17 @@ Item {
             enter: Transition {}
             exit: Transition {}
             contentItem: ListView {
-                id: entryList
                 clip: true
                 implicitHeight: contentHeight
                 model: combo.delegateModel
                 currentIndex: combo.highlightedIndex
                 highlightMoveDuration: 0
+                // The entries belong to the box's delegate model but sit in this list: destroyed
+                // with the scene while the list is closed, each would turn visible in its own
+                // destructor (no hidden parent left), and with a screen reader listening Qt 6.4
+                // then crashes on the half-gone item. Released here as the dropdown's file goes,
+                // they leave the list while they are whole.
+                Component.onDestruction: model = null
             }
             background: Rectangle {
                 color: Theme.surface
@@ -158,11 +163,6 @@ Item {
         }
     }
     FocusRing { shown: combo.activeFocus }
-    // The open list's entries belong to the box's delegate model but sit in the closed list:
-    // destroyed there with the scene, each would turn visible in its own destructor (no hidden
-    // parent left), and with a screen reader listening Qt 6.4 then crashes on the half-gone
-    // item. Released here, they leave the list while they are whole.
-    Component.onDestruction: entryList.model = null
     onSelectedChanged: combo.currentIndex = root.selected
     onOptionsChanged: combo.currentIndex = root.selected
 }
