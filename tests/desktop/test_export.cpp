@@ -177,6 +177,23 @@ TEST_F(ExportTest, NameTypedIntoTheDialogReachesItsField) {
     expectExportOf(ps, readAll(out.path() + "/plays.csv"));
 }
 
+// Qt Quick Dialogs keep the dialog a FileDialog makes until the window goes: the window has
+// one save dialog however often the totals screen is visited and its dialog opened.
+TEST_F(ExportTest, OneSaveDialogPerWindow) {
+    const auto dialogs = [&] {
+        int n = 0;
+        for (QObject* o : h->app().window()->findChildren<QObject*>())
+            if (o->inherits("QQuickFileDialogImpl")) ++n;
+        return n;
+    };
+    for (int visit = 0; visit < 4; ++visit) {
+        answer(openDialog(), out.path() + "/plays.csv", "reject");
+        h->load("TitleScene");
+        h->events();
+        EXPECT_EQ(dialogs(), 1) << "visit " << visit;
+    }
+}
+
 TEST_F(ExportTest, CancelledDialogWritesNothing) {
     store(plays());
     const QString file = out.path() + "/plays.csv";
