@@ -7,6 +7,7 @@ the screen reader would see (a text shown in the accessibility tree), within a g
 import hashlib
 import os
 import re
+import shutil
 import signal
 import subprocess
 import sys
@@ -92,6 +93,7 @@ def main():
         for p in (listener, bus, xvfb):
             p.terminate()
             p.wait()
+        shutil.rmtree(scratch, ignore_errors=True)
     print("%d passed, %d failed" % (runs - failures, failures))
     return 1 if failures else 0
 
