@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Dialogs
+import QtQuick.Controls
 import "common"
 
 SceneBase {
@@ -112,15 +112,29 @@ SceneBase {
         fontSize: Theme.fontSmall
         text: scene.japanese ? "プレイ履歴をCSVに書き出す" : "Export play history (CSV)"
     }
-    FileDialog {
+    // The window's one save dialog, shown and read through this name.
+    QtObject {
+        id: exportDialog
         objectName: "exportDialog"
-        // The chosen file as a local path, read by the director.
-        readonly property string text: decodeURIComponent(selectedFile.toString().replace(/^file:\/\//, ""))
-        title: scene.japanese ? "プレイ履歴の書き出し" : "Export play history"
-        fileMode: FileDialog.SaveFile
-        acceptLabel: scene.japanese ? "保存" : "Save"
-        defaultSuffix: "csv"
-        nameFilters: [scene.japanese ? "CSVファイル (*.csv)" : "CSV files (*.csv)"]
-        onAccepted: scene.call("onExportChosen")
+        property bool visible: false
+        readonly property string text: ExportFileDialog.text
+        readonly property QtObject dialog: ExportFileDialog
+        onVisibleChanged: {
+            if (visible && !ExportFileDialog.visible) {
+                ExportFileDialog.parentWindow = root.Window.window;
+                ExportFileDialog.title = scene.japanese ? "プレイ履歴の書き出し" : "Export play history";
+                ExportFileDialog.acceptLabel = scene.japanese ? "保存" : "Save";
+                ExportFileDialog.nameFilters = [scene.japanese ? "CSVファイル (*.csv)" : "CSV files (*.csv)"];
+                ExportFileDialog.open();
+                ExportFileDialog.remember(root.Overlay.overlay);
+            } else if (!visible && ExportFileDialog.visible) {
+                ExportFileDialog.close();
+            }
+        }
+    }
+    Connections {
+        target: ExportFileDialog
+        function onVisibleChanged() { exportDialog.visible = ExportFileDialog.visible; }
+        function onAccepted() { scene.call("onExportChosen"); }
     }
 }

@@ -5,6 +5,7 @@
 #include <QQuickView>
 #include <unistd.h>
 
+#include <csignal>
 #include <iostream>
 #include <memory>
 
@@ -20,6 +21,8 @@ namespace {
 int exportWithoutWindow(int argc, char** argv, const nb::CommandLine& cmd) {
     QCoreApplication core(argc, argv);
     nb::Services::install(nb::appServices(cmd.app));
+    // A reader that stops early (| head) is told by EPIPE, which ends the export quietly.
+    std::signal(SIGPIPE, SIG_IGN);
     try {
         nb::exportPlayHistory(cmd.exportPath);
     } catch (const nb::RecordError& e) {

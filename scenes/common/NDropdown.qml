@@ -109,6 +109,12 @@ Item {
                 model: combo.delegateModel
                 currentIndex: combo.highlightedIndex
                 highlightMoveDuration: 0
+                // The entries belong to the box's delegate model but sit in this list: destroyed
+                // with the scene while the list is closed, each would turn visible in its own
+                // destructor (no hidden parent left), and with a screen reader listening Qt 6.4
+                // then crashes on the half-gone item. Released here as the dropdown's file goes,
+                // they leave the list while they are whole.
+                Component.onDestruction: model = null
             }
             background: Rectangle {
                 color: Theme.surface

@@ -216,15 +216,24 @@ TEST(CommandLine, BrokenFormsAreRefusedWithOneLineAndExitCode2) {
 TEST(CommandLine, ExportNeedsNoDisplayAndTouchesNoDataFolder) {
     ChildHome home;
     const QString csv = home.path("plays.csv");
-    // No records yet: the header alone, and the data folder is not made.
+    // No records yet: an error in one line, no file, and the data folder is not made.
     const auto r = home.run({"--export-csv", csv, "--data-dir", home.path("data")});
-    EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_EQ(lines(r.err), 1u) << r.err;
+    EXPECT_NE(r.err.find(home.path("data").toStdString()), std::string::npos) << r.err;
+    EXPECT_FALSE(QFileInfo::exists(csv));
+    EXPECT_FALSE(QFileInfo::exists(home.path("data")));
+    EXPECT_TRUE(home.homeWrites().empty());
+
+    // Records that are there, so each failure below is the target's.
+    QDir().mkpath(home.path("data"));
+    QFile::copy(QStringLiteral(NBACK_GEN_DIR "/data/nback.db"), home.path("data/nback.db"));
+    QFile(home.path("data/nback.db")).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    const auto good = home.run({"--export-csv", csv, "--data-dir", home.path("data")});
+    EXPECT_EQ(good.exitCode, 0) << good.err;
     QFile f(csv);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(desktoptest::parseCsv(f.readAll().toStdString()).size(), 1u);
-    EXPECT_FALSE(QFileInfo::exists(home.path("data")));
-    EXPECT_TRUE(home.homeWrites().empty());
 
     struct Case {
         const char* name;
