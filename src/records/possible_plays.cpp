@@ -1,6 +1,6 @@
 #include "records/possible_plays.h"
 
-#include "state/record_notice.h"
+#include "records/sqlite_database.h"
 
 namespace nb {
 
@@ -85,14 +85,6 @@ PlayTotals readPlayTotals(SqliteDatabase& db) {
     totals.days = row.toInt64("day_cnt").value_or(0);
     totals.impossible = row.toInt64("impossible").value_or(0);
     return totals;
-}
-
-void tellImpossiblePlays(int64_t count, const std::string& path) {
-    if (count <= 0) return;
-    RecordError told(RecordFailure::ImpossiblePlays, path,
-                     std::to_string(count) + " stored plays hold values no play can produce");
-    told.count = count;
-    RecordNotice::tell(told);
 }
 
 }  // namespace nb
