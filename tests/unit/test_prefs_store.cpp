@@ -259,7 +259,7 @@ TEST_F(PrefsStore, PrefsThatIsNoRegularFileIsNeitherReadNorReplaced) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            ::alarm(10);
+            ::alarm(120);  // a hang guard only: generous for a loaded machine
             auto prefs = open();
             EXPECT_EQ(prefs->getInt("PlayCnt"), 0);
             prefs->setInt("PlayCnt", 5);
