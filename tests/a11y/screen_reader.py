@@ -65,16 +65,42 @@ def settled_change(before, what):
     return wait_for("the screen to change after " + what, check)
 
 
+def start_xvfb(scratch):
+    """An X server of the test's own, and its display once it answers. Xvfb started by
+    several programs at once can lose the race for a display number and end: it is then
+    started again."""
+    log = os.path.join(scratch, "xvfb.log")
+    for _ in range(5):
+        read_fd, write_fd = os.pipe()
+        with open(log, "ab") as err:
+            xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
+                                     "1366x768x24", "-nolisten", "tcp"], pass_fds=(write_fd,),
+                                    stderr=err)
+        os.close(write_fd)
+        number = os.read(read_fd, 16).decode().strip()
+        os.close(read_fd)
+        if number:
+            display = ":" + number
+            end = time.monotonic() + BOUND
+            while xvfb.poll() is None and time.monotonic() < end:
+                answered = subprocess.run(["xdotool", "getdisplaygeometry"],
+                                          env=dict(os.environ, DISPLAY=display),
+                                          capture_output=True).returncode == 0
+                if answered:
+                    return xvfb, display
+                time.sleep(0.1)
+        xvfb.terminate()
+        xvfb.wait()
+    with open(log) as err:
+        sys.stderr.write(err.read())
+    raise SystemExit("FAILED: no X server of the test's own would start")
+
+
 def main():
     program = sys.argv[1]
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 1
     scratch = tempfile.mkdtemp(prefix="nback-a11y-")
-    read_fd, write_fd = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1366x768x24",
-                             "-nolisten", "tcp"], pass_fds=(write_fd,), stderr=subprocess.DEVNULL)
-    os.close(write_fd)
-    display = ":" + os.read(read_fd, 16).decode().strip()
-    os.close(read_fd)
+    xvfb, display = start_xvfb(scratch)
     env = dict(os.environ, DISPLAY=display, XDG_RUNTIME_DIR=scratch, HOME=scratch)
     env.pop("QT_QPA_PLATFORM", None)
     env.pop("WAYLAND_DISPLAY", None)
