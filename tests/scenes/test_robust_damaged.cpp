@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "harness.h"
+#include "unprivileged.h"
 #include "monkey_records.h"
 #include "platform/services.h"
 #include "state/pref_keys.h"
@@ -29,7 +30,6 @@
 #include "state/session.h"
 #include "test_records_support.h"
 
-extern char** environ;
 
 namespace fs = std::filesystem;
 using nb::session;
@@ -54,42 +54,11 @@ void writeAll(const fs::path& p, const std::string& bytes) {
 
 fs::path packaged(const std::string& name) { return fs::path(NBACK_GEN_DIR) / "data" / name; }
 
-// Runs the current test again in a fresh process with NBACK_ROBUST_ROLE=role and returns
-// true in the parent once that child passed or failed; false in the child, which then runs the
-// body. Checks that need another user or a file-size limit run there, never in this process.
-bool runInChild(const std::string& role) {
-    const char* mine = std::getenv("NBACK_ROBUST_ROLE");
-    if (mine && role == mine) return false;
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::string filter =
-        std::string("--gtest_filter=") + info->test_suite_name() + "." + info->name();
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-        if (std::string(*e).rfind("NBACK_ROBUST_ROLE=", 0) != 0) env.emplace_back(*e);
-    env.push_back("NBACK_ROBUST_ROLE=" + role);
-    std::vector<char*> envp;
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string self = fs::read_symlink("/proc/self/exe").string();
-    std::string arg0 = "robust-child";
-    char* argv[] = {arg0.data(), const_cast<char*>(filter.c_str()), nullptr};
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::execve(self.c_str(), argv, envp.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        << "the check in the child process (" << role << ") failed, status " << status;
-    return true;
-}
-
 // Root ignores file modes: permission checks run as an unprivileged user, who is handed the
 // test's folder first.
 bool asUnprivileged(const fs::path& root) {
     if (::geteuid() != 0) return false;
-    if (runInChild("nobody")) return true;
+    if (nbtest::rerunInChild("nobody")) return true;
     // Qt's runtime folder of that user goes with the test's folder, not into the temp folder.
     fs::create_directories(root / "runtime");
     fs::permissions(root / "runtime", fs::perms::owner_all);
@@ -547,7 +516,7 @@ protected:
             mounted_ = true;
             return true;
         }
-        if (runInChild("fsize")) return false;
+        if (nbtest::rerunInChild("fsize")) return false;
         ::signal(SIGXFSZ, SIG_IGN);
         return true;
     }

@@ -17,46 +17,15 @@
 
 #include "file_bytes.h"
 #include "harness.h"
+#include "unprivileged.h"
 #include "platform/services.h"
 #include "state/pref_keys.h"
 #include "state/record_notice.h"
 #include "state/scene_names.h"
 
 namespace fs = std::filesystem;
-extern char** environ;
 
 namespace {
-
-constexpr const char* kRoleVariable = "NBACK_PREFS_ROLE";
-
-// Runs the current test again in a child process; false in that child itself.
-bool runInChild(const std::string& role) {
-    const char* mine = std::getenv(kRoleVariable);
-    if (mine && role == mine) return false;
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::string filter =
-        std::string("--gtest_filter=") + info->test_suite_name() + "." + info->name();
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-        if (std::string(*e).rfind(std::string(kRoleVariable) + "=", 0) != 0) env.emplace_back(*e);
-    env.push_back(std::string(kRoleVariable) + "=" + role);
-    std::vector<char*> envp;
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string self = fs::read_symlink("/proc/self/exe").string();
-    std::string arg0 = "prefs-child";
-    char* argv[] = {arg0.data(), const_cast<char*>(filter.c_str()), nullptr};
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::execve(self.c_str(), argv, envp.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        << "the check in the child process (" << role << ") failed, status " << status;
-    return true;
-}
 
 class RobustPrefs : public ::testing::Test {
 protected:
@@ -166,7 +135,7 @@ TEST_F(RobustPrefs, AFileTheGameWillNotReplaceIsToldOncePerVisit) {
 
 TEST_F(RobustPrefs, AReadOnlyFileOrFolderIsToldToAnUnprivilegedPlayer) {
     if (::geteuid() == 0) {
-        if (runInChild("nobody")) return;
+        if (nbtest::rerunInChild("nobody")) return;
         // Qt's runtime folder of that user goes with the test's folder.
         fs::create_directories(root_ / "runtime");
         ::setenv("XDG_RUNTIME_DIR", (root_ / "runtime").c_str(), 1);

@@ -13,7 +13,7 @@ extern char** environ;
 namespace nbtest {
 
 namespace {
-constexpr const char* kRoleVariable = "NBACK_AS_NOBODY";
+constexpr const char* kRoleVariable = "NBACK_TEST_CHILD";  // "Suite.Test:role"
 constexpr uid_t kNobody = 65534;
 
 std::string runningTest() {
@@ -30,10 +30,39 @@ void handOver(const std::filesystem::path& p) {
 }
 }  // namespace
 
-bool rerunAsNobody(const std::vector<std::filesystem::path>& handed) {
+bool isRerunChild(const std::string& role) {
+    const char* mark = std::getenv(kRoleVariable);
+    return mark && runningTest() + ":" + role == mark;
+}
+
+bool rerunInChild(const std::string& role) {
+    if (isRerunChild(role)) return false;
     const std::string test = runningTest();
-    const char* role = std::getenv(kRoleVariable);
-    if (role && test == role) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        if (std::string(*e).rfind(std::string(kRoleVariable) + "=", 0) != 0) env.emplace_back(*e);
+    env.push_back(std::string(kRoleVariable) + "=" + test + ":" + role);
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::string arg0 = role + "-child";
+    std::string filter = "--gtest_filter=" + test;
+    char* argv[] = {arg0.data(), filter.data(), nullptr};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::execve(self.c_str(), argv, envp.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    const bool waited = pid > 0 && ::waitpid(pid, &status, 0) == pid;
+    EXPECT_TRUE(waited && WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << test << " failed in its child process (" << role << ", status " << status << ")";
+    return true;
+}
+
+bool rerunAsNobody(const std::vector<std::filesystem::path>& handed) {
+    if (isRerunChild("as-nobody")) {
         if (::geteuid() != 0) return false;
         for (const auto& p : handed) handOver(p);
         // Qt's runtime folder must be its user's own and stay inside the build tree.
@@ -51,28 +80,7 @@ bool rerunAsNobody(const std::vector<std::filesystem::path>& handed) {
         return false;
     }
     if (::geteuid() != 0) return false;
-
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-        if (std::string(*e).rfind(std::string(kRoleVariable) + "=", 0) != 0) env.emplace_back(*e);
-    env.push_back(std::string(kRoleVariable) + "=" + test);
-    std::vector<char*> envp;
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::string arg0 = "as-nobody";
-    std::string filter = "--gtest_filter=" + test;
-    char* argv[] = {arg0.data(), filter.data(), nullptr};
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::execve(self.c_str(), argv, envp.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    const bool waited = pid > 0 && ::waitpid(pid, &status, 0) == pid;
-    EXPECT_TRUE(waited && WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        << test << " failed as the user nobody (status " << status << ")";
-    return true;
+    return rerunInChild("as-nobody");
 }
 
 }  // namespace nbtest

@@ -5,7 +5,16 @@
 #include <filesystem>
 #include <vector>
 
+#include <string>
+
 namespace nbtest {
+
+// Runs the running test again in a child process of this program, marked with `role`, and
+// makes the child's verdict this test's: true in the caller once the child has ended (the
+// caller returns at once), false in that child, which goes on with the test.
+bool rerunInChild(const std::string& role);
+// True in a child that rerunInChild(role) started for the running test.
+bool isRerunChild(const std::string& role);
 
 // As root: runs the running test again in a child process of this program as the user
 // nobody, whose verdict becomes this test's, and returns true: the caller returns at once.
