@@ -91,6 +91,7 @@ def start_xvfb(scratch):
                 time.sleep(0.1)
         xvfb.terminate()
         xvfb.wait()
+        print("Xvfb %s did not answer; starting another" % (number or "(no display)"), flush=True)
     with open(log) as err:
         sys.stderr.write(err.read())
     raise SystemExit("FAILED: no X server of the test's own would start")
