@@ -124,9 +124,9 @@ def pitch_spread(x, rate):
 
 
 def share_above_db(x, rate, hz):
-    spec = np.abs(np.fft.rfft(x)) ** 2
+    power = np.abs(np.fft.rfft(x)) ** 2
     freqs = np.fft.rfftfreq(len(x), 1 / rate)
-    return 10 * np.log10(spec[freqs > hz].sum() / spec.sum() + 1e-12)
+    return 10 * np.log10(power[freqs > hz].sum() / power.sum() + 1e-12)
 
 
 def main(dirs):

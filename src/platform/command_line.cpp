@@ -23,12 +23,12 @@ CommandLine refuse(const std::string& why) {
 // The options, by their long name. Values are kept as the bytes given: a folder's name need
 // not be text in any encoding.
 enum class Opt { Help, Version, DataDir, PackagedDir, Lang, FullScreen, Mute, ExportCsv, Verbose };
-struct OptSpec {
+struct OptionRule {
     Opt id;
     const char* name;
     bool takesValue;
 };
-constexpr std::array<OptSpec, 9> kOptions = {{
+constexpr std::array<OptionRule, 9> kOptions = {{
     {Opt::Help, "help", false},
     {Opt::Version, "version", false},
     {Opt::DataDir, "data-dir", true},
@@ -40,7 +40,7 @@ constexpr std::array<OptSpec, 9> kOptions = {{
     {Opt::Verbose, "verbose", false},
 }};
 
-const OptSpec* findOption(const std::string& name) {
+const OptionRule* findOption(const std::string& name) {
     for (const auto& o : kOptions)
         if (name == o.name) return &o;
     return nullptr;
@@ -102,14 +102,14 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         } else {
             return refuse("Unexpected argument '" + arg + "'.");
         }
-        const OptSpec* spec = findOption(name);
-        if (!spec) return refuse("Unknown option '" + name + "'.");
+        const OptionRule* option = findOption(name);
+        if (!option) return refuse("Unknown option '" + name + "'.");
         const std::string dashed = "--" + name;
-        auto& slot = given[static_cast<size_t>(spec->id)];
+        auto& slot = given[static_cast<size_t>(option->id)];
         // Refused, not "the last wins": a repeat is how a value that swallowed the next
         // option slips past (--lang --data-dir=DIR --lang en).
         if (slot) return refuse(dashed + " is given more than once.");
-        if (!spec->takesValue) {
+        if (!option->takesValue) {
             if (inlineValue) return refuse(dashed + " takes no value.");
             slot = std::string();
             continue;
@@ -121,7 +121,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         if (i + 1 >= args.size()) return refuse("Missing value after '" + dashed + "'.");
         const std::string& next = args[i + 1];
         if (looksLikeOption(next)) {
-            if (spec->id == Opt::Lang) return refuse("--lang needs ja or en before " + next + ".");
+            if (option->id == Opt::Lang) return refuse("--lang needs ja or en before " + next + ".");
             return refuse(dashed + " needs a value before " + next + " (write " + dashed + "=" +
                           next + " for a value that begins with '-').");
         }
