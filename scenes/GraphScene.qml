@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Shapes
-import "common"
+import NBack
 
 SceneBase {
     id: root

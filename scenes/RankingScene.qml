@@ -1,5 +1,5 @@
 import QtQuick
-import "common"
+import NBack
 
 SceneBase {
     id: root

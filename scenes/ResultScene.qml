@@ -1,6 +1,5 @@
 import QtQuick
-import NBack 1.0
-import "common"
+import NBack
 
 SceneBase {
     id: root

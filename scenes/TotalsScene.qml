@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import "common"
+import NBack
 
 SceneBase {
     id: root

@@ -42,6 +42,11 @@ void SceneBridge::key(const QString& handler) {
     Engine::instance().call(handler.toStdString(), true);
 }
 void SceneBridge::toggleFullScreen() { emit fullScreenRequested(); }
+bool SceneBridge::inputBlocked() const { return Engine::instance().inputBlocked(); }
+SceneBridge* SceneBridge::create(QQmlEngine*, QJSEngine*) {
+    QJSEngine::setObjectOwnership(current, QJSEngine::CppOwnership);
+    return current;
+}
 
 namespace {
 
@@ -206,21 +211,20 @@ App::App(const AppOptions& o, Services given) : d_(std::make_unique<Impl>()) {
     // what is ready and waits only for the rest. The window itself comes after the game's
     // typefaces: one made before would lay out every text again at its first frame.
     d_->engine = std::make_unique<QQmlEngine>();
+    d_->engine->addImportPath(kModuleRoot);  // Qt 6.4 does not search its own default there
     const auto beginLoading = [this](const QString& url) {
         d_->earlyLayouts.push_back(std::make_unique<QQmlComponent>(
             d_->engine.get(), QUrl(url), QQmlComponent::Asynchronous));
     };
-    beginLoading("qrc:/scenes/common/Root.qml");  // the layout setSource loads below
-    static bool typesRegistered = false;
-    if (!typesRegistered) {
-        qmlRegisterType<SoundItem>("NBack", 1, 0, "NSound");
-        typesRegistered = true;
+    beginLoading(kRootLayout);  // the layout setSource loads below
+    static bool fontsLoaded = false;
+    if (!fontsLoaded) {
+        fontsLoaded = true;
         for (const QString& path : loadGameFonts())
             log::warn("the typeface " + path.toStdString() + " could not be loaded: texts use the system's fonts");
     }
-    // After the game's own types are registered: a scene may import them.
-    if (!o.firstScene.empty() && QFile::exists(":/scenes/" + QString::fromStdString(o.firstScene) + ".qml"))
-        beginLoading("qrc:/scenes/" + QString::fromStdString(o.firstScene) + ".qml");
+    if (!o.firstScene.empty())
+        if (const QUrl first = layoutUrl(o.firstScene); !first.isEmpty()) beginLoading(first.toString());
     // While the loader thread is busy with them, the first scene reads what it needs no layout for.
     if (!o.firstScene.empty()) ReadAhead::run(o.firstScene);
     if (o.softwareRendering || openGlIsSoftware())
@@ -234,6 +238,7 @@ App::App(const AppOptions& o, Services given) : d_(std::make_unique<Impl>()) {
     d_->view->setColor(Qt::black);
     d_->view->setResizeMode(QQuickView::SizeRootObjectToView);
     d_->bridge = new SceneBridge(japanese, d_->view.get());
+    SceneBridge::current = d_->bridge;
     QObject::connect(d_->bridge, &SceneBridge::fullScreenRequested, d_->view.get(), [this] {
         setFullScreen(d_->view->windowState() != Qt::WindowFullScreen);
     });
@@ -246,7 +251,7 @@ App::App(const AppOptions& o, Services given) : d_(std::make_unique<Impl>()) {
     d_->view->setMinimumSize(QSize(kMinWindowWidth, kMinWindowHeight));
     if (o.rememberWindow) placeFirstWindow(windowFile);
     else d_->view->resize(o.width, o.height);
-    d_->view->setSource(QUrl("qrc:/scenes/common/Root.qml"));
+    d_->view->setSource(QUrl(kRootLayout));
     QQuickItem* host = d_->view->rootObject()
                            ? d_->view->rootObject()->findChild<QQuickItem*>("sceneHost")
                            : nullptr;

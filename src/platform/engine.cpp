@@ -68,6 +68,12 @@ QQmlComponent* findTemplate(QObject* root, const QString& name) {
 }
 }  // namespace
 
+QUrl layoutUrl(const std::string& scene) {
+    const QString path = "/qt/qml/NBack/" + qs(scene) + ".qml";
+    if (!QFile::exists(":" + path)) return {};
+    return QUrl("qrc:" + path);
+}
+
 bool imageResourceExists(const std::string& name) {
     return QFile::exists(":/images/" + qs(name) + ".svg");
 }
@@ -124,7 +130,7 @@ Node Scene::instantiate(const std::string& templateName, Node parent) {
         auto& cache = e.impl_->commonTemplates;
         auto it = cache.find(templateName);
         if (it == cache.end()) {
-            auto* c = new QQmlComponent(e.qml(), QUrl("qrc:/scenes/common/" + qs(templateName) + ".qml"),
+            auto* c = new QQmlComponent(e.qml(), QUrl("qrc:/qt/qml/NBack/" + qs(templateName) + ".qml"),
                                         e.qml());
             it = cache.emplace(templateName, c).first;
         }
@@ -380,8 +386,8 @@ void Engine::switchNow() {
             log::write("cannot load scene " + name + ": no window");
             return;
         }
-        QUrl url("qrc:/scenes/" + qs(name) + ".qml");
-        if (!QFile::exists(":/scenes/" + qs(name) + ".qml"))
+        QUrl url = layoutUrl(name);
+        if (url.isEmpty())
             for (const std::string& dir : layoutDirs_)
                 if (QFile::exists(qs(dir) + "/" + qs(name) + ".qml"))
                     url = QUrl::fromLocalFile(qs(dir) + "/" + qs(name) + ".qml");

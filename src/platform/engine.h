@@ -16,9 +16,18 @@
 class QQuickItem;
 class QQmlEngine;
 
+class QUrl;
+
 namespace nb {
 
 class Scene;
+
+// The game's QML module: its files live under kModuleRoot/NBack/, at their paths in the source.
+inline constexpr const char* kModuleRoot = "qrc:/qt/qml";
+inline constexpr const char* kRootLayout = "qrc:/qt/qml/NBack/Root.qml";
+// The layout of a scene: the file its screen registered, else scenes/<Name>.qml; empty when
+// the module has no such file.
+QUrl layoutUrl(const std::string& scene);
 
 class Component {
 public:

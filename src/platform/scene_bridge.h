@@ -3,11 +3,17 @@
 
 #include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
 
 namespace nb {
 
 class SceneBridge : public QObject {
     Q_OBJECT
+    QML_NAMED_ELEMENT(Game)
+    QML_SINGLETON
     Q_PROPERTY(QString lang READ lang CONSTANT)
     Q_PROPERTY(bool japanese READ japanese CONSTANT)
     // Set once the app's first frame is on the screen: work that can wait waits for it.
@@ -26,6 +32,12 @@ public:
     Q_INVOKABLE void call(const QString& handler);
     Q_INVOKABLE void key(const QString& handler);  // ignored while a fade blocks input
     Q_INVOKABLE void toggleFullScreen();
+    // A press by key is ignored while the fade takes every tap, as a tap would be.
+    Q_INVOKABLE bool inputBlocked() const;
+
+    // The window's bridge, the one its layouts see as Game.
+    static SceneBridge* create(QQmlEngine*, QJSEngine*);
+    static inline SceneBridge* current = nullptr;
 
 signals:
     void fullScreenRequested();

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 #include <cstdint>
 
 #include "platform/audio_output.h"
@@ -17,6 +18,7 @@ class Stream;
 
 class SoundItem : public QObject {
     Q_OBJECT
+    QML_NAMED_ELEMENT(NSound)
     Q_PROPERTY(QString source READ source WRITE setSource NOTIFY sourceChanged)
     Q_PROPERTY(int playCount READ playCount NOTIFY played)
     Q_PROPERTY(QString lastClip READ lastClip NOTIFY played)

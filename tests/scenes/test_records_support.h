@@ -56,7 +56,7 @@ inline void addStubLayouts(nbtest::Harness& h) {
     fs::create_directories(dir);
     for (const char* name : {"GraphScene", "TitleScene", "PlayScene", "TrainingSetupScene"}) {
         std::ofstream(dir / (std::string(name) + ".qml"))
-            << "import QtQuick\nimport \"qrc:/scenes/common\"\nSceneBase { objectName: \"" << name
+            << "import QtQuick\nimport NBack\nSceneBase { objectName: \"" << name
             << "\" }\n";
     }
     h.engine().addLayoutDir(dir.string());

@@ -1,6 +1,8 @@
 // The registry of the tour's states, shared by the renderer and the look tests.
 #include <QFile>
+#include <QUrl>
 
+#include "platform/engine.h"
 #include "shots.h"
 #include "state/scene_names.h"
 
@@ -21,7 +23,7 @@ std::map<std::string, ShotFn> tour() {
     auto all = defined();
     // Every scene with a layout gets a plain picture unless a definition names it.
     for (const char* s : nb::scenes::kAll) {
-        if (all.count(s) || !QFile::exists(QString(":/scenes/") + s + ".qml")) continue;
+        if (all.count(s) || nb::layoutUrl(s).isEmpty()) continue;
         all[s] = [s](nbtest::Harness& h) {
             h.load(s);
             h.run(0.5f);

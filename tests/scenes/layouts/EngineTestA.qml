@@ -1,5 +1,5 @@
 import QtQuick
-import "qrc:/scenes/common"
+import NBack
 
 SceneBase {
     objectName: "EngineTestA"
