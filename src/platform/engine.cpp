@@ -11,6 +11,7 @@
 #include <map>
 
 #include "platform/node_internal.h"
+#include "platform/screen_model.h"
 #include "platform/services.h"
 #include "state/record_failure.h"
 #include "state/record_notice.h"
@@ -91,6 +92,7 @@ void addSelectionListener(QObject* dropdown, std::function<void(int)> listener) 
 }
 
 struct Engine::Impl {
+    std::unique_ptr<ScreenModel> screen;
     std::vector<QPointer<ComponentHolder>> holders;
     std::vector<QPointer<QObject>> destroyed;
     std::map<std::string, QQmlComponent*> commonTemplates;
@@ -215,11 +217,47 @@ void SceneStartSteps::run() {
     for (auto& step : sceneStartSteps()) step();
 }
 
+namespace {
+std::vector<std::function<void()>>& visitResets() {
+    static std::vector<std::function<void()>> resets;
+    return resets;
+}
+}  // namespace
+
+bool SceneStartSteps::addReset(std::function<void()> reset) {
+    visitResets().push_back(std::move(reset));
+    return true;
+}
+
+void SceneStartSteps::runResets() {
+    for (auto& reset : visitResets()) reset();
+}
+
 std::vector<std::string> SceneRegistry::names() {
     std::vector<std::string> out;
     for (auto& [k, v] : registry()) out.push_back(k);
+    for (const std::string& k : ScreenRegistry::names())
+        if (!registry().count(k)) out.push_back(k);
     return out;
 }
+
+namespace {
+std::vector<std::function<void(float)>>& frameSteps() {
+    static std::vector<std::function<void(float)>> steps;
+    return steps;
+}
+}  // namespace
+
+bool FrameSteps::add(std::function<void(float)> step) {
+    frameSteps().push_back(std::move(step));
+    return true;
+}
+
+void FrameSteps::run(float dt) {
+    for (auto& step : frameSteps()) Engine::instance().guard("frame", [&] { step(dt); });
+}
+
+ScreenModel* Engine::screen() const { return impl_->screen.get(); }
 
 Engine& Engine::instance() {
     static Engine e;
@@ -238,6 +276,7 @@ void Engine::detach() {
         if (h) delete h.data();
     impl_->holders.clear();
     if (impl_->root) delete impl_->root.data();
+    impl_->screen.reset();
     for (auto& [k, c] : impl_->commonTemplates) delete c;
     impl_->commonTemplates.clear();
     scene_.reset();
@@ -341,6 +380,7 @@ void Engine::frame(float dt) {
     const float scaled = dt * timeScale_;
     inOperation_ = true;
     runPendingStarts();
+    if (ScreenModel* model = impl_->screen.get()) guard("frame", [&] { model->frame(scaled); });
     auto snapshot = impl_->holders;
     for (auto& h : snapshot) {
         if (!h || !h->component || !h->component->started_) continue;
@@ -348,16 +388,13 @@ void Engine::frame(float dt) {
         Component* c = h->component.get();
         guard("frame", [&] { c->update(scaled); });
     }
+    FrameSteps::run(scaled);
     inOperation_ = false;
     flushDestroyed();
     if (!pending_.empty()) switchNow();
 }
 
-bool Engine::inputBlocked() const {
-    if (!scene_) return false;
-    Node overlay = scene_->findIfPresent("fadeOverlay");
-    return overlay.valid() && overlay.visibleOnScreen() && overlay.enabled();
-}
+bool Engine::inputBlocked() const { return scene_ && inputBlockedQuery_ && inputBlockedQuery_(); }
 
 void Engine::call(const std::string& handler, bool fromKey) {
     if (!scene_) return;
@@ -368,7 +405,12 @@ void Engine::call(const std::string& handler, bool fromKey) {
         return;
     }
     Handler h = it->second;
-    guard(handler, h);
+    act(handler, h);
+}
+
+void Engine::act(const std::string& what, const std::function<void()>& action) {
+    if (!scene_) return;
+    guard(what, action);
     flushDestroyed();
     if (!pending_.empty()) {
         // The press may come from a control of the scene about to go: switch after the event.
@@ -396,6 +438,9 @@ void Engine::switchNow() {
             log::write("cannot load scene " + name + ": " + comp.errorString().toStdString());
             continue;
         }
+        SceneStartSteps::runResets();
+        std::unique_ptr<ScreenModel> model;
+        if (const ScreenFactory* make = ScreenRegistry::find(name)) model = (*make)();
         QObject* obj = comp.beginCreate(qml_->rootContext());
         auto* root = qobject_cast<QQuickItem*>(obj);
         if (!root) {
@@ -403,6 +448,7 @@ void Engine::switchNow() {
             log::write("cannot load scene " + name + ": its layout is not an Item");
             continue;
         }
+        if (model) comp.setInitialProperties(root, {{"screen", QVariant::fromValue(model.get())}});
         QQmlEngine::setObjectOwnership(root, QQmlEngine::CppOwnership);
         root->setParentItem(host_);
         root->setParent(host_);
@@ -419,6 +465,9 @@ void Engine::switchNow() {
             impl_->root->setParentItem(nullptr);
             impl_->root->deleteLater();
         }
+        // The old layout's bindings read its model until the layout is gone.
+        if (impl_->screen) impl_->screen.release()->deleteLater();
+        impl_->screen = std::move(model);
         impl_->root = root;
         scene_ = std::make_unique<Scene>();
         scene_->name_ = name;
@@ -438,6 +487,7 @@ void Engine::switchNow() {
         auto hooks = std::move(loadedHooks_);
         loadedHooks_.clear();
         for (auto& h : hooks) guard("after load " + name, [&] { h(*scene_); });
+        if (ScreenModel* m = impl_->screen.get()) guard("start " + name, [m] { m->start(); });
         runPendingStarts();
         for (auto& h : everyStartHooks_) guard("after start " + name, [&] { h(*scene_); });
         ReadAhead::drop();  // for this start only

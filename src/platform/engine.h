@@ -21,6 +21,7 @@ class QUrl;
 namespace nb {
 
 class Scene;
+class ScreenModel;
 
 // The game's QML module: its files live under kModuleRoot/NBack/, at their paths in the source.
 inline constexpr const char* kModuleRoot = "qrc:/qt/qml";
@@ -105,6 +106,16 @@ class SceneStartSteps {
 public:
     static bool add(std::function<void()> step);
     static void run();
+    // Runs before the next scene's layout is made: what lasts one visit starts afresh.
+    static bool addReset(std::function<void()> reset);
+    static void runResets();
+};
+
+// Steps every frame runs after the screen's own (the fade), with the scaled frame time.
+class FrameSteps {
+public:
+    static bool add(std::function<void(float)> step);
+    static void run(float dt);
 };
 
 #define NB_CONCAT2(a, b) a##b
@@ -115,6 +126,10 @@ public:
     static const bool NB_CONCAT(nb_ahead_reg_, __LINE__) = ::nb::ReadAhead::add(name, fn)
 #define NB_REGISTER_SCENE_START_STEP(fn) \
     static const bool NB_CONCAT(nb_start_reg_, __LINE__) = ::nb::SceneStartSteps::add(fn)
+#define NB_REGISTER_VISIT_RESET(fn) \
+    static const bool NB_CONCAT(nb_reset_reg_, __LINE__) = ::nb::SceneStartSteps::addReset(fn)
+#define NB_REGISTER_FRAME_STEP(fn) \
+    static const bool NB_CONCAT(nb_frame_reg_, __LINE__) = ::nb::FrameSteps::add(fn)
 
 class Engine {
 public:
@@ -134,6 +149,8 @@ public:
     void onEverySceneStart(std::function<void(Scene&)> hook);
 
     Scene* currentScene() { return scene_.get(); }
+    // The current screen's model; null for a scene without one.
+    ScreenModel* screen() const;
     std::string currentSceneName() const { return scene_ ? scene_->name() : std::string(); }
 
     // One frame of dt real seconds; components see dt times the time scale.
@@ -144,7 +161,11 @@ public:
 
     // A control's handler; ignored while input is blocked by an overlay when fromKey.
     void call(const std::string& handler, bool fromKey = false);
-    bool inputBlocked() const;  // a shown, enabled overlay (the fade layer) lies on top
+    // A model's action: one operation, then the scene change it asked for, after the event.
+    void act(const std::string& what, const std::function<void()>& action);
+    bool inputBlocked() const;  // the fade takes every tap
+    // What says whether the fade takes every tap (the fade itself, a layer above this one).
+    void setInputBlockedQuery(std::function<bool()> query) { inputBlockedQuery_ = std::move(query); }
 
     // Runs fn as one operation: an exception is logged and the app goes on; a RecordError is
     // also told to the player with the record notice of the current screen.
@@ -171,6 +192,7 @@ private:
     bool inOperation_ = false;
     std::vector<std::function<void(Scene&)>> loadedHooks_;
     std::vector<std::function<void(Scene&)>> everyStartHooks_;
+    std::function<bool()> inputBlockedQuery_;
     float timeScale_ = 1.0f;
     uint64_t frames_ = 0;
     uint64_t failures_ = 0;

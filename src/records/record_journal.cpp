@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <random>
 
+#include "platform/engine.h"
 #include "records/record_checks.h"
 #include "records/sqlite_database.h"
 #include "state/record_notice.h"

@@ -1,48 +1,64 @@
 #include "state/fade_manager.h"
 
+#include <QJSEngine>
+
+#include "platform/engine.h"
+
 namespace nb {
 
-Node FadeManager::fadeOverlay() {
-    Scene* s = Engine::instance().currentScene();
-    return s ? s->findIfPresent("fadeOverlay") : Node();
+FadeManager& FadeManager::instance() {
+    static FadeManager* fade = [] {
+        auto* f = new FadeManager();
+        QJSEngine::setObjectOwnership(f, QJSEngine::CppOwnership);
+        return f;
+    }();
+    return *fade;
 }
 
-Node FadeManager::fadeCurtain() { return fadeOverlay().find("fadeCurtain"); }
+void FadeManager::show(bool blocking, float shownAlpha) {
+    FadeManager& f = instance();
+    if (f.requested_ && f.blocking_ == blocking && f.shownAlpha_ == shownAlpha) return;
+    f.requested_ = true;
+    f.blocking_ = blocking;
+    f.shownAlpha_ = shownAlpha;
+    emit f.changed();
+}
 
-void FadeManager::ensureOverlay() {
-    if (fadeOverlay().valid()) return;
-    Scene* s = Engine::instance().currentScene();
-    if (!s) return;
-    Node canvas = s->instantiate("FadeOverlay", s->root());
-    canvas.addComponent<FadeManager>();
+void FadeManager::newScreen() {
+    FadeManager& f = instance();
+    if (!f.requested_) return;
+    f.requested_ = false;
+    f.blocking_ = false;
+    f.shownAlpha_ = 0.0f;
+    emit f.changed();
 }
 
 void FadeManager::fadeIn() {
-    ensureOverlay();
     alpha = 1.0f;
-    fadeCurtain().setColor(Color{0, 0, 0, 1});
+    // A curtain already up keeps taking taps only if it did.
+    show(instance().requested_ ? instance().blocking_ : true, alpha);
     fadingIn = true;
 }
 
 void FadeManager::fadeOut(const std::string& nextSceneName) {
-    ensureOverlay();
     nextScene = nextSceneName;
     alpha = 0.0f;
-    fadeCurtain().setColor(Color{0, 0, 0, 0});
-    fadeOverlay().setEnabled(true);
-    // A fade-in still running would switch the overlay off on its last frame and let a
+    show(true, alpha);
+    // A fade-in still running would switch the curtain off on its last frame and let a
     // second tap request a second scene.
     fadingIn = false;
     fadingOut = true;
 }
 
-void FadeManager::update(float dt) {
+void FadeManager::step(float dt) {
+    if (!instance().requested_) return;  // the curtain went with the screen it was on
     if (fadingIn) {
         alpha -= dt / seconds;
         if (alpha <= 0.0f) {
             fadingIn = false;
             alpha = 0.0f;
-            node().setEnabled(false);
+            show(false, alpha);
+            return;
         }
     } else if (fadingOut) {
         alpha += dt / seconds;
@@ -54,7 +70,7 @@ void FadeManager::update(float dt) {
     } else {
         return;
     }
-    node().find("fadeCurtain").setColor(Color{0, 0, 0, alpha});
+    show(instance().blocking_, alpha);
 }
 
 void FadeManager::resetForTests() {
@@ -65,5 +81,14 @@ void FadeManager::resetForTests() {
 }
 
 void loadSceneDirect(const std::string& name) { Engine::instance().loadScene(name); }
+
+namespace {
+NB_REGISTER_FRAME_STEP([](float dt) { FadeManager::step(dt); });
+NB_REGISTER_VISIT_RESET([] { FadeManager::newScreen(); });
+const bool blocksInput = [] {
+    Engine::instance().setInputBlockedQuery([] { return FadeManager::instance().blocking(); });
+    return true;
+}();
+}  // namespace
 
 }  // namespace nb

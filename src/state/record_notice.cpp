@@ -1,14 +1,13 @@
 #include "state/record_notice.h"
 
+#include <QJSEngine>
+
+#include "platform/engine.h"
 #include "platform/services.h"
 
 namespace nb {
 
 namespace {
-
-constexpr const char* kNoticeTemplate = "RecordNotice";
-constexpr const char* kNoticeName = "recordNotice";
-constexpr const char* kCloseHandler = "onCloseRecordNotice";
 
 // "The file /x/nback.db" when the path is known, else the words alone.
 std::string named(const std::string& words, const std::string& path, bool japanese) {
@@ -155,33 +154,46 @@ std::string RecordNotice::message(RecordFailure kind, const std::string& path, b
     return {};
 }
 
-Node RecordNotice::notice() {
-    Scene* s = Engine::instance().currentScene();
-    return s ? s->findIfPresent(kNoticeName) : Node();
+RecordNotice& RecordNotice::instance() {
+    static RecordNotice* notice = [] {
+        auto* n = new RecordNotice();
+        QJSEngine::setObjectOwnership(n, QJSEngine::CppOwnership);
+        return n;
+    }();
+    return *notice;
 }
 
 void RecordNotice::tell(const RecordError& error) {
-    Scene* s = Engine::instance().currentScene();
-    if (!s) return;
-    Node n = notice();
-    if (!n) {
-        n = s->instantiate(kNoticeTemplate, s->root());
-        n.addComponent<RecordNotice>();
-        s->handle(kCloseHandler, [] { close(); });
-    }
-    auto* self = n.component<RecordNotice>();
-    if (!self || !self->told_.insert(error.kind).second) return;
-
+    if (!Engine::instance().currentScene()) return;
+    RecordNotice& n = instance();
+    if (!n.told_.insert(error.kind).second) return;
     const bool japanese = locale::isJapanese();
-    Node text = n.find("recordNoticeText");
     // A second kind met while the first is still shown joins it rather than replacing it.
-    const std::string said = n.active() ? text.text() : std::string();
-    const std::string line = message(error.kind, error.path, japanese, error.count);
-    text.setText(said.empty() ? line : said + "\n\n" + line);
-    n.find("recordNoticeTitleText").setText(heading(error.kind, japanese));
-    n.setActive(true);
+    const QString line = QString::fromStdString(message(error.kind, error.path, japanese, error.count));
+    n.text_ = n.shown_ && !n.text_.isEmpty() ? n.text_ + "\n\n" + line : line;
+    n.heading_ = QString::fromStdString(heading(error.kind, japanese));
+    n.shown_ = true;
+    emit n.changed();
 }
 
-void RecordNotice::close() { notice().setActive(false); }
+void RecordNotice::close() {
+    if (!shown_) return;
+    shown_ = false;
+    emit changed();
+}
+
+void RecordNotice::newVisit() {
+    RecordNotice& n = instance();
+    if (n.told_.empty() && !n.shown_) return;
+    n.told_.clear();
+    n.shown_ = false;
+    n.text_.clear();
+    n.heading_.clear();
+    emit n.changed();
+}
+
+namespace {
+NB_REGISTER_VISIT_RESET([] { RecordNotice::newVisit(); });
+}  // namespace
 
 }  // namespace nb

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "flow_support.h"
+#include "platform/screen_model.h"
 #include "state/scene_names.h"
 
 namespace {
@@ -35,6 +36,7 @@ TEST(SceneMap, EveryButtonHandlerIsBoundByItsScene) {
     for (const char* scene : nb::scenes::kAll) {
         h.load(scene);
         ASSERT_EQ(h.scene(), scene);
+        if (nb::ScreenRegistry::find(scene)) continue;  // its layout calls the model's actions
         for (const flows::MapRow& r : flows::sceneMap()) {
             if (r.from != std::string(scene)) continue;
             const std::string handler = r.handler;

@@ -195,7 +195,7 @@ TEST_F(EngineTest, FadeInBlocksTapsAndClearsWithinFadeTime) {
     EXPECT_EQ(Probe::handlerHits, 0);
     h->step(0.1f);
     EXPECT_NEAR(nb::FadeManager::alpha, 0.5f, 1e-4);
-    EXPECT_NEAR(nb::FadeManager::fadeCurtain().color().a, 0.5f, 0.01f);
+    EXPECT_NEAR(h->find("fadeCurtain").color().a, 0.5f, 0.01f);
     h->step(0.11f);
     EXPECT_FALSE(nb::FadeManager::fadingIn);
     EXPECT_FALSE(h->engine().inputBlocked());

@@ -48,8 +48,7 @@ protected:
         ASSERT_TRUE(nb::SoundItem::stream()->waitFor(expected, kPatience));
     }
     bool noticeShown() {
-        nb::Node n = nb::RecordNotice::notice();
-        return n && n.visibleOnScreen();
+        return h->present("recordNotice") && h->shown("recordNotice");
     }
     std::unique_ptr<Harness> h;
     std::shared_ptr<nbtest::FakeAudioDevice> device;

@@ -186,7 +186,7 @@ void collectTappables(QObject* o, std::vector<nb::Node>& out, int depth) {
     auto* it = qobject_cast<QQuickItem*>(o);
     if (it && (!it->isVisible() || !it->isEnabled())) return;
     if (it && !it->property("_nbDestroyed").toBool() &&
-        !it->property("handler").toString().isEmpty())
+        (!it->property("handler").toString().isEmpty() || it->property("pressable").toBool()))
         out.emplace_back(it);
     if (it)
         for (QQuickItem* c : it->childItems()) collectTappables(c, out, depth + 1);

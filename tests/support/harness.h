@@ -83,7 +83,7 @@ public:
     bool tap(const std::string& name);
     bool tapAt(float canvasX, float canvasY);  // canvas coordinates, origin top-left
 
-    // Every control a player could press now: shown, enabled objects bound to a handler.
+    // Every control a player could press now: shown, enabled buttons and objects bound to a handler.
     std::vector<nb::Node> tappables() const;
 
     bool screenshot(const std::string& path);

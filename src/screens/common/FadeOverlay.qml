@@ -1,10 +1,11 @@
 import QtQuick
+import NBack
 
-// The fade layer: on top of everything; while enabled it takes every tap.
+// The fade layer: on top of everything; while it blocks it takes every tap.
 Item {
     objectName: "fadeOverlay"
     anchors.fill: parent
-    z: 100
+    enabled: Fade.blocking
     MouseArea {
         anchors.fill: parent
         acceptedButtons: Qt.AllButtons
@@ -14,6 +15,6 @@ Item {
         width: 9999
         height: 9999
         anchors.centerIn: parent
-        color: "transparent"
+        color: Qt.rgba(0, 0, 0, Fade.curtainOpacity)
     }
 }

@@ -1,7 +1,9 @@
 import QtQuick
+import NBack
 
-// A button with an image face, an optional label and key hint; a press calls its handler.
-// With the keyboard focus, Enter or Space presses it as a tap would.
+// A button with an image face, an optional label and key hint; a press emits pressed() (and
+// calls a scene's handler, where one is named). With the keyboard focus, Enter or Space presses
+// it as a tap would; a key press is ignored while the fade takes every tap.
 NImage {
     id: btn
     property string handler: ""
@@ -12,18 +14,17 @@ NImage {
     property color keyColor: Theme.luminance(textColor) < 0.5 ? Qt.rgba(0, 0, 0, 0.7) : Theme.muted
     property int fontSize: Theme.fontBody
     signal pressed()
+    readonly property bool pressable: true
     property bool keyFocusable: true
     height: Theme.buttonHeight
     width: 560
 
     function press(byKey) {
-        btn.pressed();
-        if (btn.handler === "")
+        if (byKey && Game.inputBlocked())
             return;
-        if (byKey)
-            scene.key(btn.handler);
-        else
-            scene.call(btn.handler);
+        btn.pressed();
+        if (btn.handler !== "")
+            Game.call(btn.handler);
     }
     Keys.onPressed: (event) => {
         if (!KeyFocus.isPressKey(event))

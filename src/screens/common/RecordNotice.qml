@@ -1,4 +1,5 @@
 import QtQuick
+import NBack
 
 // The record-failure notice: a card under the screen's heading, above its panels and under the
 // fade. Only the card takes taps (any tap on it closes it); the rest of the screen stays live,
@@ -8,18 +9,17 @@ Rectangle {
     objectName: "recordNotice"
     x: Theme.margin
     y: 270
-    z: 90
     width: 1080 - 2 * Theme.margin
     height: Math.min(1300, content.height + 2 * 40)
     radius: Theme.radius
     color: Theme.surface2
     border.color: Theme.warn
     border.width: 5
-    visible: false
+    visible: RecordNoticeModel.shown
 
     MouseArea {
         anchors.fill: parent
-        onClicked: scene.call("onCloseRecordNotice")
+        onClicked: RecordNoticeModel.close()
     }
     Column {
         id: content
@@ -33,7 +33,7 @@ Rectangle {
             font.pixelSize: Theme.fontBody
             font.bold: true
             color: Theme.warn
-            text: ""
+            text: RecordNoticeModel.heading
         }
         NText {
             objectName: "recordNoticeText"
@@ -46,11 +46,11 @@ Rectangle {
             // Paths have no blanks to break at.
             wrapMode: Text.Wrap
             fontSizeMode: Text.FixedSize
-            text: ""
+            text: RecordNoticeModel.text
         }
         NButton {
             objectName: "recordNoticeCloseButton"
-            handler: "onCloseRecordNotice"
+            onPressed: RecordNoticeModel.close()
             image: "BTN_SECONDARY"
             width: 300; height: Theme.touchMin
             anchors.right: parent.right

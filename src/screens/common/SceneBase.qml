@@ -1,4 +1,5 @@
 import QtQuick
+import NBack
 
 // The root of every scene layout: the full canvas. Its background colour is drawn by the
 // window (Root.qml), under the bars beside the canvas too.
@@ -14,4 +15,17 @@ Item {
     property bool keyFocusAtStart: true
     property string keyBackControl: ""
     Component.onCompleted: KeyFocus.schedule()
+
+    // Made on the visit that first needs them: the record notice and the fade's curtain.
+    Loader {
+        z: 90
+        active: RecordNoticeModel.told
+        sourceComponent: RecordNotice {}
+    }
+    Loader {
+        z: 100
+        anchors.fill: parent
+        active: Fade.requested
+        sourceComponent: FadeOverlay {}
+    }
 }

@@ -5,11 +5,13 @@ import NBack
 SceneBase {
     id: root
     objectName: "TotalsScene"
+    required property TotalsScreen screen
     keyBackControl: "backButton"
 
     component Figure: Rectangle {
         property alias caption: cap.text
         property alias figureName: fig.objectName
+        property alias figure: fig.text
         width: 960; height: 210
         radius: Theme.radius
         color: Theme.surface
@@ -46,7 +48,7 @@ SceneBase {
 
     NButton {
         objectName: "backButton"
-        handler: "onBack"
+        onPressed: root.screen.back()
         image: "BTN_BACK"
         width: 130; height: 130
         x: Theme.margin; y: 70
@@ -65,18 +67,22 @@ SceneBase {
         Figure {
             caption: scene.japanese ? "累計プレイ時間" : "Total play time"
             figureName: "totalPlayTimeText"
+            figure: root.screen.totalPlayTime
         }
         Figure {
             caption: scene.japanese ? "累計問題数" : "Questions answered"
             figureName: "totalQuestionsText"
+            figure: root.screen.totalQuestions
         }
         Figure {
             caption: scene.japanese ? "プレイ回数" : "Plays"
             figureName: "playCountText"
+            figure: root.screen.playCount
         }
         Figure {
             caption: scene.japanese ? "プレイした日の1日平均" : "Average per day played"
             figureName: "averagePerDayText"
+            figure: root.screen.averagePerDay
         }
     }
 
@@ -85,19 +91,19 @@ SceneBase {
         spacing: 30
         MenuButton {
             objectName: "rankingButton"
-            handler: "onOpenRanking"
+            onPressed: root.screen.openRanking()
             icon: "ICON_RANKING"
             text: scene.japanese ? "ランキング" : "Ranking"
         }
         MenuButton {
             objectName: "graphButton"
-            handler: "onOpenGraph"
+            onPressed: root.screen.openGraph()
             icon: "ICON_GRAPH"
             text: scene.japanese ? "スコアグラフ" : "Score graph"
         }
         MenuButton {
             objectName: "calendarButton"
-            handler: "onOpenCalendar"
+            onPressed: root.screen.openCalendar()
             icon: "ICON_CALENDAR"
             text: scene.japanese ? "プレイカレンダー" : "Play calendar"
         }
@@ -105,7 +111,7 @@ SceneBase {
 
     NButton {
         objectName: "exportButton"
-        handler: "onExport"
+        onPressed: exportDialog.visible = true
         image: "BTN_SECONDARY"
         x: 60; y: 1760
         width: 960; height: 120
@@ -135,6 +141,6 @@ SceneBase {
     Connections {
         target: ExportFileDialog
         function onVisibleChanged() { exportDialog.visible = ExportFileDialog.visible; }
-        function onAccepted() { scene.call("onExportChosen"); }
+        function onAccepted() { root.screen.exportTo(ExportFileDialog.text); }
     }
 }

@@ -1,0 +1,65 @@
+#include "screens/totals/totals_screen.h"
+
+#include "platform/memtable.h"
+#include "records/possible_plays.h"
+#include "records/sqlite_database.h"
+#include "state/fade_manager.h"
+#include "state/scene_names.h"
+#include "state/session.h"
+#include "stats/play_history_export.h"
+
+namespace nb {
+
+namespace {
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+}  // namespace
+
+void TotalsScreen::start() {
+    // The four figures in one reading of the records; each sum is whole, a figure too large
+    // for its 32 bits shows the largest it holds, and the average divides the whole sum.
+    SqliteDatabase db("nback.db");
+    const PlayTotals totals = readPlayTotals(db);
+    const int32_t seconds = toShownInt32(totals.seconds.value_or(0));
+    totalPlayTime_ = qs(totals.seconds ? clockText(seconds) : "00:00:00");
+    totalQuestions_ = qs(numberText(toShownInt32(totals.questions.value_or(0))) + " Quiz");
+    playCount_ = qs(numberText(toShownInt32(totals.plays)) + " Play");
+    averagePerDay_ = qs(totals.days != 0
+                            ? clockText(toShownInt32(totals.seconds.value_or(0) / totals.days))
+                            : "00:00:00");
+    emit figuresChanged();
+    tellImpossiblePlays(totals.impossible, db.path);
+}
+
+void TotalsScreen::back() {
+    act("back", [] { loadSceneDirect(scenes::kTitle); });
+}
+
+void TotalsScreen::openRanking() {
+    act("openRanking", [] {
+        session.flow = Flow::TotalsRanking;
+        FadeManager::fadeOut(scenes::kTrainingSetup);
+    });
+}
+
+void TotalsScreen::openGraph() {
+    act("openGraph", [] {
+        session.flow = Flow::TotalsGraph;
+        FadeManager::fadeOut(scenes::kTrainingSetup);
+    });
+}
+
+void TotalsScreen::openCalendar() {
+    act("openCalendar", [] {
+        session.calendarFrom = CalendarFrom::Totals;
+        FadeManager::fadeOut(scenes::kCalendar);
+    });
+}
+
+void TotalsScreen::exportTo(const QString& file) {
+    const std::string path = file.toStdString();
+    act("exportTo", [path] { exportPlayHistory(path); });
+}
+
+NB_REGISTER_SCREEN(scenes::kTotals, TotalsScreen);
+
+}  // namespace nb
