@@ -7,7 +7,10 @@
 
 #include <cstdint>
 #include <deque>
+#include <filesystem>
+#include <fstream>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -366,9 +369,9 @@ TEST(NbackCombo, RunsOfCorrectAnswers) {
 // A short play answered right, right, wrong, right, then the counts as handed on.
 TEST(NbackCounts, TheCountsHandedOnAreThoseOfThePlay) {
     PlayRules rules(1, 4);
-    // trial 1 free; then both, position (stimulus index 0), neither (0, 0), stimulus (0).
-    ScriptedRandom r{3, 3, 0, 2, 0, 3, 0, 0, 1, 0};
-    const Press presses[] = {Press::Both, Press::Position, Press::Both, Press::Stimulus};
+    // trial 1 free; then both, position (stimulus index 0), neither (0, 0), position (0).
+    ScriptedRandom r{3, 3, 0, 2, 0, 3, 0, 0, 2, 0};
+    const Press presses[] = {Press::Both, Press::Position, Press::Both, Press::Position};
     rules.nextTrial(r);
     rules.endTrial();
     for (Press p : presses) {
@@ -384,10 +387,10 @@ TEST(NbackCounts, TheCountsHandedOnAreThoseOfThePlay) {
     EXPECT_EQ(c.seconds, 61.5f);
     EXPECT_EQ(c.correct, 3);
     EXPECT_EQ(c.questions, 4);
-    EXPECT_EQ(c.position.correct, 2);  // both, position; the neither trial was missed
-    EXPECT_EQ(c.position.judged, 3);
-    EXPECT_EQ(c.stimulus.correct, 2);  // both, stimulus
-    EXPECT_EQ(c.stimulus.judged, 3);
+    EXPECT_EQ(c.position.correct, 3);  // all but the missed neither trial
+    EXPECT_EQ(c.position.judged, 4);
+    EXPECT_EQ(c.stimulus.correct, 1);  // the both trial; the neither trial was missed
+    EXPECT_EQ(c.stimulus.judged, 2);
     EXPECT_EQ(c.bestCombo, 2);
     EXPECT_EQ(rules.currentCombo(), 1);
 }
@@ -534,6 +537,34 @@ TEST(NbackHistory, KeepsTheLastElevenTrialsNewestFirst) {
     for (int32_t k = 0; k <= 10; ++k) EXPECT_EQ(h.back(k).stimulus, 12 - k) << k;
     EXPECT_EQ(h.back(11), Trial{});
     EXPECT_EQ(h.back(-1), Trial{});
+}
+
+// ---- layer --------------------------------------------------------------------------------
+
+// The rules sit below the screens and beside the shared state: they include the standard
+// library, each other and the plain counts of a play, and nothing of Qt or the platform.
+TEST(NbackLayer, IncludesOnlyTheStandardLibraryItsOwnFolderAndThePlayCounts) {
+    const std::filesystem::path dir = std::filesystem::path(NBACK_SOURCE_DIR) / "src" / "nback";
+    const std::regex include(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        std::ifstream in(entry.path());
+        ASSERT_TRUE(in) << entry.path();
+        files += 1;
+        std::string line;
+        while (std::getline(in, line)) {
+            std::smatch m;
+            if (!std::regex_search(line, m, include)) continue;
+            const std::string header = m[2];
+            const bool allowed = m[1] == "<" ? header.find('/') == std::string::npos &&
+                                                   header.find('.') == std::string::npos &&
+                                                   header.rfind("Q", 0) != 0
+                                             : header.rfind("nback/", 0) == 0 ||
+                                                   header == "state/play_counts.h";
+            EXPECT_TRUE(allowed) << entry.path().filename() << ": " << line;
+        }
+    }
+    EXPECT_GE(files, 5);
 }
 
 }  // namespace
