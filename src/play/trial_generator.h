@@ -15,9 +15,9 @@ namespace nb {
 
 class TrialGenerator : public Component {
 public:
+    // The rules' names under which the play's tests and benchmarks script and read a play.
     using Answer = nback::Match;
     using Tally = nback::Tally;
-    using Trial = nback::Trial;
 
     // Templates of the layout.
     static constexpr const char* kTileTemplate = "tile";
