@@ -80,8 +80,8 @@ public:
             inCycles_ = true;
             origin_ = t_ - dt;  // the frame that ends the lead-in counts whole
         }
-        if (g.trialsShown != shown_) {
-            shown_ = g.trialsShown;
+        if (g.rules().trialsShown() != shown_) {
+            shown_ = g.rules().trialsShown();
             note(s_.tile, origin_ + g.tileDelay, lead + (shown_ - 1) * cycle + g.tileDelay);
         }
         if (g.judged && !judged_)
@@ -96,7 +96,7 @@ public:
         if (g.ended) {
             s_.ended = true;
             s_.total = g.playTime;
-            s_.nominal = lead + (g.n + g.questionCount) * cycle;
+            s_.nominal = lead + (g.rules().n() + g.rules().questionCount()) * cycle;
         }
     }
 

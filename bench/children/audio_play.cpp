@@ -54,10 +54,12 @@ public:
     void update(float) override {
         if (!gen_) return;
         if (!gen_->tileShown) answered_ = false;
-        if (!gen_->tileShown || gen_->judged || answered_ || gen_->trialsShown <= gen_->n) return;
+        if (!gen_->tileShown || gen_->judged || answered_ ||
+            gen_->rules().trialsShown() <= gen_->rules().n())
+            return;
         answered_ = true;
         using A = nb::TrialGenerator::Answer;
-        A a = gen_->answer;
+        A a = gen_->rules().drawnMatch();
         if (rng_() % 5 == 0) a = static_cast<A>((static_cast<int>(a) + 1) % 4);
         const bool sound = nb::session.format == nb::PlayFormat::Sound;
         switch (a) {

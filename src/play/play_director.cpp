@@ -69,9 +69,9 @@ void PlayDirector::update(float dt) {
     if (!g) return;
     elapsed_ += dt;
 
-    correctCountText_.setText(std::to_string(g->correctCount));
-    questionProgressText_.setText(std::to_string(g->questionsAsked) + "/" +
-                                  std::to_string(g->questionCount));
+    correctCountText_.setText(std::to_string(g->rules().correctCount()));
+    questionProgressText_.setText(std::to_string(g->rules().questionsAsked()) + "/" +
+                                  std::to_string(g->rules().questionCount()));
 
     if (elapsed_ > g->countdownDelay && !countdownStarted_) {
         countdownText_.setActive(true);
@@ -142,7 +142,7 @@ void PlayDirector::showCountdownStep() {
 
 // Shown at full strength whenever a run of two or more grows, fading 0.01 of alpha a frame.
 void PlayDirector::comboPopup() {
-    const int32_t now = generator_->currentCombo;
+    const int32_t now = generator_->rules().currentCombo();
     if (now < 2) {
         comboAlpha_ = 1;
         comboText_.setText("");

@@ -1,6 +1,6 @@
 #include "play/trial_generator.h"
 
-#include <algorithm>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -61,27 +61,43 @@ std::string stimulusSoundResource(int32_t stimulus) { return "SE" + std::to_stri
 const AnswerButton& stimulusButton(bool soundFormat) {
     return soundFormat ? kSoundButton : kNumberButton;
 }
+
+const AnswerButton& buttonOf(nback::Press press, bool soundFormat) {
+    switch (press) {
+        case nback::Press::Position: return kPositionButton;
+        case nback::Press::Stimulus: return stimulusButton(soundFormat);
+        case nback::Press::Both: return kBothButton;
+        case nback::Press::Neither:
+        case nback::Press::None: break;
+    }
+    return kNeitherButton;
+}
+
+// The rules draw from the platform's random source, so seeded and scripted plays stay as
+// they were.
+class ServiceRandom : public nback::Random {
+public:
+    int32_t range(int32_t lo, int32_t hiExclusive) override {
+        return random::range(lo, hiExclusive);
+    }
+};
 }  // namespace
 
 void TrialGenerator::start() {
     cycleTime = 0;
-    answer = Answer::Both;
     playTime = 0;
     playTimeSum_ = 0;
     ended = false;
-    positionSelected = stimulusSelected = bothSelected = neitherSelected = false;
-    tally = Tally{};
 
     soundFormat_ = session.format == PlayFormat::Sound;
     find(kSoundButton.name).setActive(soundFormat());
     find(kNumberButton.name).setActive(!soundFormat());
 
     // The screens only offer 1 to 10; anything else would read outside the history.
-    n = std::clamp(session.n, 1, kMaxN);
-    if (n != session.n)
+    rules_ = nback::PlayRules(session.n, session.questionCount);
+    if (rules_.n() != session.n)
         log::write("play: N " + std::to_string(session.n) + " is outside 1 to 10, playing " +
-                   std::to_string(n));
-    questionCount = session.questionCount > 0 ? session.questionCount : 300;
+                   std::to_string(rules_.n()));
     const int32_t speed = storedValue(session.speed);
     if (speed >= 0 && speed <= 2) {
         tileDelay = kSpeedTable[speed].tileDelay;
@@ -113,108 +129,47 @@ void TrialGenerator::update(float dt) {
     if (cycleTime > cycleLength && tileShown && judged) endCycle();
 }
 
-PlayCounts TrialGenerator::counts() const {
-    PlayCounts c;
-    c.seconds = playTime;
-    c.correct = correctCount;
-    c.questions = questionCount;
-    c.position = {tally.positionCorrect, tally.positionJudged};
-    c.stimulus = {tally.stimulusCorrect, tally.stimulusJudged};
-    c.bestCombo = bestCombo;
-    return c;
-}
+PlayCounts TrialGenerator::counts() const { return rules_.counts(playTime); }
 
-void TrialGenerator::answerPosition() { select(kPositionButton.name, positionSelected); }
-void TrialGenerator::answerNumber() { select(kNumberButton.name, stimulusSelected); }
-void TrialGenerator::answerSound() { select(kSoundButton.name, stimulusSelected); }
-void TrialGenerator::answerBoth() { select(kBothButton.name, bothSelected); }
-void TrialGenerator::answerNeither() { select(kNeitherButton.name, neitherSelected); }
+void TrialGenerator::answerPosition() { select(kPositionButton.name, nback::Press::Position); }
+void TrialGenerator::answerNumber() { select(kNumberButton.name, nback::Press::Stimulus); }
+void TrialGenerator::answerSound() { select(kSoundButton.name, nback::Press::Stimulus); }
+void TrialGenerator::answerBoth() { select(kBothButton.name, nback::Press::Both); }
+void TrialGenerator::answerNeither() { select(kNeitherButton.name, nback::Press::Neither); }
 
 void TrialGenerator::showTile() {
     tileShown = true;
-    trialsShown += 1;
     Node t = scene().instantiate(kTileTemplate, tileLayer);
+    ServiceRandom random;
+    const nback::Trial trial = rules_.nextTrial(random);
 
-    int32_t cell = 0, stimulus = 0;
-    if (trialsShown < n + 1) {
-        stimulus = random::range(0, 9);
-        cell = random::range(0, 9);
-    } else {
-        questionsAsked += 1;
-        answer = static_cast<Answer>(random::range(0, 4));
-        const Trial back = history[n - 1];  // becomes N back once this one is stored
-        switch (answer) {
-            case Answer::Both:
-                cell = back.position;
-                stimulus = back.stimulus;
-                break;
-            case Answer::Stimulus:
-                stimulus = back.stimulus;
-                cell = randomExcept(0, 9, back.position);
-                break;
-            case Answer::Position:
-                cell = back.position;
-                stimulus = randomExcept(0, 9, back.stimulus);
-                break;
-            case Answer::Neither:
-            default:
-                stimulus = randomExcept(0, 9, back.stimulus);
-                cell = randomExcept(0, 9, back.position);
-                break;
-        }
-    }
-
-    auto [x, y] = cellPosition(cell);
+    auto [x, y] = cellPosition(trial.position);
     t.setAnchoredPosition(x, y);
     if (soundFormat()) {
         t.setImage(kSoundTileImage);
-        playStimulusSound(find(stimulusSoundObject(stimulus)));
+        playStimulusSound(find(stimulusSoundObject(trial.stimulus)));
     } else {
-        t.setImage(kDigitImages[stimulus]);
+        t.setImage(kDigitImages[trial.stimulus]);
     }
-
-    for (int k = n; k >= 1; --k) history[k] = history[k - 1];
-    history[0] = Trial{cell, stimulus};
 }
 
 void TrialGenerator::judge() {
     judged = true;
-    if (trialsShown < n + 1) return;
+    const std::optional<nback::Judgement> j = rules_.judge();
+    if (!j) return;
 
-    const bool positionMatches = history[0].position == history[n].position;
-    const bool stimulusMatches = history[0].stimulus == history[n].stimulus;
-    Answer right = Answer::Neither;
-    const AnswerButton* button = &kNeitherButton;
-    bool correct = neitherSelected;
-    if (positionMatches && stimulusMatches) {
-        right = Answer::Both;
-        button = &kBothButton;
-        correct = bothSelected;
-    } else if (stimulusMatches) {
-        right = Answer::Stimulus;
-        button = &stimulusButton(soundFormat());
-        correct = stimulusSelected;
-    } else if (positionMatches) {
-        right = Answer::Position;
-        button = &kPositionButton;
-        correct = positionSelected;
-    }
-
-    if (correct) {
+    const AnswerButton& button = buttonOf(nback::rightPress(j->right), soundFormat());
+    if (j->correct) {
         playOkSound();
-        setButtonImage(button->name, button->ok);
-        correctCount += 1;
-        countCombo(true);
+        setButtonImage(button.name, button.ok);
     } else {
         playNgSound();
-        setButtonImage(button->name, button->ng);
-        countCombo(false);
+        setButtonImage(button.name, button.ng);
     }
-    countStreams(right);
 
     // A short mark over the cell of this trial; its timer removes it.
-    Node mark = scene().instantiate(correct ? kOkMarkTemplate : kNgMarkTemplate, tileLayer);
-    auto [x, y] = cellPosition(history[0].position);
+    Node mark = scene().instantiate(j->correct ? kOkMarkTemplate : kNgMarkTemplate, tileLayer);
+    auto [x, y] = cellPosition(rules_.trialBack(0).position);
     mark.setAnchoredPosition(x, y);
 }
 
@@ -225,33 +180,24 @@ void TrialGenerator::endCycle() {
     cycleTime = 0;
     tileShown = false;
     judged = false;
-    if (trialsShown >= n) {
+    rules_.endTrial();
+    // From the last free trial's end on the buttons look live; they take presses once the
+    // next tile is shown.
+    if (rules_.trialsShown() >= rules_.n()) {
         const AnswerButton* shown[] = {&kPositionButton, &stimulusButton(soundFormat()),
                                        &kBothButton, &kNeitherButton};
         for (const AnswerButton* b : shown) setButtonTint(b->name, kWhite);
         for (const AnswerButton* b : shown) setButtonImage(b->name, b->idle);
-        positionSelected = stimulusSelected = bothSelected = neitherSelected = false;
     }
-    if (questionsAsked >= questionCount) ended = true;
+    if (rules_.allAsked()) ended = true;
 }
 
-void TrialGenerator::select(const std::string& button, bool& flag) {
-    if (trialsShown < n + 1) return;
+void TrialGenerator::select(const std::string& button, nback::Press press) {
+    if (!rules_.press(press)) return;
     const std::string hidden = soundFormat() ? kNumberButton.name : kSoundButton.name;
     for (const AnswerButton* b : kAnswerButtons)
         if (hidden != b->name || button == b->name)
             setButtonImage(b->name, button == b->name ? b->selected : b->idle);
-    positionSelected = stimulusSelected = bothSelected = neitherSelected = false;
-    flag = true;
-}
-
-int32_t TrialGenerator::randomExcept(int32_t begin, int32_t end, int32_t skippedIndex) {
-    std::vector<int32_t> values;
-    for (int32_t i = begin; i < end; ++i) values.push_back(i);
-    if (skippedIndex >= 0 && skippedIndex < static_cast<int32_t>(values.size()))
-        values.erase(values.begin() + skippedIndex);
-    if (values.empty()) return begin;
-    return values[random::range(0, static_cast<int32_t>(values.size()))];
 }
 
 std::pair<float, float> TrialGenerator::cellPosition(int32_t cell) {
@@ -270,39 +216,6 @@ void TrialGenerator::setButtonTint(const std::string& button, Color tint) {
 void TrialGenerator::playOkSound() { find(kOkSound).playSound(); }
 void TrialGenerator::playNgSound() { find(kNgSound).playSound(); }
 void TrialGenerator::playStimulusSound(Node sound) { sound.playSound(); }
-
-void TrialGenerator::countStreams(Answer right) {
-    Tally& c = tally;
-    switch (right) {
-        case Answer::Both:
-            c.positionJudged += 1;
-            c.stimulusJudged += 1;
-            if (bothSelected || positionSelected) c.positionCorrect += 1;
-            if (bothSelected || stimulusSelected) c.stimulusCorrect += 1;
-            break;
-        case Answer::Stimulus:
-            c.stimulusJudged += 1;
-            if (stimulusSelected) c.stimulusCorrect += 1;
-            break;
-        case Answer::Position:
-            c.positionJudged += 1;
-            if (positionSelected) c.positionCorrect += 1;
-            break;
-        case Answer::Neither:
-            c.positionJudged += 1;
-            c.stimulusJudged += 1;
-            if (neitherSelected) {
-                c.positionCorrect += 1;
-                c.stimulusCorrect += 1;
-            }
-            break;
-    }
-}
-
-void TrialGenerator::countCombo(bool correct) {
-    currentCombo = correct ? currentCombo + 1 : 0;
-    bestCombo = std::max(bestCombo, currentCombo);
-}
 
 // A play without one of its pictures or sounds would show blank tiles or stay silent:
 // refuse to start it with a message naming what is missing.

@@ -166,8 +166,8 @@ inline std::string currentTestName() {
 
 // The button that answers the current trial rightly, from the generator's history.
 inline std::string rightButton(const nb::TrialGenerator& g, bool soundFormat) {
-    const auto& now = g.history[0];
-    const auto& back = g.history[g.n];
+    const auto& now = g.rules().trialBack(0);
+    const auto& back = g.rules().trialBack(g.rules().n());
     const bool pos = now.position == back.position;
     const bool num = now.stimulus == back.stimulus;
     if (pos && num) return "bothButton";
@@ -264,10 +264,10 @@ public:
             if (switches_ != before) break;
             nb::TrialGenerator* g = generator();
             if (!g) break;
-            if (g->trialsShown != seen) {
-                seen = g->trialsShown;
-                if (seen >= g->n + 1) {
-                    const std::string tap = choose(seen - g->n, rightButton(*g, sound));
+            if (g->rules().trialsShown() != seen) {
+                seen = g->rules().trialsShown();
+                if (seen >= g->rules().n() + 1) {
+                    const std::string tap = choose(seen - g->rules().n(), rightButton(*g, sound));
                     if (!tap.empty() && !h_.tap(tap)) ADD_FAILURE() << tap << " is not on screen";
                 }
             }
@@ -289,10 +289,10 @@ public:
             h_.step(kDt);
             nb::TrialGenerator* g = generator();
             if (!g) return false;
-            if (g->trialsShown != seen) {
-                seen = g->trialsShown;
-                if (seen >= g->n + 1 && !h_.tap(rightButton(*g, sound))) return false;
-                if (seen - g->n >= answered) return true;
+            if (g->rules().trialsShown() != seen) {
+                seen = g->rules().trialsShown();
+                if (seen >= g->rules().n() + 1 && !h_.tap(rightButton(*g, sound))) return false;
+                if (seen - g->rules().n() >= answered) return true;
             }
         }
         return false;

@@ -46,9 +46,9 @@ public:
         for (int f = 0; f < static_cast<int>(300 / kDt) && h_.scene() == "PlayScene"; ++f) {
             h_.step(kDt);
             auto* g = h_.scene() == "PlayScene" ? h_.find("trialGenerator").component<nb::TrialGenerator>() : nullptr;
-            if (!g || g->trialsShown == seen) continue;
-            seen = g->trialsShown;
-            if (seen >= g->n + 1) key(answerKey(flows::rightButton(*g, nb::session.format == nb::PlayFormat::Sound)));
+            if (!g || g->rules().trialsShown() == seen) continue;
+            seen = g->rules().trialsShown();
+            if (seen >= g->rules().n() + 1) key(answerKey(flows::rightButton(*g, nb::session.format == nb::PlayFormat::Sound)));
         }
         return h_.scene() == "ResultScene";
     }

@@ -61,7 +61,7 @@ TEST(SettingsFlow, SwitchesOffThenDeleteAll) {
     int bestRun = 0;
     bool anyShown = false;
     ASSERT_TRUE(w.playToResult(flows::perfect, [&](const nb::TrialGenerator& g) {
-        bestRun = std::max(bestRun, g.currentCombo);
+        bestRun = std::max(bestRun, g.rules().currentCombo());
         for (const char* o : {"correctCountText", "correctIcon", "questionProgressText", "questionIcon", "comboText"})
             anyShown = anyShown || h.shown(o);
     }));

@@ -42,8 +42,8 @@ TEST(TrainingFlow, SetupPlayStatisticsRetryAndBack) {
     bool comboShown = false, countersShown = true;
     ASSERT_TRUE(w.playToResult(flows::perfect, [&](const nb::TrialGenerator& g) {
         countersShown = countersShown && h.shown("correctCountText") && h.shown("questionProgressText");
-        if (g.currentCombo >= 2 && h.shown("comboText") &&
-            h.text("comboText") == std::to_string(g.currentCombo) + "Combo!")
+        if (g.rules().currentCombo() >= 2 && h.shown("comboText") &&
+            h.text("comboText") == std::to_string(g.rules().currentCombo()) + "Combo!")
             comboShown = true;
     }));
     EXPECT_TRUE(countersShown);

@@ -179,10 +179,11 @@ private:
     // The answer the judge will want for the trial on show, if one is due.
     std::optional<std::string> rightAnswer() {
         nb::TrialGenerator* g = h_.find("trialGenerator").component<nb::TrialGenerator>();
-        if (!g || !g->tileShown || g->judged || g->trialsShown < g->n + 1) return {};
-        if (g->positionSelected || g->stimulusSelected || g->bothSelected || g->neitherSelected) return {};
-        const bool pos = g->history[0].position == g->history[g->n].position;
-        const bool num = g->history[0].stimulus == g->history[g->n].stimulus;
+        if (!g || !g->tileShown || g->judged) return {};
+        const nb::nback::PlayRules& r = g->rules();
+        if (r.trialsShown() < r.n() + 1 || r.pressed() != nb::nback::Press::None) return {};
+        const bool pos = r.trialBack(0).position == r.trialBack(r.n()).position;
+        const bool num = r.trialBack(0).stimulus == r.trialBack(r.n()).stimulus;
         if (pos && num) return "bothButton";
         if (num) return h_.shown("soundButton") ? "soundButton" : "numberButton";
         if (pos) return "positionButton";

@@ -56,7 +56,7 @@ TEST_F(PlayScreen, PausingInTheCountdownFreezesItAndResumingContinues) {
     EXPECT_TRUE(h->shown("countdownText"));
     EXPECT_EQ(h->text("countdownText"), "2");
     EXPECT_NEAR(gen().elapsed, 2.2f, 0.01f);
-    EXPECT_EQ(gen().trialsShown, 0);
+    EXPECT_EQ(gen().rules().trialsShown(), 0);
 
     ASSERT_TRUE(h->tap("resumeButton"));
     EXPECT_FALSE(h->shown("stopPanel"));
@@ -112,7 +112,7 @@ TEST_F(PlayScreen, SwitchesOffHideCountersAndPopupWhileThePlayRunsTheSame) {
         for (const char* name : {"correctCountText", "correctIcon", "questionProgressText",
                                  "questionIcon", "comboText"})
             EXPECT_EQ(h->shown(name), on) << name << " with switches " << on;
-        EXPECT_EQ(gen().correctCount, 2) << on;
+        EXPECT_EQ(gen().rules().correctCount(), 2) << on;
         EXPECT_EQ(h->text("correctCountText"), "2") << on;
         EXPECT_EQ(h->text("questionProgressText"), "2/20") << on;
         EXPECT_EQ(h->text("comboText"), "2Combo!") << on;
@@ -134,7 +134,7 @@ TEST_F(PlayScreen, FivePlaysAtNormalSpeedEndAfterTrialSixAndHandTheCountsOver) {
     ASSERT_TRUE(untilJudged(6, dt));
     EXPECT_FALSE(gen().ended);
     ASSERT_TRUE(untilEnd(dt));  // on the cycle end of trial 6
-    EXPECT_EQ(gen().trialsShown, 6);
+    EXPECT_EQ(gen().rules().trialsShown(), 6);
     EXPECT_FALSE(gen().tileShown);
     EXPECT_EQ(h->text("questionProgressText"), "5/5");
     EXPECT_EQ(h->text("correctCountText"), "3");
@@ -193,25 +193,25 @@ TEST_F(PlayScreen, KeysAnswerAndOpenThePanelButNotWhilePaused) {
     play();
     ASSERT_TRUE(untilShown(2));
     key(Qt::Key_A);
-    EXPECT_TRUE(gen().positionSelected);
+    EXPECT_EQ(gen().rules().pressed(), nb::nback::Press::Position);
     key(Qt::Key_B);
-    EXPECT_TRUE(gen().bothSelected);
+    EXPECT_EQ(gen().rules().pressed(), nb::nback::Press::Both);
     key(Qt::Key_N);
-    EXPECT_TRUE(gen().neitherSelected);
+    EXPECT_EQ(gen().rules().pressed(), nb::nback::Press::Neither);
     key(Qt::Key_L);
-    EXPECT_TRUE(gen().stimulusSelected);
+    EXPECT_EQ(gen().rules().pressed(), nb::nback::Press::Stimulus);
     EXPECT_EQ(h->find("numberButton").image(), "NUM_BTN_SEL");
 
     key(Qt::Key_Escape);
     EXPECT_TRUE(h->shown("stopPanel"));
     key(Qt::Key_A);
-    EXPECT_FALSE(gen().positionSelected);
-    EXPECT_TRUE(gen().stimulusSelected);
+    EXPECT_NE(gen().rules().pressed(), nb::nback::Press::Position);
+    EXPECT_EQ(gen().rules().pressed(), nb::nback::Press::Stimulus);
     key(Qt::Key_Escape);
     EXPECT_FALSE(h->shown("stopPanel"));
     EXPECT_EQ(h->engine().timeScale(), 1.0f);
     ASSERT_TRUE(untilJudged(2));
-    EXPECT_EQ(gen().correctCount, 1);
+    EXPECT_EQ(gen().rules().correctCount(), 1);
 }
 
 }  // namespace

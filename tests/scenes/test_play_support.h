@@ -72,14 +72,14 @@ protected:
     }
     // The tile of trial n has been shown.
     ::testing::AssertionResult untilShown(int n, float dt = kDt) {
-        return stepUntil([n](const nb::TrialGenerator& g) { return g.trialsShown >= n; },
+        return stepUntil([n](const nb::TrialGenerator& g) { return g.rules().trialsShown() >= n; },
                          "tile " + std::to_string(n), dt);
     }
     // Trial n has been judged (its cycle has not ended yet, unless one frame did both).
     ::testing::AssertionResult untilJudged(int n, float dt = kDt) {
         return stepUntil(
             [n](const nb::TrialGenerator& g) {
-                return (g.trialsShown == n && g.judged) || g.trialsShown > n;
+                return (g.rules().trialsShown() == n && g.judged) || g.rules().trialsShown() > n;
             },
             "judge of trial " + std::to_string(n), dt);
     }
@@ -87,7 +87,8 @@ protected:
     ::testing::AssertionResult untilCycleEnded(int n, float dt = kDt) {
         return stepUntil(
             [n](const nb::TrialGenerator& g) {
-                return (g.trialsShown == n && !g.tileShown) || g.trialsShown > n;
+                const int32_t shown = g.rules().trialsShown();
+                return (shown == n && !g.tileShown) || shown > n;
             },
             "cycle end of trial " + std::to_string(n), dt);
     }

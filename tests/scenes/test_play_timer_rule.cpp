@@ -55,18 +55,19 @@ TEST_F(TimerRule, PlayEventsFireOnTheFrameAfterTheSumLandsOnTheirThreshold) {
         }
         const TrialGenerator& gg = gen();
         note("trial clock runs", gg.cycleTime > 0, frame);
-        note("tile 1", gg.trialsShown >= 1, frame);
-        note("judge 1", gg.trialsShown == 1 && gg.judged, frame);
-        note("cycle end 1", gg.trialsShown == 1 && !gg.tileShown && seen.count("tile 1"), frame);
-        note("tile 2", gg.trialsShown >= 2, frame);
-        note("judge 2", gg.trialsShown == 2 && gg.judged, frame);
+        note("tile 1", gg.rules().trialsShown() >= 1, frame);
+        note("judge 1", gg.rules().trialsShown() == 1 && gg.judged, frame);
+        note("cycle end 1", gg.rules().trialsShown() == 1 && !gg.tileShown && seen.count("tile 1"),
+             frame);
+        note("tile 2", gg.rules().trialsShown() >= 2, frame);
+        note("judge 2", gg.rules().trialsShown() == 2 && gg.judged, frame);
         note("ended", gg.ended, frame);
         if (seen.count("tile 1") && !tile1Taken) {
             tile1 = h->find("tile");
             tile1Taken = true;
         }
         note("tile 1 gone", tile1Taken && !tile1.valid(), frame);
-        if (gg.trialsShown == 2 && !pressed) {
+        if (gg.rules().trialsShown() == 2 && !pressed) {
             ASSERT_TRUE(h->tap("bothButton"));
             pressed = true;
         }

@@ -1,17 +1,17 @@
-// randomExcept draws among the values of a range without the one at the removed index, and
+// drawExcept draws among the values of a range without the one at the removed index, and
 // the grid cell table.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <set>
 
-#include "platform/services.h"
+#include "nback/random.h"
 #include "play/trial_generator.h"
 
 namespace {
 
 // Answers each asked range with the next index in turn, so every outcome is visited.
-class SweepRandom : public nb::RandomSource {
+class SweepRandom : public nb::nback::Random {
 public:
     int32_t range(int32_t lo, int32_t hi) override {
         lastHi = hi;
@@ -23,15 +23,11 @@ public:
 
 TEST(PlayRandomExcept, NeverReturnsTheRemovedValueAndCoversTheOtherEight) {
     auto random = std::make_shared<SweepRandom>();
-    nb::Services s = nb::Services::current();
-    s.random = random;
-    nb::Services::install(s);
-    nb::TrialGenerator g;
     for (int removed = 0; removed < 9; ++removed) {
         std::set<int> seen;
         random->next = 0;
         for (int i = 0; i < 8; ++i) {
-            const int v = g.randomExcept(0, 9, removed);
+            const int v = nb::nback::drawExcept(*random, 0, 9, removed);
             EXPECT_NE(v, removed);
             EXPECT_GE(v, 0);
             EXPECT_LT(v, 9);
@@ -43,7 +39,7 @@ TEST(PlayRandomExcept, NeverReturnsTheRemovedValueAndCoversTheOtherEight) {
     // With another start the removal is by index: index 0 of 3..8 is the value 3.
     random->next = 0;
     std::set<int> seen;
-    for (int i = 0; i < 5; ++i) seen.insert(g.randomExcept(3, 9, 0));
+    for (int i = 0; i < 5; ++i) seen.insert(nb::nback::drawExcept(*random, 3, 9, 0));
     EXPECT_EQ(seen, (std::set<int>{4, 5, 6, 7, 8}));
 }
 
