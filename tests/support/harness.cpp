@@ -1,5 +1,6 @@
 #include "harness.h"
 
+#include <QAnimationDriver>
 #include <QGuiApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -20,6 +21,27 @@
 namespace nbtest {
 
 namespace {
+// QML's animations follow the frames the test steps, at the engine's time scale, rather than
+// the wall clock: a picture or a check after N frames sees the same motion on any machine.
+class SteppedAnimations : public QAnimationDriver {
+public:
+    qint64 elapsed() const override { return static_cast<qint64>(elapsedMs_); }
+    void stepBy(double seconds) {
+        elapsedMs_ += seconds * 1000.0;
+        advance();
+    }
+
+private:
+    double elapsedMs_ = 0;
+};
+
+SteppedAnimations& steppedAnimations() {
+    static auto* driver = new SteppedAnimations();
+    return *driver;
+}
+
+// Installed while a harness lives: an app of a test's own runs on Qt's clock, as the game does.
+int harnessesAlive = 0;
 // Tests write nothing outside the build tree: Qt's QML cache and runtime folder live in it.
 void keepScratchInTheBuildTree() {
     const QString scratch = QString::fromUtf8(NBACK_BUILD_DIR "/test-scratch");
@@ -80,6 +102,7 @@ Harness::Harness(HarnessOptions o)
       random_(std::make_shared<FakeRandom>()),
       log_(std::make_shared<FakeLog>()) {
     ensureApp();
+    if (harnessesAlive++ == 0) steppedAnimations().install();
     nb::session = {};
     nb::FadeManager::resetForTests();
     if (o.dataDir.empty() && o.sameDataDirName) {
@@ -120,6 +143,7 @@ Harness::Harness(HarnessOptions o)
 Harness::~Harness() {
     app_.reset();
     events();
+    if (--harnessesAlive == 0) steppedAnimations().uninstall();
     if (ownDir_) QDir(QString::fromStdString(dataDir_)).removeRecursively();
 }
 
@@ -137,6 +161,7 @@ void Harness::load(const std::string& scene) {
 void Harness::step(float dt, int frames) {
     for (int i = 0; i < frames; ++i) {
         nb::Engine::instance().frame(dt);
+        steppedAnimations().stepBy(static_cast<double>(dt) * nb::Engine::instance().timeScale());
         events();
     }
 }
