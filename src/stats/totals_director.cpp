@@ -4,7 +4,7 @@
 #include "records/possible_plays.h"
 #include "records/sqlite_database.h"
 #include "stats/play_history_export.h"
-#include "state/fade_manager.h"
+#include "state/scene_flow.h"
 #include "state/scene_names.h"
 #include "state/session.h"
 
@@ -33,21 +33,21 @@ void TotalsDirector::start() {
     tellImpossiblePlays(totals.impossible, db.path);
 }
 
-void TotalsDirector::back() { loadSceneDirect(scenes::kTitle); }
+void TotalsDirector::back() { flow::leave(scenes::kTotals, "back"); }
 
 void TotalsDirector::openRanking() {
     session.flow = Flow::TotalsRanking;
-    FadeManager::fadeOut(scenes::kTrainingSetup);
+    flow::leave(scenes::kTotals, "openRanking");
 }
 
 void TotalsDirector::openGraph() {
     session.flow = Flow::TotalsGraph;
-    FadeManager::fadeOut(scenes::kTrainingSetup);
+    flow::leave(scenes::kTotals, "openGraph");
 }
 
 void TotalsDirector::openCalendar() {
     session.calendarFrom = CalendarFrom::Totals;
-    FadeManager::fadeOut(scenes::kCalendar);
+    flow::leave(scenes::kTotals, "openCalendar");
 }
 
 void TotalsDirector::askExportFile() { exportDialog_.setActive(true); }
@@ -65,7 +65,7 @@ void setupTotals(Scene& s) {
     s.handle("onExport", [&d] { d.askExportFile(); });
     s.handle("onExportChosen", [&d] { d.exportToChosenFile(); });
 }
-NB_REGISTER_SCENE("TotalsScene", setupTotals);
+NB_REGISTER_SCENE(scenes::kTotals, setupTotals);
 }  // namespace
 
 }  // namespace nb
