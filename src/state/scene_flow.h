@@ -60,7 +60,8 @@ constexpr When operator&(When a, When b) {
 
 inline constexpr const char* kAnyScene = "*";  // a row for whatever screen is shown
 
-// One scene change. `to` is null where the action stays on its screen on that path.
+// One scene change. `to` is null where the action stays on its screen on that path (its way
+// then means nothing).
 struct Row {
     const char* from;
     const char* action;
