@@ -1,8 +1,8 @@
 #include "menus/challenge_format_director.h"
 
 #include "platform/services.h"
-#include "state/fade_manager.h"
 #include "state/pref_keys.h"
+#include "state/scene_flow.h"
 #include "state/scene_names.h"
 #include "state/session.h"
 
@@ -16,7 +16,7 @@ void ChallengeFormatDirector::start() {
 
 void ChallengeFormatDirector::chooseNumber() {
     session.format = PlayFormat::Number;
-    loadSceneDirect(scenes::kChallengeLevels);
+    flow::leave(scenes::kChallengeFormat, "chooseNumber");
 }
 
 void ChallengeFormatDirector::chooseSound() {
@@ -26,12 +26,12 @@ void ChallengeFormatDirector::chooseSound() {
         return;
     }
     session.format = PlayFormat::Sound;
-    loadSceneDirect(scenes::kChallengeLevels);
+    flow::leave(scenes::kChallengeFormat, "chooseSound");
 }
 
 void ChallengeFormatDirector::closeMessage() { messagePanel_.setActive(false); }
 
-void ChallengeFormatDirector::back() { loadSceneDirect(scenes::kTitle); }
+void ChallengeFormatDirector::back() { flow::leave(scenes::kChallengeFormat, "back"); }
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "records/record_checks.h"
 #include "records/sqlite_database.h"
-#include "state/fade_manager.h"
+#include "state/scene_flow.h"
 #include "state/scene_names.h"
 #include "state/session.h"
 
@@ -104,10 +104,10 @@ void ChallengeLevelsDirector::startLevel() {
     session.questionCount = r.getInt("QUIZNUM");
     session.speed = speedFrom(r.getInt("SPEED"));
     session.okLine = *okLine;
-    loadSceneDirect(scenes::kPlay);
+    flow::leave(scenes::kChallengeLevels, "startLevel");
 }
 
-void ChallengeLevelsDirector::back() { loadSceneDirect(scenes::kChallengeFormat); }
+void ChallengeLevelsDirector::back() { flow::leave(scenes::kChallengeLevels, "back"); }
 
 void ChallengeLevelsDirector::showLevelAtIndex() {
     shownRows = levels.select("INDEX = '" + numberText(levelIndex) + "'");

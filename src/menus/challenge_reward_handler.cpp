@@ -2,8 +2,8 @@
 
 #include "platform/memtable.h"
 #include "platform/services.h"
-#include "state/fade_manager.h"
 #include "state/pref_keys.h"
+#include "state/scene_flow.h"
 #include "state/scene_names.h"
 #include "state/session.h"
 
@@ -15,7 +15,7 @@ void ChallengeRewardHandler::onUserEarnedReward(const ads::Reward&) {
     prefs::setString(keys::kFreeChallengeEntry, kSwitchOn);
     session.playDate = parseInt32(creationDay).value_or(0);
     session.flow = Flow::Challenge;
-    FadeManager::fadeOut(scenes::kChallengeFormat);
+    flow::leave(flow::kAnyScene, "onUserEarnedReward");
 }
 
 void ChallengeRewardHandler::onAdFailedToLoad(const std::string& reason) {

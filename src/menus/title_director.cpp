@@ -11,6 +11,7 @@
 #include "state/blink.h"
 #include "state/fade_manager.h"
 #include "state/pref_keys.h"
+#include "state/scene_flow.h"
 #include "state/scene_names.h"
 #include "state/session.h"
 
@@ -143,7 +144,7 @@ Color TitleDirector::blinkColor(Color color) {
 void TitleDirector::openTraining() {
     session.flow = Flow::Training;
     session.calendarFrom = CalendarFrom::Training;
-    FadeManager::fadeOut(scenes::kTrainingSetup);
+    flow::leave(scenes::kTitle, "openTraining");
 }
 
 void TitleDirector::showTrainingHelp() {
@@ -166,18 +167,19 @@ void TitleDirector::showChallengeHelp() {
 
 void TitleDirector::closeChallengeHelp() { challengeHelpPanel_.setActive(false); }
 
-void TitleDirector::openTotals() { FadeManager::fadeOut(scenes::kTotals); }
+void TitleDirector::openTotals() { flow::leave(scenes::kTitle, "openTotals"); }
 
-void TitleDirector::openSettings() { FadeManager::fadeOut(scenes::kSettings); }
+void TitleDirector::openSettings() { flow::leave(scenes::kTitle, "openSettings"); }
 
 void TitleDirector::openChallenge() {
     dailyEntry = prefs::getString(keys::kFreeChallengeEntry);
     if (dailyEntry == kSwitchOn) {
         // The entry is used up only when a challenge play is finished.
         session.flow = Flow::Challenge;
-        FadeManager::fadeOut(scenes::kChallengeFormat);
+        flow::leave(scenes::kTitle, "openChallenge", flow::Gate::Open);
         return;
     }
+    flow::leave(scenes::kTitle, "openChallenge", flow::Gate::Closed);
     gatePanel_.setActive(true);
     gateMessageText_ = find("gateMessageText");
     createAndLoadRewardedAd();
@@ -311,7 +313,7 @@ void TitleDirector::grantEntry() {
     prefs::setString(keys::kFreeChallengeEntry, kSwitchOn);
     session.playDate = parseInt32(grantDay).value_or(0);
     session.flow = Flow::Challenge;
-    FadeManager::fadeOut(scenes::kChallengeFormat);
+    flow::leave(scenes::kTitle, "grantEntry");
 }
 
 namespace {

@@ -4,8 +4,8 @@
 #include "platform/services.h"
 #include "records/record_checks.h"
 #include "records/sqlite_database.h"
-#include "state/fade_manager.h"
 #include "state/pref_keys.h"
+#include "state/scene_flow.h"
 #include "state/scene_names.h"
 #include "state/session.h"
 
@@ -127,32 +127,24 @@ void TrainingSetupDirector::startWithSettings() {
         showMessage(kQuestionCountMessageJa, kQuestionCountMessageEn);
         return;
     }
-    switch (session.flow) {
-        case Flow::TotalsGraph:
-            FadeManager::fadeOut(scenes::kGraph);
-            break;
-        case Flow::TotalsRanking:
-            FadeManager::fadeOut(scenes::kRanking);
-            break;
-        case Flow::Training:
-            // An empty N list (the master file could not be read) would start a 0-back play
-            // and store it.
-            if (nList_.optionCount() == 0) {
-                log::write("TrainingSetupScene: no N value is unlocked; the play does not start");
-                return;
-            }
-            // Only a training play needs the sound; the stored key is read itself, so a
-            // switch never stored does not stop it.
-            if (session.format == PlayFormat::Sound &&
-                prefs::getString(keys::kSoundSwitch) == kSwitchOff) {
-                showMessage(kSoundOffMessageJa, kSoundOffMessageEn);
-                return;
-            }
-            FadeManager::fadeOut(scenes::kPlay);
-            break;
-        default:
-            break;
+    // The route decides whether the start leads to a play or to a statistics screen.
+    const char* to = flow::target(scenes::kTrainingSetup, "startWithSettings");
+    if (to && to == std::string_view(scenes::kPlay)) {
+        // An empty N list (the master file could not be read) would start a 0-back play
+        // and store it.
+        if (nList_.optionCount() == 0) {
+            log::write("TrainingSetupScene: no N value is unlocked; the play does not start");
+            return;
+        }
+        // Only a training play needs the sound; the stored key is read itself, so a
+        // switch never stored does not stop it.
+        if (session.format == PlayFormat::Sound &&
+            prefs::getString(keys::kSoundSwitch) == kSwitchOff) {
+            showMessage(kSoundOffMessageJa, kSoundOffMessageEn);
+            return;
+        }
     }
+    flow::leave(scenes::kTrainingSetup, "startWithSettings");
 }
 
 void TrainingSetupDirector::closeMessage() { messagePanel_.setActive(false); }
@@ -160,10 +152,7 @@ void TrainingSetupDirector::closeMessage() { messagePanel_.setActive(false); }
 void TrainingSetupDirector::back() {
     // Whatever the start got to, Back leads somewhere: the totals for their two routes, the
     // title otherwise.
-    if (session.flow == Flow::TotalsRanking || session.flow == Flow::TotalsGraph)
-        FadeManager::fadeOut(scenes::kTotals);
-    else
-        FadeManager::fadeOut(scenes::kTitle);
+    flow::leave(scenes::kTrainingSetup, "back");
 }
 
 void TrainingSetupDirector::showNHelp() {

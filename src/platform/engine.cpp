@@ -233,6 +233,10 @@ void SceneStartSteps::runResets() {
     for (auto& reset : visitResets()) reset();
 }
 
+bool SceneRegistry::has(const std::string& name) {
+    return registry().count(name) != 0 || ScreenRegistry::find(name) != nullptr;
+}
+
 std::vector<std::string> SceneRegistry::names() {
     std::vector<std::string> out;
     for (auto& [k, v] : registry()) out.push_back(k);

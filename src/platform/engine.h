@@ -86,6 +86,8 @@ class SceneRegistry {
 public:
     static bool add(const std::string& name, SceneSetup setup);
     static const SceneSetup* find(const std::string& name);
+    // Registered here or as a screen with a model (ScreenRegistry).
+    static bool has(const std::string& name);
     static std::vector<std::string> names();
 };
 

@@ -10,7 +10,7 @@
 #include "play/effect_timers.h"
 #include "play/trial_generator.h"
 #include "records/result_director.h"
-#include "state/fade_manager.h"
+#include "state/scene_flow.h"
 #include "state/scene_names.h"
 #include "state/session.h"
 
@@ -93,7 +93,7 @@ void PlayDirector::update(float dt) {
             const PlayCounts counts = g->counts();
             Engine::instance().onSceneLoaded([counts](Scene& s) { handOverTo(s, counts); });
             leaving_ = true;
-            loadSceneDirect(scenes::kResult);
+            flow::leave(scenes::kPlay, "finish");
         }
     }
 }
@@ -110,8 +110,7 @@ void PlayDirector::quit() {
     Engine::instance().setTimeScale(1.0f);
     paused_ = false;
     leaving_ = true;
-    FadeManager::fadeOut(session.flow == Flow::Training ? scenes::kTrainingSetup
-                                                        : scenes::kChallengeLevels);
+    flow::leave(scenes::kPlay, "quit");
 }
 
 void PlayDirector::resume() {
@@ -180,7 +179,7 @@ void setupPlayScene(Scene& s) {
     s.onInstantiate(TrialGenerator::kOkMarkTemplate, [](Node n) { n.addComponent<OkMarkTimer>(); });
     s.onInstantiate(TrialGenerator::kNgMarkTemplate, [](Node n) { n.addComponent<NgMarkTimer>(); });
 }
-NB_REGISTER_SCENE("PlayScene", setupPlayScene);
+NB_REGISTER_SCENE(scenes::kPlay, setupPlayScene);
 }  // namespace
 
 }  // namespace nb

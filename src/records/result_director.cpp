@@ -8,8 +8,8 @@
 #include "records/record_journal.h"
 #include "records/sqlite_database.h"
 #include "state/blink.h"
-#include "state/fade_manager.h"
 #include "state/pref_keys.h"
+#include "state/scene_flow.h"
 #include "state/scene_names.h"
 #include "state/session.h"
 
@@ -129,7 +129,7 @@ void ResultDirector::update(float dt) {
 }
 
 void ResultDirector::next() {
-    loadSceneDirect(session.flow == Flow::Training ? scenes::kGraph : scenes::kTitle);
+    flow::leave(scenes::kResult, "next");
 }
 
 void ResultDirector::closeNotices() {
@@ -284,7 +284,7 @@ void setupResultScene(Scene& s) {
     s.handle("onNext", [&d] { d.next(); });
     s.handle("onCloseNotices", [&d] { d.closeNotices(); });
 }
-NB_REGISTER_SCENE("ResultScene", setupResultScene);
+NB_REGISTER_SCENE(scenes::kResult, setupResultScene);
 
 }  // namespace
 

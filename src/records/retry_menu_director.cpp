@@ -3,7 +3,7 @@
 #include "platform/services.h"
 #include "records/possible_plays.h"
 #include "records/sqlite_database.h"
-#include "state/fade_manager.h"
+#include "state/scene_flow.h"
 #include "state/scene_names.h"
 #include "state/session.h"
 
@@ -30,11 +30,11 @@ void RetryMenuDirector::start() {
     }
 }
 
-void RetryMenuDirector::retry() { FadeManager::fadeOut(scenes::kPlay); }
+void RetryMenuDirector::retry() { flow::leave(scenes::kRetryMenu, "retry"); }
 
-void RetryMenuDirector::changeSettings() { FadeManager::fadeOut(scenes::kTrainingSetup); }
+void RetryMenuDirector::changeSettings() { flow::leave(scenes::kRetryMenu, "changeSettings"); }
 
-void RetryMenuDirector::backToTitle() { FadeManager::fadeOut(scenes::kTitle); }
+void RetryMenuDirector::backToTitle() { flow::leave(scenes::kRetryMenu, "backToTitle"); }
 
 namespace {
 
@@ -44,7 +44,7 @@ void setupRetryMenuScene(Scene& s) {
     s.handle("onChangeSettings", [&d] { d.changeSettings(); });
     s.handle("onBackToTitle", [&d] { d.backToTitle(); });
 }
-NB_REGISTER_SCENE("RetryMenuScene", setupRetryMenuScene);
+NB_REGISTER_SCENE(scenes::kRetryMenu, setupRetryMenuScene);
 
 }  // namespace
 

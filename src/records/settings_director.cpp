@@ -4,8 +4,8 @@
 #include "records/record_checks.h"
 #include "records/record_journal.h"
 #include "records/sqlite_database.h"
-#include "state/fade_manager.h"
 #include "state/pref_keys.h"
+#include "state/scene_flow.h"
 #include "state/scene_names.h"
 #include "state/session.h"
 
@@ -80,7 +80,7 @@ void SettingsDirector::cancelDelete() { deleteConfirmPanel.setActive(false); }
 
 void SettingsDirector::closeDeletedNotice() { deletedPanel.setActive(false); }
 
-void SettingsDirector::back() { loadSceneDirect(scenes::kTitle); }
+void SettingsDirector::back() { flow::leave(scenes::kSettings, "back"); }
 
 void SettingsDirector::setButtonImage(const std::string& button, const std::string& image) {
     find(button).setImage(image);
@@ -107,7 +107,7 @@ void setupSettingsScene(Scene& s) {
     s.handle("onCloseDeletedNotice", [&d] { d.closeDeletedNotice(); });
     s.handle("onBack", [&d] { d.back(); });
 }
-NB_REGISTER_SCENE("SettingsScene", setupSettingsScene);
+NB_REGISTER_SCENE(scenes::kSettings, setupSettingsScene);
 
 }  // namespace
 

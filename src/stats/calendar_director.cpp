@@ -4,7 +4,7 @@
 #include "records/possible_plays.h"
 #include "records/sqlite_database.h"
 #include "state/blink.h"
-#include "state/fade_manager.h"
+#include "state/scene_flow.h"
 #include "state/scene_names.h"
 #include "state/session.h"
 
@@ -182,11 +182,7 @@ void CalendarDirector::showNextMonth() {
 }
 
 void CalendarDirector::leave() {
-    const CalendarFrom from = session.calendarFrom;
-    if (from == CalendarFrom::Training || from == CalendarFrom::Challenge)
-        FadeManager::fadeOut(scenes::kRetryMenu);
-    else if (from == CalendarFrom::Totals)
-        FadeManager::fadeOut(scenes::kTotals);
+    flow::leave(scenes::kCalendar, "leave");
 }
 
 void CalendarDirector::showDay(int cell) {
@@ -209,7 +205,7 @@ void setupCalendar(Scene& s) {
     for (int k = 0; k < CalendarDirector::kCells; ++k)
         s.handle("onShowDay" + std::to_string(k), [&d, k] { d.showDay(k); });
 }
-NB_REGISTER_SCENE("CalendarScene", setupCalendar);
+NB_REGISTER_SCENE(scenes::kCalendar, setupCalendar);
 }  // namespace
 
 }  // namespace nb

@@ -6,7 +6,7 @@
 #include "records/possible_plays.h"
 #include "records/sqlite_database.h"
 #include "state/blink.h"
-#include "state/fade_manager.h"
+#include "state/scene_flow.h"
 #include "state/scene_names.h"
 
 namespace nb {
@@ -208,8 +208,7 @@ void GraphDirector::changeRange() {
 }
 
 void GraphDirector::leave() {
-    if (session.flow == Flow::TotalsGraph) FadeManager::fadeOut(scenes::kTotals);
-    else if (session.flow == Flow::Training) FadeManager::fadeOut(scenes::kRanking);
+    flow::leave(scenes::kGraph, "leave");
 }
 
 void GraphDirector::setButtonImage(const std::string& button, const std::string& image) {
@@ -228,7 +227,7 @@ void setupGraph(Scene& s) {
     s.handle("onNext", [&d] { d.leave(); });
     s.handle("onBack", [&d] { d.leave(); });
 }
-NB_REGISTER_SCENE("GraphScene", setupGraph);
+NB_REGISTER_SCENE(scenes::kGraph, setupGraph);
 }  // namespace
 
 }  // namespace nb

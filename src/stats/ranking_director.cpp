@@ -3,7 +3,7 @@
 #include "platform/memtable.h"
 #include "records/possible_plays.h"
 #include "state/blink.h"
-#include "state/fade_manager.h"
+#include "state/scene_flow.h"
 #include "state/scene_names.h"
 
 namespace nb {
@@ -135,16 +135,14 @@ void RankingDirector::changeOrder() {
 }
 
 void RankingDirector::leave() {
-    if (session.flow == Flow::TotalsRanking) {
-        FadeManager::fadeOut(scenes::kTotals);
-    } else if (session.flow == Flow::Training) {
+    if (session.flow == Flow::Training) {
         // Marks that cannot be cleared stay for the next visit; the player still goes on.
         // Only the rows still marked are rewritten (the same result as clearing every row).
         Engine::instance().guard("RankingScene clear new marks", [this] {
             database_->executeQuery("update score set new = 0 where new is not 0;");
         });
-        FadeManager::fadeOut(scenes::kCalendar);
     }
+    flow::leave(scenes::kRanking, "leave");
 }
 
 void RankingDirector::setButtonImage(const std::string& button, const std::string& image) {
@@ -158,7 +156,7 @@ void setupRanking(Scene& s) {
     s.handle("onNext", [&d] { d.leave(); });
     s.handle("onBack", [&d] { d.leave(); });
 }
-NB_REGISTER_SCENE("RankingScene", setupRanking);
+NB_REGISTER_SCENE(scenes::kRanking, setupRanking);
 }  // namespace
 
 }  // namespace nb

@@ -1,7 +1,7 @@
 #pragma once
-// The whole game as a player walks it: the map of scene changes as data, a walker that presses
-// the real buttons and records every scene change it causes, and a player who answers the
-// trials from the generator's history.
+// The whole game as a player walks it: which flow walks each row of the map of scene changes,
+// a walker that presses the real buttons and checks every scene change against the row the
+// screen went through, and a player who answers the trials from the generator's history.
 
 #include <gtest/gtest.h>
 
@@ -9,154 +9,112 @@
 #include <QVariant>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "harness.h"
-#include "platform/screen_model.h"
 #include "play/trial_generator.h"
 #include "records/sqlite_database.h"
 #include "state/fade_manager.h"
+#include "state/scene_flow.h"
+#include "state/scene_names.h"
 #include "state/session.h"
 
 namespace flows {
 
-enum class Way { Fade, Direct };
+using nb::flow::Row;
+using nb::flow::Way;
 
 inline const char* wayName(Way w) { return w == Way::Fade ? "fade" : "direct"; }
 
-// One row of the map of scene changes. `when` holds for the path selectors as they stand at
-// the switch (after the handler set what it sets); `walkedBy` is the flow that walks the row.
-struct MapRow {
-    const char* from;  // "*": any screen
-    const char* handler;
+// Which flow walks each row of the map of scene changes (nb::flow::table()). A row is named
+// by its screen, action and target (null: the row that stays).
+struct Walk {
+    const char* from;
+    const char* action;
     const char* to;
-    Way way;
-    bool (*when)(nb::Flow flow, nb::CalendarFrom calendarFrom);
     const char* walkedBy;
 };
 
-inline constexpr const char* kEndOfPlay = "end of the play";
-
-inline const std::vector<MapRow>& sceneMap() {
-    using W = Way;
-    using nb::Flow;
-    using From = nb::CalendarFrom;
-    static const std::vector<MapRow> rows = {
-        {"TitleScene", "onTraining", "TrainingSetupScene", W::Fade,
-         [](Flow flow, From from) { return flow == Flow::Training && from == From::Training; },
-         "TrainingFlow.SetupPlayStatisticsRetryAndBack"},
-        {"TitleScene", "onChallenge", "ChallengeFormatScene", W::Fade,
-         [](Flow flow, From) { return flow == Flow::Challenge; },
-         "ChallengeFlow.ClearsALevelUnlocksNAndClosesTheGate"},
-        {"TitleScene", "onWatchAd", "ChallengeFormatScene", W::Fade,
-         [](Flow flow, From) { return flow == Flow::Challenge; },
-         "ChallengeFlow.ClearsALevelUnlocksNAndClosesTheGate"},
-        {"TitleScene", "handleUserEarnedReward", "ChallengeFormatScene", W::Fade,
-         [](Flow flow, From) { return flow == Flow::Challenge; },
-         "AbandonFlow.ChallengeAfterARewardStoresNothing"},
-        {"*", "onUserEarnedReward", "ChallengeFormatScene", W::Fade,
-         [](Flow flow, From) { return flow == Flow::Challenge; },
-         "AbandonFlow.TrainingStoresNothing"},
-        {"TitleScene", "onTotals", "TotalsScene", W::Fade, [](Flow, From) { return true; },
-         "TotalsFlow.FiltersRankingGraphAndCalendar"},
-        {"TitleScene", "onSettings", "SettingsScene", W::Fade, [](Flow, From) { return true; },
-         "SettingsFlow.SwitchesOffThenDeleteAll"},
-        {"TrainingSetupScene", "onBack", "TitleScene", W::Fade,
-         [](Flow flow, From) { return flow == Flow::Training; },
-         "TrainingFlow.SetupPlayStatisticsRetryAndBack"},
-        {"TrainingSetupScene", "onBack", "TotalsScene", W::Fade,
-         [](Flow flow, From) { return flow == Flow::TotalsRanking || flow == Flow::TotalsGraph; },
-         "TotalsFlow.FiltersRankingGraphAndCalendar"},
-        {"TrainingSetupScene", "onStart", "GraphScene", W::Fade,
-         [](Flow flow, From) { return flow == Flow::TotalsGraph; },
-         "TotalsFlow.FiltersRankingGraphAndCalendar"},
-        {"TrainingSetupScene", "onStart", "RankingScene", W::Fade,
-         [](Flow flow, From) { return flow == Flow::TotalsRanking; },
-         "TotalsFlow.FiltersRankingGraphAndCalendar"},
-        {"TrainingSetupScene", "onStart", "PlayScene", W::Fade,
-         [](Flow flow, From) { return flow == Flow::Training; },
-         "TrainingFlow.SetupPlayStatisticsRetryAndBack"},
-        {"ChallengeFormatScene", "onBack", "TitleScene", W::Direct, [](Flow, From) { return true; },
-         "AbandonFlow.ChallengeAfterARewardStoresNothing"},
-        {"ChallengeFormatScene", "onChooseNumber", "ChallengeLevelsScene", W::Direct,
-         [](Flow, From) { return true; }, "ChallengeFlow.ClearsALevelUnlocksNAndClosesTheGate"},
-        {"ChallengeFormatScene", "onChooseSound", "ChallengeLevelsScene", W::Direct,
-         [](Flow, From) { return true; }, "AbandonFlow.ChallengeAfterARewardStoresNothing"},
-        {"ChallengeLevelsScene", "onStart", "PlayScene", W::Direct, [](Flow, From) { return true; },
-         "ChallengeFlow.ClearsALevelUnlocksNAndClosesTheGate"},
-        {"ChallengeLevelsScene", "onBack", "ChallengeFormatScene", W::Direct,
-         [](Flow, From) { return true; }, "AbandonFlow.ChallengeAfterARewardStoresNothing"},
-        {"PlayScene", kEndOfPlay, "ResultScene", W::Direct, [](Flow, From) { return true; },
-         "TrainingFlow.SetupPlayStatisticsRetryAndBack"},
-        {"PlayScene", "onQuit", "TrainingSetupScene", W::Fade,
-         [](Flow flow, From) { return flow == Flow::Training; },
-         "AbandonFlow.TrainingStoresNothing"},
-        {"PlayScene", "onQuit", "ChallengeLevelsScene", W::Fade,
-         [](Flow flow, From) { return flow != Flow::Training; },
-         "AbandonFlow.ChallengeAfterARewardStoresNothing"},
-        {"ResultScene", "onNext", "GraphScene", W::Direct,
-         [](Flow flow, From) { return flow == Flow::Training; },
-         "TrainingFlow.SetupPlayStatisticsRetryAndBack"},
-        {"ResultScene", "onNext", "TitleScene", W::Direct,
-         [](Flow flow, From) { return flow != Flow::Training; },
-         "ChallengeFlow.ClearsALevelUnlocksNAndClosesTheGate"},
-        {"GraphScene", "onBack", "TotalsScene", W::Fade,
-         [](Flow flow, From) { return flow == Flow::TotalsGraph; },
-         "TotalsFlow.FiltersRankingGraphAndCalendar"},
-        {"GraphScene", "onNext", "RankingScene", W::Fade,
-         [](Flow flow, From) { return flow == Flow::Training; },
-         "TrainingFlow.SetupPlayStatisticsRetryAndBack"},
-        {"RankingScene", "onBack", "TotalsScene", W::Fade,
-         [](Flow flow, From) { return flow == Flow::TotalsRanking; },
-         "TotalsFlow.FiltersRankingGraphAndCalendar"},
-        {"RankingScene", "onNext", "CalendarScene", W::Fade,
-         [](Flow flow, From) { return flow == Flow::Training; },
-         "TrainingFlow.SetupPlayStatisticsRetryAndBack"},
-        {"CalendarScene", "onNext", "RetryMenuScene", W::Fade,
-         [](Flow, From from) { return from == From::Training || from == From::Challenge; },
-         "TrainingFlow.SetupPlayStatisticsRetryAndBack"},
-        {"CalendarScene", "onBack", "TotalsScene", W::Fade,
-         [](Flow, From from) { return from == From::Totals; },
-         "TotalsFlow.FiltersRankingGraphAndCalendar"},
-        {"RetryMenuScene", "onRetry", "PlayScene", W::Fade, [](Flow, From) { return true; },
-         "TrainingFlow.SetupPlayStatisticsRetryAndBack"},
-        {"RetryMenuScene", "onChangeSettings", "TrainingSetupScene", W::Fade,
-         [](Flow, From) { return true; }, "TrainingFlow.SetupPlayStatisticsRetryAndBack"},
-        {"RetryMenuScene", "onBackToTitle", "TitleScene", W::Fade, [](Flow, From) { return true; },
-         "SettingsFlow.SwitchesOffThenDeleteAll"},
-        {"SettingsScene", "onBack", "TitleScene", W::Direct, [](Flow, From) { return true; },
-         "SettingsFlow.SwitchesOffThenDeleteAll"},
-        {"TotalsScene", "onBack", "TitleScene", W::Direct, [](Flow, From) { return true; },
-         "TotalsFlow.FiltersRankingGraphAndCalendar"},
-        {"TotalsScene", "onOpenRanking", "TrainingSetupScene", W::Fade,
-         [](Flow flow, From) { return flow == Flow::TotalsRanking; },
-         "TotalsFlow.FiltersRankingGraphAndCalendar"},
-        {"TotalsScene", "onOpenGraph", "TrainingSetupScene", W::Fade,
-         [](Flow flow, From) { return flow == Flow::TotalsGraph; },
-         "TotalsFlow.FiltersRankingGraphAndCalendar"},
-        {"TotalsScene", "onOpenCalendar", "CalendarScene", W::Fade,
-         [](Flow, From from) { return from == From::Totals; },
-         "TotalsFlow.FiltersRankingGraphAndCalendar"},
-    };
-    return rows;
+inline bool same(const char* a, const char* b) { return a == b || (a && b && std::string_view(a) == b); }
+inline bool names(const Walk& w, const Row& r) {
+    return same(w.from, r.from) && same(w.action, r.action) && same(w.to, r.to);
 }
 
+inline const std::vector<Walk>& walks() {
+    namespace s = nb::scenes;
+    constexpr const char* kStays = nullptr;
+    constexpr const char* kTraining = "TrainingFlow.SetupPlayStatisticsRetryAndBack";
+    constexpr const char* kChallenge = "ChallengeFlow.ClearsALevelUnlocksNAndClosesTheGate";
+    constexpr const char* kAbandonTraining = "AbandonFlow.TrainingStoresNothing";
+    constexpr const char* kAbandonChallenge = "AbandonFlow.ChallengeAfterARewardStoresNothing";
+    constexpr const char* kTotals = "TotalsFlow.FiltersRankingGraphAndCalendar";
+    constexpr const char* kSettings = "SettingsFlow.SwitchesOffThenDeleteAll";
+    constexpr const char* kOffRoute = "OffRouteFlow.EveryScreenOffItsRouteStays";
+    static const std::vector<Walk> w = {
+        {s::kTitle, "openTraining", s::kTrainingSetup, kTraining},
+        {s::kTitle, "openChallenge", s::kChallengeFormat, kChallenge},
+        {s::kTitle, "openChallenge", kStays, kChallenge},
+        {s::kTitle, "grantEntry", s::kChallengeFormat, kChallenge},
+        {s::kTitle, "openTotals", s::kTotals, kTotals},
+        {s::kTitle, "openSettings", s::kSettings, kSettings},
+        {nb::flow::kAnyScene, "onUserEarnedReward", s::kChallengeFormat, kAbandonTraining},
+        {s::kTrainingSetup, "startWithSettings", s::kPlay, kTraining},
+        {s::kTrainingSetup, "startWithSettings", s::kGraph, kTotals},
+        {s::kTrainingSetup, "startWithSettings", s::kRanking, kTotals},
+        {s::kTrainingSetup, "startWithSettings", kStays, kOffRoute},
+        {s::kTrainingSetup, "back", s::kTotals, kTotals},
+        {s::kTrainingSetup, "back", s::kTitle, kTraining},
+        {s::kChallengeFormat, "chooseNumber", s::kChallengeLevels, kChallenge},
+        {s::kChallengeFormat, "chooseSound", s::kChallengeLevels, kAbandonChallenge},
+        {s::kChallengeFormat, "back", s::kTitle, kAbandonChallenge},
+        {s::kChallengeLevels, "startLevel", s::kPlay, kChallenge},
+        {s::kChallengeLevels, "back", s::kChallengeFormat, kAbandonChallenge},
+        {s::kPlay, "finish", s::kResult, kTraining},
+        {s::kPlay, "quit", s::kTrainingSetup, kAbandonTraining},
+        {s::kPlay, "quit", s::kChallengeLevels, kAbandonChallenge},
+        {s::kResult, "next", s::kGraph, kTraining},
+        {s::kResult, "next", s::kTitle, kChallenge},
+        {s::kGraph, "leave", s::kRanking, kTraining},
+        {s::kGraph, "leave", s::kTotals, kTotals},
+        {s::kGraph, "leave", kStays, kOffRoute},
+        {s::kRanking, "leave", s::kCalendar, kTraining},
+        {s::kRanking, "leave", s::kTotals, kTotals},
+        {s::kRanking, "leave", kStays, kOffRoute},
+        {s::kCalendar, "leave", s::kRetryMenu, kTraining},
+        {s::kCalendar, "leave", s::kTotals, kTotals},
+        {s::kCalendar, "leave", kStays, kOffRoute},
+        {s::kRetryMenu, "retry", s::kPlay, kTraining},
+        {s::kRetryMenu, "changeSettings", s::kTrainingSetup, kTraining},
+        {s::kRetryMenu, "backToTitle", s::kTitle, kSettings},
+        {s::kSettings, "back", s::kTitle, kSettings},
+        {s::kTotals, "back", s::kTitle, kTotals},
+        {s::kTotals, "openRanking", s::kTrainingSetup, kTotals},
+        {s::kTotals, "openGraph", s::kTrainingSetup, kTotals},
+        {s::kTotals, "openCalendar", s::kCalendar, kTotals},
+    };
+    return w;
+}
+
+// The flow named to walk a row; empty when none is.
+inline std::string walkerOf(const Row& r) {
+    for (const Walk& w : walks())
+        if (names(w, r)) return w.walkedBy;
+    return {};
+}
+
+// One row the walker went through: the row, the selectors as the action left them, and what
+// the screen did.
 struct Walked {
-    std::string from, handler, to;
+    const Row* row;
+    nb::flow::Path path;
+    std::string from, to;  // to: the scene shown afterwards
     Way way;
-    nb::Flow flow;
-    nb::CalendarFrom calendarFrom;
 };
 
 inline std::string describe(const Walked& w) {
-    return w.from + " --" + w.handler + " (" + wayName(w.way) + ", level_kbn " +
-           std::to_string(nb::storedValue(w.flow)) + ", calendar_kbn " + std::to_string(nb::storedValue(w.calendarFrom)) +
+    return w.from + " " + w.row->action + " (" + wayName(w.way) + ", " + nb::flow::describe(w.path) +
            ")--> " + w.to;
-}
-
-inline bool sameRow(const MapRow& r, const std::string& from, const std::string& handler,
-                    const std::string& to) {
-    return (std::string(r.from) == "*" || r.from == from) && r.handler == handler && r.to == to;
 }
 
 inline std::string currentTestName() {
@@ -180,8 +138,9 @@ inline std::string rightButton(const nb::TrialGenerator& g, bool soundFormat) {
 using Choice = std::function<std::string(int k, const std::string& right)>;
 inline std::string perfect(int, const std::string& right) { return right; }
 
-// Walks the scene map with real taps and stepped frames. Every scene change is recorded and
-// must be a row of the map, reached the row's way, under the row's condition.
+// Walks the map of scene changes with real taps and stepped frames. Every action must go
+// through one row of the map, and the screen must do what the row says: reach its scene, the
+// row's way, under its condition, or stay.
 class Walker {
 public:
     explicit Walker(nbtest::Harness& h) : h_(h) {
@@ -190,58 +149,79 @@ public:
             lastFlow_ = nb::session.flow;
             lastCalendarFrom_ = nb::session.calendarFrom;
         };
+        nb::flow::onLeave = [this](const Row& r, const nb::flow::Path& p) { left_.push_back({&r, p}); };
     }
-    ~Walker() { h_.engine().onAfterSwitch = nullptr; }
+    ~Walker() {
+        h_.engine().onAfterSwitch = nullptr;
+        nb::flow::onLeave = nullptr;
+    }
     Walker(const Walker&) = delete;
     Walker& operator=(const Walker&) = delete;
 
     // The app's start: the title screen, past its fade-in.
     void open() {
-        h_.load("TitleScene");
+        h_.load(nb::scenes::kTitle);
         settle();
     }
 
-    // Taps `button`, which must be bound to `handler`, and follows the change to `to`.
-    [[nodiscard]] bool press(const std::string& button, const std::string& handler,
-                             const std::string& to) {
+    // Taps `button`, whose director's `action` must lead to `to`, and follows the change.
+    [[nodiscard]] bool press(const std::string& button, const std::string& action, const std::string& to) {
         const std::string from = h_.scene();
-        nb::Node b = h_.find(button);
-        if (!b) {
+        if (!h_.find(button)) {
             ADD_FAILURE() << from << " has no " << button;
             return false;
         }
-        const std::string bound = b.object()->property("handler").toString().toStdString();
-        // A screen with a model binds its buttons to its actions in the layout.
-        if (bound != handler && !nb::ScreenRegistry::find(from)) {
-            ADD_FAILURE() << from << ": " << button << " calls \"" << bound << "\", not " << handler;
-            return false;
-        }
-        return cause(handler, to, [&] {
+        return cause(action, to, [&] {
             if (!h_.tap(button)) ADD_FAILURE() << from << ": " << button << " is not on screen";
         });
     }
 
+    // Taps `button`, whose director's `action` must stay on the screen by a row of the map.
+    [[nodiscard]] bool stays(const std::string& button, const std::string& action) {
+        const std::string from = h_.scene();
+        const size_t leftBefore = left_.size();
+        const int before = switches_;
+        if (!h_.tap(button)) {
+            ADD_FAILURE() << from << ": " << button << " is not on screen";
+            return false;
+        }
+        const Left* found = theOneRow(from, action, leftBefore);
+        if (!found) return false;
+        const Left l = *found;  // the frames below may go through more rows
+        if (l.row->to) {
+            ADD_FAILURE() << from << ": " << button << " went through " << nb::flow::describe(*l.row);
+            return false;
+        }
+        h_.step(kDt, kFadeFrames);
+        walked_.push_back({l.row, l.path, from, h_.scene(), Way::Direct});
+        if (switches_ != before || nb::FadeManager::fadingOut || h_.scene() != from) {
+            ADD_FAILURE() << from << ": " << button << " left the screen, though its row stays";
+            return false;
+        }
+        return true;
+    }
+
     // A change that `act` starts (an advertisement's event, a frame routine) and the frames
     // after it complete.
-    [[nodiscard]] bool cause(const std::string& handler, const std::string& to,
-                             const std::function<void()>& act) {
+    [[nodiscard]] bool cause(const std::string& action, const std::string& to, const std::function<void()>& act) {
         const std::string from = h_.scene();
+        const size_t leftBefore = left_.size();
         const int before = switches_;
         act();
         Way way = Way::Direct;
         if (switches_ == before) {
             if (!nb::FadeManager::fadingOut) {
-                ADD_FAILURE() << from << ": " << handler << " changed nothing";
+                ADD_FAILURE() << from << ": " << action << " changed nothing";
                 return false;
             }
             way = Way::Fade;
             expectEveryTapBlocked(from, to);
             if (!stepUntilSwitch(kFadeFrames)) {
-                ADD_FAILURE() << from << ": the fade of " << handler << " never ended";
+                ADD_FAILURE() << from << ": the fade of " << action << " never ended";
                 return false;
             }
         }
-        return arrived(from, handler, to, way, before);
+        return arrived(from, action, to, way, before, leftBefore);
     }
 
     // The play on the screen, answered as `choose` says, up to the switch to the result
@@ -249,7 +229,8 @@ public:
     [[nodiscard]] bool playToResult(const Choice& choose = perfect,
                                     const std::function<void(const nb::TrialGenerator&)>& watch = {}) {
         const int before = switches_;
-        if (h_.scene() != "PlayScene") {
+        const size_t leftBefore = left_.size();
+        if (h_.scene() != nb::scenes::kPlay) {
             ADD_FAILURE() << "no play on screen but " << h_.scene();
             return false;
         }
@@ -277,8 +258,8 @@ public:
             ADD_FAILURE() << "the play never ended";
             return false;
         }
-        return arrived("PlayScene", kEndOfPlay, "ResultScene", fadeSeen ? Way::Fade : Way::Direct,
-                       before);
+        return arrived(nb::scenes::kPlay, "finish", nb::scenes::kResult, fadeSeen ? Way::Fade : Way::Direct, before,
+                       leftBefore);
     }
 
     // Plays until `answered` trials of the answering phase have been shown, answering rightly.
@@ -306,18 +287,16 @@ public:
 
     const std::vector<Walked>& walked() const { return walked_; }
 
-    // Every row this test is named for in the map was walked.
+    // Every row of the map this test is named for was walked.
     void expectMyRowsWalked() const {
         const std::string me = currentTestName();
         int mine = 0;
-        for (const MapRow& r : sceneMap()) {
-            if (me != r.walkedBy) continue;
+        for (const Row& r : nb::flow::table()) {
+            if (walkerOf(r) != me) continue;
             ++mine;
             bool found = false;
-            for (const Walked& w : walked_)
-                found = found || sameRow(r, w.from, w.handler, w.to);
-            EXPECT_TRUE(found) << me << " never walked " << r.from << " --" << r.handler << "--> "
-                               << r.to;
+            for (const Walked& w : walked_) found = found || w.row == &r;
+            EXPECT_TRUE(found) << me << " never walked " << nb::flow::describe(r);
         }
         EXPECT_GT(mine, 0) << me << " walks no row of the map";
     }
@@ -326,15 +305,39 @@ public:
     static constexpr int kFadeFrames = 30;  // a 0.2 s fade ends well within a second
 
 private:
+    struct Left {
+        const Row* row;
+        nb::flow::Path path;
+    };
+
+    // The one row the screen went through since `leftBefore`, for `action` on `from`.
+    const Left* theOneRow(const std::string& from, const std::string& action, size_t leftBefore) {
+        if (left_.size() != leftBefore + 1) {
+            ADD_FAILURE() << from << ": " << action << " went through " << (left_.size() - leftBefore)
+                          << " rows of the map, not one";
+            return nullptr;
+        }
+        const Left& l = left_.back();
+        const bool here = l.row->from == from || l.row->from == std::string_view(nb::flow::kAnyScene);
+        if (l.row->action != action || !here) {
+            ADD_FAILURE() << from << ": expected " << action << ", went through " << nb::flow::describe(*l.row);
+            return nullptr;
+        }
+        return &l;
+    }
+
     bool stepUntilSwitch(int frames) {
         const int before = switches_;
         for (int f = 0; f < frames && switches_ == before; ++f) h_.step(kDt);
         return switches_ != before;
     }
 
-    bool arrived(const std::string& from, const std::string& handler, const std::string& to,
-                 Way way, int before) {
-        Walked w{from, handler, h_.scene(), way, lastFlow_, lastCalendarFrom_};
+    bool arrived(const std::string& from, const std::string& action, const std::string& to, Way way, int before,
+                 size_t leftBefore) {
+        const Left* found = theOneRow(from, action, leftBefore);
+        if (!found) return false;
+        const Left l = *found;
+        Walked w{l.row, l.path, from, h_.scene(), way};
         walked_.push_back(w);
         if (switches_ != before + 1) {
             ADD_FAILURE() << describe(w) << ": " << (switches_ - before) << " scene loads";
@@ -344,19 +347,15 @@ private:
             ADD_FAILURE() << describe(w) << ": expected " << to;
             return false;
         }
-        const MapRow* row = nullptr;
-        for (const MapRow& r : sceneMap())
-            if (sameRow(r, w.from, w.handler, w.to)) row = &r;
-        if (!row) {
-            ADD_FAILURE() << describe(w) << " is no change of the scene map";
+        // The selectors as they stood at the switch, which a fade may follow by frames.
+        nb::flow::Path atSwitch = l.path;
+        atSwitch.flow = lastFlow_;
+        atSwitch.calendarFrom = lastCalendarFrom_;
+        if (!l.row->to || w.to != l.row->to || l.row->way != w.way || !l.row->when.holds(atSwitch)) {
+            ADD_FAILURE() << describe(w) << " breaks its row " << nb::flow::describe(*l.row);
             return false;
         }
-        if (row->way != w.way || !row->when(w.flow, w.calendarFrom)) {
-            ADD_FAILURE() << describe(w) << " breaks its row: the map says " << wayName(row->way)
-                          << ", under a condition on the selectors";
-            return false;
-        }
-        if (w.to == "TitleScene") expectEveryTapBlocked(w.to, "");
+        if (w.to == nb::scenes::kTitle) expectEveryTapBlocked(w.to, "");
         settle();
         return true;
     }
@@ -364,6 +363,7 @@ private:
     // While the black overlay lies on the screen (a fade-out to `to`, or the title's fade-in
     // when `to` is empty) no control underneath may react.
     void expectEveryTapBlocked(const std::string& from, const std::string& to) {
+        const size_t leftBefore = left_.size();
         for (const nb::Node& n : h_.tappables()) {
             const std::string name = n.name();
             if (name.empty() || !h_.tap(name)) continue;
@@ -373,10 +373,12 @@ private:
                 EXPECT_EQ(nb::FadeManager::nextScene, to) << name << " pressed through the fade";
             }
         }
+        EXPECT_EQ(left_.size(), leftBefore) << "an action on " << from << " ran through the fade";
     }
 
     nbtest::Harness& h_;
     std::vector<Walked> walked_;
+    std::vector<Left> left_;
     int switches_ = 0;
     nb::Flow lastFlow_{};
     nb::CalendarFrom lastCalendarFrom_{};

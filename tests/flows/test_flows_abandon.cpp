@@ -27,16 +27,16 @@ void stopMidPlay(nbtest::Harness& h, Walker& w) {
     EXPECT_EQ(w.generator()->rules().trialsShown(), shown);
 }
 
-// Walks: PlayScene onQuit (training) -> TrainingSetupScene; a screen holding the reward
+// Walks: PlayScene quit (training) -> TrainingSetupScene; a screen holding the reward
 // handler, onUserEarnedReward -> ChallengeFormatScene.
 TEST(AbandonFlow, TrainingStoresNothing) {
     nbtest::Harness h;
     Walker w(h);
     w.open();
-    ASSERT_TRUE(w.press("trainingButton", "onTraining", "TrainingSetupScene"));
-    ASSERT_TRUE(w.press("startButton", "onStart", "PlayScene"));
+    ASSERT_TRUE(w.press("trainingButton", "openTraining", "TrainingSetupScene"));
+    ASSERT_TRUE(w.press("startButton", "startWithSettings", "PlayScene"));
     ASSERT_NO_FATAL_FAILURE(stopMidPlay(h, w));
-    ASSERT_TRUE(w.press("quitButton", "onQuit", "TrainingSetupScene"));
+    ASSERT_TRUE(w.press("quitButton", "quit", "TrainingSetupScene"));
     EXPECT_EQ(h.engine().timeScale(), 1.0f);
     expectNothingStored();
 
@@ -51,9 +51,9 @@ TEST(AbandonFlow, TrainingStoresNothing) {
     w.expectMyRowsWalked();
 }
 
-// Walks: TitleScene handleUserEarnedReward -> ChallengeFormatScene; ChallengeFormatScene
-// onChooseSound -> ChallengeLevelsScene; PlayScene onQuit (challenge) -> ChallengeLevelsScene;
-// ChallengeLevelsScene onBack -> ChallengeFormatScene; ChallengeFormatScene onBack -> TitleScene.
+// Walks: ChallengeFormatScene chooseSound -> ChallengeLevelsScene; PlayScene quit (challenge)
+// -> ChallengeLevelsScene; ChallengeLevelsScene back -> ChallengeFormatScene;
+// ChallengeFormatScene back -> TitleScene. Also the title's grantEntry after a reward.
 TEST(AbandonFlow, ChallengeAfterARewardStoresNothing) {
     nbtest::Harness h;
     nbtest::FakeAdsScope scope;
@@ -72,25 +72,25 @@ TEST(AbandonFlow, ChallengeAfterARewardStoresNothing) {
     ASSERT_EQ(ad.showCount, 1);
     EXPECT_EQ(h.scene(), "TitleScene");
     ad.open();
-    ASSERT_TRUE(w.cause("handleUserEarnedReward", "ChallengeFormatScene", [&] { ad.earnReward(); }));
+    ASSERT_TRUE(w.cause("grantEntry", "ChallengeFormatScene", [&] { ad.earnReward(); }));
     ad.close();  // the video closes over the next screen; nothing may follow from it
     EXPECT_EQ(h.scene(), "ChallengeFormatScene");
 
-    ASSERT_TRUE(w.press("soundButton", "onChooseSound", "ChallengeLevelsScene"));
+    ASSERT_TRUE(w.press("soundButton", "chooseSound", "ChallengeLevelsScene"));
     EXPECT_EQ(h.text("formatText"), "Sound");
-    ASSERT_TRUE(w.press("startButton", "onStart", "PlayScene"));
+    ASSERT_TRUE(w.press("startButton", "startLevel", "PlayScene"));
     EXPECT_TRUE(h.shown("soundButton"));
     EXPECT_FALSE(h.shown("numberButton"));
     ASSERT_NO_FATAL_FAILURE(stopMidPlay(h, w));
-    ASSERT_TRUE(w.press("quitButton", "onQuit", "ChallengeLevelsScene"));
+    ASSERT_TRUE(w.press("quitButton", "quit", "ChallengeLevelsScene"));
     EXPECT_EQ(h.engine().timeScale(), 1.0f);
     expectNothingStored();
     // The granted entry is not used up by a play that was not finished.
     EXPECT_EQ(nb::prefs::getString(nb::keys::kFreeChallengeEntry), "1");
 
-    ASSERT_TRUE(w.press("backButton", "onBack", "ChallengeFormatScene"));
-    ASSERT_TRUE(w.press("backButton", "onBack", "TitleScene"));
-    ASSERT_TRUE(w.press("challengeButton", "onChallenge", "ChallengeFormatScene"));
+    ASSERT_TRUE(w.press("backButton", "back", "ChallengeFormatScene"));
+    ASSERT_TRUE(w.press("backButton", "back", "TitleScene"));
+    ASSERT_TRUE(w.press("challengeButton", "openChallenge", "ChallengeFormatScene"));
     EXPECT_EQ(h.engine().failedOperations(), 0u);
     w.expectMyRowsWalked();
 }

@@ -33,11 +33,11 @@ nb::Node dayCell(nbtest::Harness& h, int y, int m, int d) {
 }
 bool marked(nb::Node cell) { return cell.child(2).active() || cell.child(3).active(); }
 
-// Walks: TitleScene onTotals -> TotalsScene; TotalsScene onOpenRanking / onOpenGraph ->
-// TrainingSetupScene; TrainingSetupScene onStart (ranking) -> RankingScene and (graph) ->
-// GraphScene; TrainingSetupScene onBack (ranking or graph) -> TotalsScene; RankingScene and
-// GraphScene onBack (from the totals) -> TotalsScene; TotalsScene onOpenCalendar ->
-// CalendarScene; CalendarScene onBack (from the totals) -> TotalsScene; TotalsScene onBack ->
+// Walks: TitleScene openTotals -> TotalsScene; TotalsScene openRanking / openGraph ->
+// TrainingSetupScene; TrainingSetupScene startWithSettings (ranking) -> RankingScene and
+// (graph) -> GraphScene; TrainingSetupScene back (ranking or graph) -> TotalsScene;
+// RankingScene and GraphScene leave (from the totals) -> TotalsScene; TotalsScene openCalendar
+// -> CalendarScene; CalendarScene leave (from the totals) -> TotalsScene; TotalsScene back ->
 // TitleScene.
 TEST(TotalsFlow, FiltersRankingGraphAndCalendar) {
     nbtest::Harness h;
@@ -49,48 +49,48 @@ TEST(TotalsFlow, FiltersRankingGraphAndCalendar) {
     Walker w(h);
     w.open();
 
-    ASSERT_TRUE(w.press("totalsButton", "onTotals", "TotalsScene"));
+    ASSERT_TRUE(w.press("totalsButton", "openTotals", "TotalsScene"));
     EXPECT_EQ(h.text("totalPlayTimeText"), "00:03:45");
     EXPECT_EQ(h.text("totalQuestionsText"), "25 Quiz");
     EXPECT_EQ(h.text("playCountText"), "4 Play");
     EXPECT_EQ(h.text("averagePerDayText"), "00:01:15");
 
     // The ranking of 5 questions at normal speed: the 10-question play is not in it.
-    ASSERT_TRUE(w.press("rankingButton", "onOpenRanking", "TrainingSetupScene"));
+    ASSERT_TRUE(w.press("rankingButton", "openRanking", "TrainingSetupScene"));
     EXPECT_EQ(h.find("startButton").image(), "DISPLAY_BTN");
-    ASSERT_TRUE(w.press("startButton", "onStart", "RankingScene"));
+    ASSERT_TRUE(w.press("startButton", "startWithSettings", "RankingScene"));
     EXPECT_FALSE(h.shown("nextButton"));
     EXPECT_EQ(h.text("scoreText1"), "100%");
     EXPECT_EQ(h.text("dateText1"), "2026/03/14");
     EXPECT_EQ(h.text("scoreText2"), "80%");
     EXPECT_EQ(h.text("scoreText3"), "60%");
     EXPECT_EQ(h.text("scoreText4"), "");
-    ASSERT_TRUE(w.press("backButton", "onBack", "TotalsScene"));
+    ASSERT_TRUE(w.press("backButton", "leave", "TotalsScene"));
     EXPECT_EQ(flows::scoreRows("new = 1"), 1);  // only the training route clears the marks
 
     // The graph of the 10-question play: today's point only.
-    ASSERT_TRUE(w.press("graphButton", "onOpenGraph", "TrainingSetupScene"));
+    ASSERT_TRUE(w.press("graphButton", "openGraph", "TrainingSetupScene"));
     h.find("questionCountInput").setInputText("10");
-    ASSERT_TRUE(w.press("startButton", "onStart", "GraphScene"));
+    ASSERT_TRUE(w.press("startButton", "startWithSettings", "GraphScene"));
     EXPECT_FALSE(h.shown("nextButton"));
     auto* graph = h.engine().currentScene()->root().component<nb::GraphDirector>();
     ASSERT_NE(graph, nullptr);
     ASSERT_EQ(graph->points.size(), 7u);
     EXPECT_FLOAT_EQ(graph->points.back().y, 70.0f);
     EXPECT_FLOAT_EQ(graph->points[4].y, 0.0f);
-    ASSERT_TRUE(w.press("backButton", "onBack", "TotalsScene"));
+    ASSERT_TRUE(w.press("backButton", "leave", "TotalsScene"));
 
     // The filter left without a choice.
-    ASSERT_TRUE(w.press("graphButton", "onOpenGraph", "TrainingSetupScene"));
-    ASSERT_TRUE(w.press("backButton", "onBack", "TotalsScene"));
+    ASSERT_TRUE(w.press("graphButton", "openGraph", "TrainingSetupScene"));
+    ASSERT_TRUE(w.press("backButton", "back", "TotalsScene"));
 
-    ASSERT_TRUE(w.press("calendarButton", "onOpenCalendar", "CalendarScene"));
+    ASSERT_TRUE(w.press("calendarButton", "openCalendar", "CalendarScene"));
     EXPECT_FALSE(h.shown("nextButton"));
     EXPECT_EQ(h.text("monthText"), "2026 / 3");
     EXPECT_FALSE(marked(dayCell(h, 2026, 3, 12)));
     for (int d : {13, 14, 15}) EXPECT_TRUE(marked(dayCell(h, 2026, 3, d))) << d;
-    ASSERT_TRUE(w.press("backButton", "onBack", "TotalsScene"));
-    ASSERT_TRUE(w.press("backButton", "onBack", "TitleScene"));
+    ASSERT_TRUE(w.press("backButton", "leave", "TotalsScene"));
+    ASSERT_TRUE(w.press("backButton", "back", "TitleScene"));
     EXPECT_EQ(h.engine().failedOperations(), 0u);
     w.expectMyRowsWalked();
 }

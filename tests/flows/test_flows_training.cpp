@@ -16,24 +16,25 @@ float lastGraphPoint(nbtest::Harness& h) {
     return g && !g->points.empty() ? g->points.back().y : -1.0f;
 }
 
-// Walks: TitleScene onTraining -> TrainingSetupScene; TrainingSetupScene onStart (training) ->
-// PlayScene; the play's end -> ResultScene; ResultScene onNext (training) -> GraphScene;
-// GraphScene onNext -> RankingScene; RankingScene onNext -> CalendarScene; CalendarScene onNext
-// (training) -> RetryMenuScene; RetryMenuScene onRetry -> PlayScene; RetryMenuScene
-// onChangeSettings -> TrainingSetupScene; TrainingSetupScene onBack (training) -> TitleScene.
+// Walks: TitleScene openTraining -> TrainingSetupScene; TrainingSetupScene startWithSettings
+// (training) -> PlayScene; the play's end (finish) -> ResultScene; ResultScene next (training)
+// -> GraphScene; GraphScene leave -> RankingScene; RankingScene leave -> CalendarScene;
+// CalendarScene leave (training) -> RetryMenuScene; RetryMenuScene retry -> PlayScene;
+// RetryMenuScene changeSettings -> TrainingSetupScene; TrainingSetupScene back (training) ->
+// TitleScene.
 TEST(TrainingFlow, SetupPlayStatisticsRetryAndBack) {
     nbtest::Harness h;
     h.clock().set(2026, 3, 15, 23, 58);
     Walker w(h);
     w.open();
 
-    ASSERT_TRUE(w.press("trainingButton", "onTraining", "TrainingSetupScene"));
+    ASSERT_TRUE(w.press("trainingButton", "openTraining", "TrainingSetupScene"));
     // A fresh install offers N = 1 only and proposes five questions at normal speed.
     ASSERT_EQ(h.find("nList").optionCount(), 1);
     EXPECT_EQ(h.find("questionCountInput").inputText(), "5");
     EXPECT_EQ(h.find("speedList").selectedIndex(), 1);
     h.find("speedList").setSelectedIndex(0);
-    ASSERT_TRUE(w.press("startButton", "onStart", "PlayScene"));
+    ASSERT_TRUE(w.press("startButton", "startWithSettings", "PlayScene"));
     EXPECT_EQ(nb::session.n, 1);
     EXPECT_EQ(nb::session.questionCount, 5);
     EXPECT_EQ(nb::session.speed, nb::Speed::High);
@@ -57,23 +58,23 @@ TEST(TrainingFlow, SetupPlayStatisticsRetryAndBack) {
                                "quiz_num_all = 5 and ok_cnt = 5 and new = 1"),
               1);
 
-    ASSERT_TRUE(w.press("nextButton", "onNext", "GraphScene"));
+    ASSERT_TRUE(w.press("nextButton", "next", "GraphScene"));
     EXPECT_FALSE(h.shown("backButton"));
     EXPECT_FLOAT_EQ(lastGraphPoint(h), 100.0f);
-    ASSERT_TRUE(w.press("nextButton", "onNext", "RankingScene"));
+    ASSERT_TRUE(w.press("nextButton", "leave", "RankingScene"));
     EXPECT_FALSE(h.shown("backButton"));
     EXPECT_EQ(h.text("scoreText1"), "100%");
     EXPECT_EQ(h.text("dateText1"), "2026/03/15");
     EXPECT_TRUE(h.find("newMarkImage1").imageEnabled());
-    ASSERT_TRUE(w.press("nextButton", "onNext", "CalendarScene"));
+    ASSERT_TRUE(w.press("nextButton", "leave", "CalendarScene"));
     EXPECT_EQ(flows::scoreRows("new <> 0"), 0);  // the ranking cleared its new marks on leaving
     EXPECT_FALSE(h.shown("backButton"));
 
     // Midnight passes on the calendar; the retry menu dates the next play.
     h.clock().set(2026, 3, 16, 0, 1);
-    ASSERT_TRUE(w.press("nextButton", "onNext", "RetryMenuScene"));
+    ASSERT_TRUE(w.press("nextButton", "leave", "RetryMenuScene"));
     EXPECT_EQ(nb::session.playDate, 20260316);
-    ASSERT_TRUE(w.press("retryButton", "onRetry", "PlayScene"));
+    ASSERT_TRUE(w.press("retryButton", "retry", "PlayScene"));
     EXPECT_EQ(nb::session.flow, nb::Flow::Training);
 
     // Trial 2 answered wrongly, trial 4 left unanswered.
@@ -89,23 +90,23 @@ TEST(TrainingFlow, SetupPlayStatisticsRetryAndBack) {
                                "quiz_num_all = 5 and ok_cnt = 3 and new = 1"),
               1);
 
-    ASSERT_TRUE(w.press("nextButton", "onNext", "GraphScene"));
+    ASSERT_TRUE(w.press("nextButton", "next", "GraphScene"));
     EXPECT_FLOAT_EQ(lastGraphPoint(h), 60.0f);
-    ASSERT_TRUE(w.press("nextButton", "onNext", "RankingScene"));
+    ASSERT_TRUE(w.press("nextButton", "leave", "RankingScene"));
     EXPECT_EQ(h.text("scoreText1"), "100%");
     EXPECT_FALSE(h.find("newMarkImage1").imageEnabled());
     EXPECT_EQ(h.text("scoreText2"), "60%");
     EXPECT_EQ(h.text("dateText2"), "2026/03/16");
     EXPECT_TRUE(h.find("newMarkImage2").imageEnabled());
-    ASSERT_TRUE(w.press("nextButton", "onNext", "CalendarScene"));
-    ASSERT_TRUE(w.press("nextButton", "onNext", "RetryMenuScene"));
-    ASSERT_TRUE(w.press("changeSettingsButton", "onChangeSettings", "TrainingSetupScene"));
+    ASSERT_TRUE(w.press("nextButton", "leave", "CalendarScene"));
+    ASSERT_TRUE(w.press("nextButton", "leave", "RetryMenuScene"));
+    ASSERT_TRUE(w.press("changeSettingsButton", "changeSettings", "TrainingSetupScene"));
     // The setup proposes the last play again.
     EXPECT_EQ(h.find("formatList").selectedIndex(), 0);
     EXPECT_EQ(h.find("nList").selectedIndex(), 0);
     EXPECT_EQ(h.find("questionCountInput").inputText(), "5");
     EXPECT_EQ(h.find("speedList").selectedIndex(), 0);
-    ASSERT_TRUE(w.press("backButton", "onBack", "TitleScene"));
+    ASSERT_TRUE(w.press("backButton", "back", "TitleScene"));
 
     // Two days in a row played.
     EXPECT_EQ(nb::prefs::getInt(nb::keys::kStreakDays), 2);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "state/fade_manager.h"
+#include "state/scene_flow.h"
 #include "state/session.h"
 
 namespace nbtest {
@@ -87,6 +88,7 @@ int32_t FakeRandom::range(int32_t lo, int32_t hi) {
 void FakeLog::write(const std::string& line) {
     lines.push_back(line);
     if (!layoutErrorsExpected && line.rfind(nb::kLayoutError, 0) == 0) ADD_FAILURE() << line;
+    if (line.rfind(nb::flow::kFlowError, 0) == 0) ADD_FAILURE() << line;
 }
 
 bool FakeLog::contains(const std::string& part) const { return count(part) > 0; }

@@ -38,7 +38,8 @@ public:
 };
 
 // A layout error (a lookup of an object name the layout lacks, a call of a handler nobody
-// bound) fails the running test, unless the test expects one.
+// bound) fails the running test, unless the test expects one; so does every flow error (a
+// scene change the map of scene changes does not list once).
 class FakeLog : public nb::LogSink {
 public:
     void write(const std::string& line) override;

@@ -3,7 +3,7 @@
 #include "platform/memtable.h"
 #include "records/possible_plays.h"
 #include "records/sqlite_database.h"
-#include "state/fade_manager.h"
+#include "state/scene_flow.h"
 #include "state/scene_names.h"
 #include "state/session.h"
 #include "stats/play_history_export.h"
@@ -31,27 +31,27 @@ void TotalsScreen::start() {
 }
 
 void TotalsScreen::back() {
-    act("back", [] { loadSceneDirect(scenes::kTitle); });
+    act("back", [] { flow::leave(scenes::kTotals, "back"); });
 }
 
 void TotalsScreen::openRanking() {
     act("openRanking", [] {
         session.flow = Flow::TotalsRanking;
-        FadeManager::fadeOut(scenes::kTrainingSetup);
+        flow::leave(scenes::kTotals, "openRanking");
     });
 }
 
 void TotalsScreen::openGraph() {
     act("openGraph", [] {
         session.flow = Flow::TotalsGraph;
-        FadeManager::fadeOut(scenes::kTrainingSetup);
+        flow::leave(scenes::kTotals, "openGraph");
     });
 }
 
 void TotalsScreen::openCalendar() {
     act("openCalendar", [] {
         session.calendarFrom = CalendarFrom::Totals;
-        FadeManager::fadeOut(scenes::kCalendar);
+        flow::leave(scenes::kTotals, "openCalendar");
     });
 }
 
