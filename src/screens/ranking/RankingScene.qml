@@ -4,11 +4,12 @@ import NBack
 SceneBase {
     id: root
     objectName: "RankingScene"
+    required property RankingScreen screen
     keyStartFocus: ["nextButton", "backButton"]
     keyBackControl: "backButton"
 
-    function faceLabel(face) {
-        const ja = scene.japanese
+    function faceLabel(face: string): string {
+        const ja = Game.japanese
         switch (face) {
         case "PER": return ja ? "正答率" : "Percent"
         case "CNT": return ja ? "正解数" : "Count"
@@ -30,12 +31,13 @@ SceneBase {
     NText {
         x: Theme.margin; y: 50
         width: parent.width - 2 * Theme.margin; height: 110
-        text: scene.japanese ? "ランキング" : "Ranking"
+        text: Game.japanese ? "ランキング" : "Ranking"
         font.pixelSize: Theme.fontTitle
         font.bold: true
     }
     NText {
         objectName: "settingText"
+        text: root.screen.settingText
         x: Theme.margin; y: 170
         width: parent.width - 2 * Theme.margin; height: 70
         font.pixelSize: Theme.fontSmall
@@ -43,8 +45,8 @@ SceneBase {
     }
     NButton {
         objectName: "orderButton"
-        handler: "onChangeOrder"
-        image: "PER"
+        onPressed: root.screen.changeOrder()
+        image: root.screen.orderImage
         width: 360; height: 140
         anchors.horizontalCenter: parent.horizontalCenter
         y: 280
@@ -67,9 +69,9 @@ SceneBase {
             id: head
             x: 0; y: 10
             width: parent.width; height: 80
-            NText { x: 30; width: 150; height: parent.height; text: scene.japanese ? "順位" : "Rank"; color: Theme.muted; font.pixelSize: Theme.fontSmall }
-            NText { x: 200; width: 330; height: parent.height; text: scene.japanese ? "スコア" : "Score"; color: Theme.muted; font.pixelSize: Theme.fontSmall }
-            NText { x: 540; width: 280; height: parent.height; text: scene.japanese ? "プレイ日" : "Date"; color: Theme.muted; font.pixelSize: Theme.fontSmall }
+            NText { x: 30; width: 150; height: parent.height; text: Game.japanese ? "順位" : "Rank"; color: Theme.muted; font.pixelSize: Theme.fontSmall }
+            NText { x: 200; width: 330; height: parent.height; text: Game.japanese ? "スコア" : "Score"; color: Theme.muted; font.pixelSize: Theme.fontSmall }
+            NText { x: 540; width: 280; height: parent.height; text: Game.japanese ? "プレイ日" : "Date"; color: Theme.muted; font.pixelSize: Theme.fontSmall }
         }
         Column {
             x: 10; y: 100
@@ -78,12 +80,15 @@ SceneBase {
                 model: 10
                 Rectangle {
                     id: row
-                    property int nr: index + 1
+                    required property int index
+                    readonly property int nr: index + 1
+                    readonly property var entry: root.screen.rows[index]
                     width: table.width - 20; height: 104
                     radius: 20
-                    color: index % 2 === 0 ? Theme.surface2 : "transparent"
+                    color: row.index % 2 === 0 ? Theme.surface2 : "transparent"
                     NText {
                         objectName: "rankText" + row.nr
+                        text: row.entry.rank
                         x: 20; width: 150; height: parent.height
                         font.pixelSize: Theme.fontHeading
                         font.bold: true
@@ -92,12 +97,14 @@ SceneBase {
                     }
                     NText {
                         objectName: "scoreText" + row.nr
+                        text: row.entry.score
                         x: 190; width: 330; height: parent.height
                         font.pixelSize: Theme.fontBody
                         font.bold: true
                     }
                     NText {
                         objectName: "dateText" + row.nr
+                        text: row.entry.date
                         x: 530; width: 280; height: parent.height
                         font.pixelSize: Theme.fontSmall
                         color: Theme.muted
@@ -105,7 +112,8 @@ SceneBase {
                     NImage {
                         objectName: "newMarkImage" + row.nr
                         image: "NEW"
-                        imageEnabled: false
+                        imageEnabled: row.entry.marked
+                        tint: row.index === root.screen.blinkingRow ? Qt.rgba(1, 1, 1, markBlink.alpha) : "white"
                         x: parent.width - width - 24
                         anchors.verticalCenter: parent.verticalCenter
                         width: 120; height: 60
@@ -118,21 +126,29 @@ SceneBase {
 
     NButton {
         objectName: "nextButton"
-        handler: "onNext"
+        onPressed: root.screen.leave()
         image: "NEXT_BTN"
         width: 640; height: 150
         anchors.horizontalCenter: parent.horizontalCenter
         y: 1700
-        text: scene.japanese ? "次へ" : "Next"
+        text: Game.japanese ? "次へ" : "Next"
+        visible: !root.screen.backShown
+        tint: root.screen.wayOutBlinks && !root.screen.backShown ? Qt.rgba(1, 1, 1, blink.alpha) : "white"
     }
     NButton {
         objectName: "backButton"
-        handler: "onBack"
+        onPressed: root.screen.leave()
         image: "RETURN_BTN"
         width: 640; height: 150
         anchors.horizontalCenter: parent.horizontalCenter
         y: 1700
-        text: scene.japanese ? "もどる" : "Back"
-        visible: false
+        text: Game.japanese ? "もどる" : "Back"
+        visible: root.screen.backShown
+        tint: root.screen.wayOutBlinks && root.screen.backShown ? Qt.rgba(1, 1, 1, blink.alpha) : "white"
+    }
+    Blink { id: blink }
+    Blink {
+        id: markBlink
+        running: root.screen.blinkingRow >= 0
     }
 }

@@ -1,11 +1,10 @@
-#include "stats/graph_director.h"
+#include "screens/graph/graph_screen.h"
 
 #include "platform/dates.h"
 #include "platform/memtable.h"
 #include "platform/services.h"
 #include "records/possible_plays.h"
 #include "records/sqlite_database.h"
-#include "state/blink.h"
 #include "state/scene_flow.h"
 #include "state/scene_names.h"
 
@@ -15,75 +14,59 @@ namespace {
 const Color kPointRed{1, 0, 0, 1};
 const Color kLineGreen{0, 1, 0, 1};
 
-std::string xAxisTitle(GraphDirector::Range range) {
+std::string xAxisTitleOf(GraphScreen::Range range) {
     const bool ja = locale::isJapanese();
-    if (range == GraphDirector::Range::Week)
+    if (range == GraphScreen::Range::Week)
         return ja ? "トレーニング期間(日前)" : "Training period(day ago)";
-    if (range == GraphDirector::Range::Month)
+    if (range == GraphScreen::Range::Month)
         return ja ? "トレーニング期間(週前)" : "Training period(week ago)";
     return ja ? "トレーニング期間(か月前)" : "Training period(month ago)";
 }
 
 std::string todayLabel() { return locale::isJapanese() ? "今日" : "Today"; }
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
 }  // namespace
 
-void GraphDirector::start() {
-    format = session.format;
-    n = session.n;
-    speed = session.speed;
-    questionCount = session.questionCount;
+void GraphScreen::start() {
+    format_ = session.format;
+    n_ = session.n;
+    speed_ = session.speed;
+    questionCount_ = session.questionCount;
 
-    settingText_ = find("settingText");
-    settingText_.setText("N = " + numberText(n) + "\u3000Q:" + numberText(questionCount) +
-                         "\u3000Speed:" + speedLabel(speed) + "\u3000Mode:" +
-                         formatLabel(format));
+    settingText_ = qs("N = " + numberText(n_) + "\u3000Q:" + numberText(questionCount_) +
+                      "\u3000Speed:" + speedLabel(speed_) + "\u3000Mode:" + formatLabel(format_));
+    backShown_ = session.flow == Flow::TotalsGraph;
+    wayOutBlinks_ = session.flow == Flow::TotalsGraph || session.flow == Flow::Training;
+    emit settingChanged();
 
-    xAxisTitle_ = find("xAxisTitleText");
-    yAxisTitle_ = find("yAxisTitleText");
-
-    nextButton_ = find("nextButton");
-    backButton_ = find("backButton");
-    if (session.flow == Flow::TotalsGraph) {
-        nextButton_.setActive(false);
-        backButton_.setActive(true);
-        blinkingButton_ = backButton_;
-    } else if (session.flow == Flow::Training) {
-        nextButton_.setActive(true);
-        backButton_.setActive(false);
-        blinkingButton_ = nextButton_;
-    }
-
-    drawGraph(Measure::Average, Unit::Percent, Range::Week, format, n, speed, questionCount);
+    drawGraph(Measure::Average, Unit::Percent, Range::Week, format_, n_, speed_, questionCount_);
     // The plays of the setting any of its ranges could draw.
     const Date playDay = Date::fromYmdInt(session.playDate);
     SqliteDatabase db("nback.db");
     tellImpossiblePlays(
         impossiblePlayCount(db, "pday >= " + numberText(playDay.addMonths(-3).toYmdInt()) +
                                     " and pday <= " + numberText(session.playDate) +
-                                    " and mode = " + numberText(storedValue(format)) +
-                                    " and n = " + numberText(n) + " and speed = " +
-                                    numberText(storedValue(speed)) + " and quiz_num_all = " +
-                                    numberText(questionCount)),
+                                    " and mode = " + numberText(storedValue(format_)) +
+                                    " and n = " + numberText(n_) + " and speed = " +
+                                    numberText(storedValue(speed_)) + " and quiz_num_all = " +
+                                    numberText(questionCount_)),
         db.path);
 }
 
-void GraphDirector::update(float dt) {
-    if (blinkingButton_) blinkingButton_.setTint(blinkFrame(blinkingButton_.tint(), dt));
-}
-
-void GraphDirector::drawGraph(Measure measure, Unit unit, Range range, PlayFormat format,
+void GraphScreen::drawGraph(Measure measure, Unit unit, Range range, PlayFormat format,
                               int32_t n, Speed speed, int32_t questionCount) {
-    graph.initialise();
-    graph.removeLastSeries();
-    points.clear();
-    groupLabels.clear();
+    chart_.initialise();
+    chart_.removeLastSeries();
+    points_.clear();
+    groupLabels_.clear();
 
     const Date playDay = Date::fromYmdInt(session.playDate);
     Date firstDay;
     if (range == Range::Week) firstDay = playDay.addDays(1 - kDaysInWeek);
     else if (range == Range::Month) firstDay = playDay.addMonths(-1);
     else firstDay = playDay.addMonths(-3);
-    xAxisTitle_.setText(xAxisTitle(range));
+    xAxisTitle_ = qs(xAxisTitleOf(range));
 
     const int lastIndex = Date::daysBetween(firstDay, playDay);
 
@@ -96,7 +79,7 @@ void GraphDirector::drawGraph(Measure measure, Unit unit, Range range, PlayForma
         head = unit == Unit::Percent
                    ? "SELECT pday ,avg(ok_per) as point from score where pday >= "
                    : "SELECT pday ,avg(ok_cnt) as point from score where pday >= ";
-    yAxisTitle_.setText(unit == Unit::Percent ? "%" : "OK");
+    yAxisTitle_ = unit == Unit::Percent ? "%" : "OK";
 
     const std::string query = head + numberText(firstDay.toYmdInt()) + " and pday <= " +
                               numberText(session.playDate) + " and mode = " +
@@ -123,7 +106,7 @@ void GraphDirector::drawGraph(Measure measure, Unit unit, Range range, PlayForma
         const int32_t ymd = day.toYmdInt();
         const auto found = days.select("pday = " + numberText(ymd));
         const float y = found.empty() ? 0.0f : found.front().getFloat("point");
-        points.push_back({float(i + 1), y});
+        points_.push_back({float(i + 1), y});
 
         std::string label;
         if (range == Range::Month) {
@@ -150,84 +133,67 @@ void GraphDirector::drawGraph(Measure measure, Unit unit, Range range, PlayForma
             label = numberText(lastIndex - i);
         }
         if (i == lastIndex) label = todayLabel();
-        groupLabels.push_back(label);
+        groupLabels_.push_back(label);
     }
 
-    graph.setGroupLabels(groupLabels);
-    graph.useGroupLabels(true);
-    graph.setXAxisFromGroupLabels(float(lastIndex + 1), 0.0f);
-    if (unit == Unit::Percent) graph.setYAxis(100.0f, 0.0f, 5);
-    else graph.setYAxis(float(questionCount), 0.0f, countTicks(questionCount));
-    graph.addSeries(points, kPointRed, kLineGreen);
+    chart_.setGroupLabels(groupLabels_);
+    chart_.useGroupLabels(true);
+    chart_.setXAxisFromGroupLabels(float(lastIndex + 1), 0.0f);
+    if (unit == Unit::Percent) chart_.setYAxis(100.0f, 0.0f, 5);
+    else chart_.setYAxis(float(questionCount), 0.0f, countTicks(questionCount));
+    chart_.addSeries(points_, kPointRed, kLineGreen);
+    emit graphChanged();
 }
 
-int32_t GraphDirector::countTicks(int32_t questionCount) {
+int32_t GraphScreen::countTicks(int32_t questionCount) {
     if (questionCount <= 30) return questionCount + 1;
     return questionCount % 10 == 0 ? questionCount / 10 + 1 : 2;
 }
 
-Color GraphDirector::blinkFrame(Color color, float dt) {
-    blinkPhase_ = advanceBlink(blinkPhase_, dt, blinkRate_);
-    return blinkColor(color, blinkPhase_);
+void GraphScreen::changeMeasure() {
+    act("changeMeasure", [this] {
+        measure_ = measure_ == Measure::Average ? Measure::Best : Measure::Average;
+        redraw();
+    });
 }
 
-void GraphDirector::changeMeasure() {
-    if (measure == Measure::Average) {
-        measure = Measure::Best;
-        setButtonImage("measureButton", kBestImage);
-    } else {
-        measure = Measure::Average;
-        setButtonImage("measureButton", kAverageImage);
-    }
-    redraw();
+void GraphScreen::changeUnit() {
+    act("changeUnit", [this] {
+        unit_ = unit_ == Unit::Percent ? Unit::Count : Unit::Percent;
+        redraw();
+    });
 }
 
-void GraphDirector::changeUnit() {
-    if (unit == Unit::Percent) {
-        unit = Unit::Count;
-        setButtonImage("unitButton", kCountImage);
-    } else {
-        unit = Unit::Percent;
-        setButtonImage("unitButton", kPercentImage);
-    }
-    redraw();
+void GraphScreen::changeRange() {
+    act("changeRange", [this] {
+        if (range_ == Range::Week) range_ = Range::Month;
+        else if (range_ == Range::Month) range_ = Range::ThreeMonths;
+        else range_ = Range::Week;
+        redraw();
+    });
 }
 
-void GraphDirector::changeRange() {
-    if (range == Range::Week) {
-        range = Range::Month;
-        setButtonImage("rangeButton", kMonthImage);
-    } else if (range == Range::Month) {
-        range = Range::ThreeMonths;
-        setButtonImage("rangeButton", kThreeMonthsImage);
-    } else {
-        range = Range::Week;
-        setButtonImage("rangeButton", kWeekImage);
-    }
-    redraw();
+void GraphScreen::leave() {
+    act("leave", [] { flow::leave(scenes::kGraph, "leave"); });
 }
 
-void GraphDirector::leave() {
-    flow::leave(scenes::kGraph, "leave");
+QString GraphScreen::measureImage() const {
+    return measure_ == Measure::Average ? kAverageImage : kBestImage;
 }
 
-void GraphDirector::setButtonImage(const std::string& button, const std::string& image) {
-    find(button).setImage(image);
+QString GraphScreen::unitImage() const { return unit_ == Unit::Percent ? kPercentImage : kCountImage; }
+
+QString GraphScreen::rangeImage() const {
+    if (range_ == Range::Week) return kWeekImage;
+    return range_ == Range::Month ? kMonthImage : kThreeMonthsImage;
 }
 
-void GraphDirector::redraw() { drawGraph(measure, unit, range, format, n, speed, questionCount); }
-
-namespace {
-void setupGraph(Scene& s) {
-    auto& d = s.root().addComponent<GraphDirector>();
-    d.graph = Chart(s.find("graph"));
-    s.handle("onChangeMeasure", [&d] { d.changeMeasure(); });
-    s.handle("onChangeUnit", [&d] { d.changeUnit(); });
-    s.handle("onChangeRange", [&d] { d.changeRange(); });
-    s.handle("onNext", [&d] { d.leave(); });
-    s.handle("onBack", [&d] { d.leave(); });
+// The face shows the new choice even when its records cannot be read.
+void GraphScreen::redraw() {
+    emit graphChanged();
+    drawGraph(measure_, unit_, range_, format_, n_, speed_, questionCount_);
 }
-NB_REGISTER_SCENE(scenes::kGraph, setupGraph);
-}  // namespace
+
+NB_REGISTER_SCREEN(scenes::kGraph, GraphScreen);
 
 }  // namespace nb
