@@ -236,20 +236,34 @@ int32_t lastPlayRowid(SqliteDatabase& plays) {
     return last && !last->rows.empty() ? last->rows.front().toInt("m").value_or(0) : 0;
 }
 
-void insertPlay(SqliteDatabase& plays, const ScoreRow& row) {
+namespace {
+const char* const kInsertPlay =
+    "insert into score(pday,fc,mode,n,speed,ptime,new,quiz_num_all ,ok_cnt,ok_per,"
+    "num_ok,num,sound_ok,sound,posi_ok,posi,combo) values "
+    "(?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13,?14,?15,?16,?17)";
+
+BoundValues playValues(const ScoreRow& row) {
     // A whole rate is bound as an integer and any other as a real, as their decimals read.
     const int32_t tenths = row.correctRate.tenths;
     const DbValue rate =
         tenths % 10 == 0 ? DbValue(int64_t{tenths / 10}) : DbValue(static_cast<double>(tenths) / 10.0);
-    plays.executeNonQuery(
-        "insert into score(pday,fc,mode,n,speed,ptime,new,quiz_num_all ,ok_cnt,ok_per,"
-        "num_ok,num,sound_ok,sound,posi_ok,posi,combo) values "
-        "(?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13,?14,?15,?16,?17)",
-        {code(row.playDay), code(row.flow), code(row.format), code(row.n), code(row.speed),
-         code(row.playSeconds), code(row.isNew), code(row.questions), code(row.correct), rate,
-         code(row.numberCorrect), code(row.numberJudged), code(row.soundCorrect),
-         code(row.soundJudged), code(row.positionCorrect), code(row.positionJudged),
-         code(row.bestCombo)});
+    return {code(row.playDay), code(row.flow), code(row.format), code(row.n), code(row.speed),
+            code(row.playSeconds), code(row.isNew), code(row.questions), code(row.correct), rate,
+            code(row.numberCorrect), code(row.numberJudged), code(row.soundCorrect),
+            code(row.soundJudged), code(row.positionCorrect), code(row.positionJudged),
+            code(row.bestCombo)};
+}
+}  // namespace
+
+void insertPlay(SqliteDatabase& plays, const ScoreRow& row) {
+    plays.executeNonQuery(kInsertPlay, playValues(row));
+}
+
+void insertPlays(SqliteDatabase& plays, const std::vector<ScoreRow>& rows) {
+    std::vector<BoundStatement> inserts;
+    inserts.reserve(rows.size());
+    for (const ScoreRow& row : rows) inserts.emplace_back(kInsertPlay, playValues(row));
+    plays.executeAtomically(inserts);
 }
 
 std::optional<DataRow> lastStoredPlay(SqliteDatabase& plays) {

@@ -96,6 +96,8 @@ void clearNewMarks(SqliteDatabase& plays);
 int32_t lastPlayRowid(SqliteDatabase& plays);
 // The insert of one play, in one step.
 void insertPlay(SqliteDatabase& plays, const ScoreRow& row);
+// Many plays in one transaction, in their order (histories for the tests and screenshots).
+void insertPlays(SqliteDatabase& plays, const std::vector<ScoreRow>& rows);
 // The last stored row: its rowid as "r" and every column under its stored name.
 std::optional<DataRow> lastStoredPlay(SqliteDatabase& plays);
 // Every row for the export, in insert order: the columns of playHistoryColumns' sources.

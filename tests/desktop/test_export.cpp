@@ -23,6 +23,7 @@
 #include "desktop_support.h"
 #include "harness.h"
 #include "keyboard.h"
+#include "records/store.h"
 #include "records/progression.h"
 #include "records/sqlite_database.h"
 #include "state/record_failure.h"
@@ -84,7 +85,8 @@ std::vector<StoredPlay> plays() {
 }
 
 void store(const std::vector<StoredPlay>& ps) {
-    for (const auto& p : ps) nb::SqliteDatabase("nback.db").executeNonQuery(nb::scoreInsert(p.row));
+    nb::SqliteDatabase db("nback.db");
+    for (const auto& p : ps) nb::insertPlay(db, p.row);
 }
 
 std::string readAll(const QString& path) {
@@ -306,7 +308,7 @@ protected:
         store(plays());
         csv = nb::playHistoryCsv([] {
             nb::SqliteDatabase db("nback.db");
-            return *db.executeQuery(nb::kPlayHistoryQuery);
+            return *nb::playHistory(db);
         }());
         scratch = home.path("scratch").toStdString();
         QDir().mkpath(QString::fromStdString(scratch));

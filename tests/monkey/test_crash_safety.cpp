@@ -31,7 +31,7 @@
 #include <thread>
 #include <vector>
 
-#include "monkey_records.h"
+#include "raw_records.h"
 #include "platform/dates.h"
 #include "platform/services.h"
 #include "records/record_journal.h"

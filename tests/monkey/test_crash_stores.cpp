@@ -31,7 +31,7 @@
 #include <thread>
 
 #include "file_bytes.h"
-#include "monkey_records.h"
+#include "raw_records.h"
 #include "records/record_journal.h"
 #include "state/pref_keys.h"
 

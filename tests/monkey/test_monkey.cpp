@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "harness.h"
-#include "monkey_records.h"
+#include "raw_records.h"
 #include "platform/services.h"
 #include "play/trial_generator.h"
 #include "state/pref_keys.h"

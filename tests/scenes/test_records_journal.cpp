@@ -13,6 +13,7 @@
 #include <string>
 
 #include "file_bytes.h"
+#include "records/store.h"
 #include "records/record_journal.h"
 #include "records/progression.h"
 #include "state/pref_keys.h"
@@ -45,7 +46,7 @@ nb::ScoreRow aRow(int32_t correct) {
 
 void insert(const nb::ScoreRow& r) {
     nb::SqliteDatabase db("nback.db");
-    db.executeNonQuery(nb::scoreInsert(r));
+    nb::insertPlay(db, r);
 }
 
 int64_t lastRowid() { return intOf("nback.db", "select coalesce(max(rowid), 0) c from score", "c"); }
@@ -151,7 +152,7 @@ TEST(RecordsJournal, TheNextStartFinishesWhatAStoredRowOrADeletionCallsForAndSay
              nb::journal::Marker m(deleteStep());
              nb::SqliteDatabase db("nback.db");
              nb::SqliteDatabase master("nBackMaster.db");
-             db.executeAtomically(nb::journal::deleteAllStatements(), &master, "master");
+             nb::deleteAllRecords(db, master);
              m.leave();
          },
          nb::RecordFailure::DeleteFinished,
@@ -165,7 +166,7 @@ TEST(RecordsJournal, TheNextStartFinishesWhatAStoredRowOrADeletionCallsForAndSay
              nb::journal::Marker m(deleteStep());
              nb::SqliteDatabase db("nback.db");
              nb::SqliteDatabase master("nBackMaster.db");
-             db.executeAtomically(nb::journal::deleteAllStatements(), &master, "master");
+             nb::deleteAllRecords(db, master);
              nb::prefs::apply({{nb::keys::kStreakDays, "0"}, {nb::keys::kLastPlayDate, ""}});
              insert(aRow(7));
              nb::prefs::apply({{nb::keys::kStreakDays, "1"}, {nb::keys::kLastPlayDate, "2026/03/15"}});

@@ -23,7 +23,7 @@
 
 #include "harness.h"
 #include "unprivileged.h"
-#include "monkey_records.h"
+#include "raw_records.h"
 #include "platform/services.h"
 #include "state/pref_keys.h"
 #include "state/scene_names.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "harness.h"
-#include "monkey_records.h"
+#include "raw_records.h"
 #include "platform/services.h"
 #include "state/pref_keys.h"
 #include "state/scene_names.h"

@@ -1,8 +1,40 @@
-#include "monkey_records.h"
+#include "raw_records.h"
 
 #include <sqlite3.h>
 
 namespace nbtest {
+
+std::optional<nb::DataTable> rawSql(const std::string& dbName, const std::string& sql) {
+    nb::SqliteDatabase db(dbName);
+    return db.executeQuery(sql);
+}
+
+void insertRawPlay(const std::vector<std::pair<std::string, std::string>>& literals) {
+    std::string columns, values;
+    for (const auto& [column, value] : literals) {
+        columns += (columns.empty() ? "" : ",") + column;
+        values += (values.empty() ? "" : ",") + value;
+    }
+    nb::SqliteDatabase db("nback.db");
+    db.executeNonQuery("insert into score(" + columns + ") values (" + values + ")");
+}
+
+void setPlayColumn(int day, const std::string& column, const std::string& literal) {
+    rawSql("nback.db", "update score set " + column + " = " + literal +
+                           " where pday = " + std::to_string(day));
+}
+
+int countRows(const std::string& dbName, const std::string& table, const std::string& condition) {
+    auto t = rawSql(dbName, "select count(*) as c from " + table + " where " + condition);
+    if (!t || t->rows.empty()) return -1;
+    return t->rows.front().toInt("c").value_or(-1);
+}
+
+std::string rawText(const std::string& dbName, const std::string& sql) {
+    auto t = rawSql(dbName, sql);
+    if (!t || t->rows.empty() || t->columns.empty()) return "";
+    return t->rows.front().text(t->columns.front()).value_or("");
+}
 
 RawTable rawQuery(const std::string& path, const std::string& sql, bool writable) {
     RawTable t;

@@ -1,0 +1,54 @@
+#pragma once
+// The one place of the tests that holds SQL text. The tests store and read plays through the
+// game's store (records/store.h); what the store has no function for (a damaged file on
+// purpose, a check that reads a file beside the game's own access layer, a count the game never
+// reads) is written here.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "records/sqlite_database.h"
+
+namespace nbtest {
+
+// Any statement on the working copy of `dbName`, through the game's access layer: its
+// failures raise as the game's do. For files a test damages or shapes on purpose.
+std::optional<nb::DataTable> rawSql(const std::string& dbName, const std::string& sql);
+// The first column of the first row as text; "" without one.
+std::string rawText(const std::string& dbName, const std::string& sql);
+
+// A score row with any values, each an SQL literal ("20260314", "1e308", "'NaN'", "NULL"):
+// rows no finished play writes. Columns left out stay NULL.
+void insertRawPlay(const std::vector<std::pair<std::string, std::string>>& literals);
+
+// Sets one column of the plays of a day to an SQL literal ("NULL", "2", "'x'").
+void setPlayColumn(int day, const std::string& column, const std::string& literal);
+
+// count(*) of the rows of a table of `dbName` that meet `condition` (an SQL condition);
+// -1 when it cannot be read.
+int countRows(const std::string& dbName, const std::string& table,
+              const std::string& condition = "1");
+
+// Reads straight through sqlite3, read-only, beside the game's own access layer: a check must
+// not prepare working copies or share the code it checks.
+
+struct RawTable {
+    std::vector<std::string> columns;
+    std::vector<std::vector<std::optional<std::string>>> rows;  // NULL reads absent
+    std::string error;                                          // empty on success
+};
+
+// One statement on the file at path, opened read-only unless writable; the error text on
+// any failure.
+RawTable rawQuery(const std::string& path, const std::string& sql, bool writable = false);
+
+// "ok" when PRAGMA integrity_check passes, else what it reported (or the open error). The
+// file is opened writable, as the game opens it, so a journal left by a killed process is
+// rolled back first.
+std::string integrity(const std::string& path);
+
+// count(*) of a table; -1 when the file or the table cannot be read.
+long long rowCount(const std::string& path, const std::string& table);
+
+}  // namespace nbtest
