@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include "raw_records.h"
 #include "desktop_support.h"
 #include "harness.h"
 #include "keyboard.h"
@@ -528,9 +529,9 @@ TEST(CsvQuoting, TextFieldsComeBackWhole) {
 // them, each stay in their own field of their own row.
 TEST_F(ExportTest, StoredTextsAreQuotedInEveryColumn) {
     store(plays());
-    nb::SqliteDatabase("nback.db").executeNonQuery(
-        "update score set pday = 'x\"y', fc = 'a,b', mode = 'line' || char(10) || 'feed', "
-        "speed = 'cr' || char(13) || 'lf' || char(13, 10), n = '\"' where rowid = 1;");
+    nbtest::setPlayColumns(1, {{"pday", "'x\"y'"}, {"fc", "'a,b'"},
+                               {"mode", "'line' || char(10) || 'feed'"},
+                               {"speed", "'cr' || char(13) || 'lf' || char(13, 10)"}, {"n", "'\"'"}});
     const QString file = out.path() + "/plays.csv";
     nb::exportPlayHistory(file.toStdString());
     const auto rows = parseRfc4180(readAll(file));

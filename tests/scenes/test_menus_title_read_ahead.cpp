@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <fstream>
 
+#include "raw_records.h"
 #include "harness.h"
 #include "records/sqlite_database.h"
 
@@ -36,11 +37,7 @@ TitleTexts title(const std::string& dir, bool readAhead) {
             h.engine().failedOperations() - before};
 }
 
-void addPlay(int32_t pday, int32_t ptime) {
-    nb::SqliteDatabase db("nback.db");
-    db.executeNonQuery("insert into score (pday, ptime) values (" + std::to_string(pday) + ", " +
-                       std::to_string(ptime) + ");");
-}
+void addPlay(int32_t pday, int32_t ptime) { nbtest::addDayPlay(pday, ptime); }
 
 }  // namespace
 

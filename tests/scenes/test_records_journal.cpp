@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 
+#include "raw_records.h"
 #include "file_bytes.h"
 #include "records/store.h"
 #include "records/record_journal.h"
@@ -49,7 +50,10 @@ void insert(const nb::ScoreRow& r) {
     nb::insertPlay(db, r);
 }
 
-int64_t lastRowid() { return intOf("nback.db", "select coalesce(max(rowid), 0) c from score", "c"); }
+int64_t lastRowid() {
+    nb::SqliteDatabase db("nback.db");
+    return nb::lastPlayRowid(db);
+}
 
 std::vector<std::string> markers(const std::string& dir) {
     std::vector<std::string> out;
@@ -59,7 +63,7 @@ std::vector<std::string> markers(const std::string& dir) {
 }
 
 int levelCleared() {
-    return intOf("nBackMaster.db", "select CLEAR c from challenge_master where MODE = 0 and LEVEL = 2", "c");
+    return nbtest::levelClear(0, 2);
 }
 
 }  // namespace

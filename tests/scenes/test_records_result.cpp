@@ -7,6 +7,8 @@
 #include <functional>
 #include <unistd.h>
 
+#include "raw_records.h"
+#include "records/store.h"
 #include "platform/services.h"
 #include "state/pref_keys.h"
 #include "test_records_support.h"
@@ -94,7 +96,7 @@ TEST(RecordsResult, StoredRowHoldsAllSeventeenValues) {
         SCOPED_TRACE(c.what);
         Harness h;
         finishPlay(h, c.play);
-        const auto stored = rows("nback.db", "select * from score");
+        const auto stored = nbtest::tableRows("nback.db", "score");
         ASSERT_EQ(stored.size(), 1u);
         for (const auto& [column, value] : c.expected)
             EXPECT_EQ(stored[0].text(column).value_or("<absent>"), value) << column;
@@ -108,7 +110,7 @@ TEST(RecordsResult, RateWithAFractionIsStoredWithItsDecimal) {
     p.counts.questions = 16;
     finishPlay(h, p);
     EXPECT_EQ(h.text("correctRateText"), "(18.8%)");
-    const auto stored = rows("nback.db", "select ok_per from score");
+    const auto stored = nbtest::tableRows("nback.db", "score");
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].text("ok_per"), "18.8");
 }
@@ -256,7 +258,7 @@ TEST(RecordsResult, FailedInsertLeavesStreakSettingsAndProgressUntouched) {
         EXPECT_EQ(nb::prefs::getString(nb::keys::kFreeChallengeEntry), "1");
         EXPECT_FALSE(h.shown("clearStamp"));
         EXPECT_FALSE(h.shown("unlockPanel"));
-        EXPECT_EQ(intOf("nBackMaster.db", "select sum(CLEAR) as s from challenge_master", "s"), 0);
+        EXPECT_EQ(nbtest::clearSum(), 0);
         EXPECT_EQ(h.text("correctCountText"), "20 / 20");
         EXPECT_EQ(h.text("correctRateText"), "(100.0%)");
         EXPECT_TRUE(h.shown("notSavedText"));
@@ -297,6 +299,6 @@ TEST(RecordsResult, UnusableRecordFileIsAPlayNotSaved) {
     EXPECT_EQ(nb::prefs::getString(nb::keys::kFreeChallengeEntry), "1");
     EXPECT_FALSE(h.shown("clearStamp"));
     EXPECT_FALSE(h.shown("unlockPanel"));
-    EXPECT_EQ(intOf("nBackMaster.db", "select sum(CLEAR) as s from challenge_master", "s"), 0);
+    EXPECT_EQ(nbtest::clearSum(), 0);
     fs::remove_all(packaged);
 }

@@ -19,6 +19,60 @@ void insertRawPlay(const std::vector<std::pair<std::string, std::string>>& liter
     db.executeNonQuery("insert into score(" + columns + ") values (" + values + ")");
 }
 
+void addDayPlay(int day, long long seconds) {
+    insertRawPlay({{"pday", std::to_string(day)}, {"ptime", std::to_string(seconds)}});
+}
+
+void clearLevelsUpTo(int format, int level) {
+    rawSql("nBackMaster.db", "update challenge_master set CLEAR = 1 where MODE = " +
+                                 std::to_string(format) + " and LEVEL <= " + std::to_string(level));
+}
+
+void unlockNsUpTo(int format, int upTo) {
+    rawSql("nBackMaster.db", "update release_master set RELEASE = 1 where MODE = " +
+                                 std::to_string(format) +
+                                 " and RELEASE_KBN = 0 and RELEASE_VALUE <= " + std::to_string(upTo));
+}
+
+std::vector<nb::DataRow> tableRows(const std::string& dbName, const std::string& table) {
+    auto t = rawSql(dbName, "select * from " + table);
+    return t ? t->rows : std::vector<nb::DataRow>{};
+}
+
+namespace {
+int firstInt(const std::string& dbName, const std::string& sql) {
+    auto t = rawSql(dbName, sql);
+    if (!t || t->rows.empty() || t->columns.empty()) return -999;
+    return t->rows.front().toInt(t->columns.front()).value_or(-999);
+}
+}  // namespace
+
+int levelClear(int format, int level) {
+    return firstInt("nBackMaster.db", "select CLEAR from challenge_master where MODE = " +
+                                          std::to_string(format) + " AND LEVEL = " +
+                                          std::to_string(level));
+}
+
+int nRelease(int format, int value) {
+    return firstInt("nBackMaster.db", "select RELEASE from release_master where MODE = " +
+                                          std::to_string(format) +
+                                          " AND RELEASE_KBN = 0 AND RELEASE_VALUE = " +
+                                          std::to_string(value));
+}
+
+int clearSum() { return firstInt("nBackMaster.db", "select sum(CLEAR) as s from challenge_master"); }
+
+int releaseSum(bool startLevels) {
+    return firstInt("nBackMaster.db", std::string("select sum(RELEASE) as s from release_master where ") +
+                                          (startLevels ? "LEVEL = 0" : "LEVEL <> 0"));
+}
+
+void setPlayColumns(long long rowid, const std::vector<std::pair<std::string, std::string>>& literals) {
+    std::string set;
+    for (const auto& [column, value] : literals) set += (set.empty() ? "" : ", ") + column + " = " + value;
+    rawSql("nback.db", "update score set " + set + " where rowid = " + std::to_string(rowid));
+}
+
 void setPlayColumn(int day, const std::string& column, const std::string& literal) {
     rawSql("nback.db", "update score set " + column + " = " + literal +
                            " where pday = " + std::to_string(day));

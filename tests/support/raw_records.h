@@ -22,6 +22,24 @@ std::string rawText(const std::string& dbName, const std::string& sql);
 // rows no finished play writes. Columns left out stay NULL.
 void insertRawPlay(const std::vector<std::pair<std::string, std::string>>& literals);
 
+// A row of only a day and its play seconds (the title's and calendar's figures).
+void addDayPlay(int day, long long seconds);
+// Levels 1..level of a format cleared, and N values 1..upTo of a format unlocked, as clearing
+// challenge levels would leave them.
+void clearLevelsUpTo(int format, int level);
+void unlockNsUpTo(int format, int upTo);
+
+// Every row of a table, in the table's order.
+std::vector<nb::DataRow> tableRows(const std::string& dbName, const std::string& table);
+// CLEAR of a level, RELEASE of an N value (RELEASE_KBN 0); -999 when there is none.
+int levelClear(int format, int level);
+int nRelease(int format, int value);
+// sum(CLEAR) over every level; sum(RELEASE) over the unlocks of level 0 or of the others.
+int clearSum();
+int releaseSum(bool startLevels);
+// Columns of the play `rowid` set to SQL literals.
+void setPlayColumns(long long rowid, const std::vector<std::pair<std::string, std::string>>& literals);
+
 // Sets one column of the plays of a day to an SQL literal ("NULL", "2", "'x'").
 void setPlayColumn(int day, const std::string& column, const std::string& literal);
 
