@@ -125,10 +125,7 @@ TEST(RecordsProgression, LastLevelShowsTheAllLevelsNoticeOnEveryClear) {
 
 TEST(RecordsProgression, BothNoticesTogetherCloseWithOneTap) {
     Harness h;
-    {
-        nb::SqliteDatabase master("nBackMaster.db");  // a ladder whose last level unlocks N = 10
-        master.executeQuery("delete from challenge_master where MODE = 0 AND LEVEL > 18");
-    }
+    nbtest::dropLevelsAbove(0, 18);  // a ladder whose last level unlocks N = 10
     finishPlay(h, challenge(0, 18, 16));
     EXPECT_TRUE(h.shown("unlockPanel"));
     EXPECT_TRUE(h.shown("allClearPanel"));
@@ -142,10 +139,7 @@ TEST(RecordsProgression, BothNoticesTogetherCloseWithOneTap) {
 TEST(RecordsProgression, NextButtonWorksWhileTheNoticesShow) {
     Harness h;
     addStubLayouts(h);
-    {
-        nb::SqliteDatabase master("nBackMaster.db");  // the last level also unlocks N = 10
-        master.executeQuery("delete from challenge_master where MODE = 0 AND LEVEL > 18");
-    }
+    nbtest::dropLevelsAbove(0, 18);  // the last level also unlocks N = 10
     finishPlay(h, challenge(0, 18, 16));
     ASSERT_TRUE(h.shown("unlockPanel"));
     ASSERT_TRUE(h.shown("allClearPanel"));
@@ -172,11 +166,7 @@ TEST(RecordsProgression, TrainingPlayTouchesNoMasterRowAndNoDailyFlag) {
 
 TEST(RecordsProgression, FailedClearStopsTheUnlockButKeepsTheStoredPlay) {
     Harness h;
-    {
-        nb::SqliteDatabase master("nBackMaster.db");
-        master.executeQuery("create trigger refuse before update on challenge_master begin "
-                            "select raise(abort, 'refused'); end");
-    }
+    nbtest::refuseChanges("nBackMaster.db", "update", "challenge_master");
     finishPlay(h, challenge(0, 2, 18));
     EXPECT_EQ(scoreCount(), 1);
     EXPECT_EQ(nb::prefs::getInt(nb::keys::kStreakDays), 1);

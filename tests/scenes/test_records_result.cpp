@@ -231,9 +231,8 @@ TEST(RecordsResult, FailedInsertLeavesStreakSettingsAndProgressUntouched) {
         {"damaged file", [](const fs::path& f) { std::ofstream(f) << std::string(3000, 'x'); }},
         {"file that refuses writes",
          [](const fs::path&) {
-             nb::SqliteDatabase db("nback.db");
-             db.executeQuery("create trigger refuse before insert on score begin "
-                             "select raise(abort, 'attempt to write a readonly database'); end");
+             nbtest::refuseChanges("nback.db", "insert", "score",
+                                   "attempt to write a readonly database");
          }},
         {"read-only file",
          [](const fs::path& f) {

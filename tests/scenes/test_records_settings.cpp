@@ -168,29 +168,18 @@ TEST(RecordsSettings, CancelChangesNothing) {
 // Either file refusing its part undoes the whole deletion: both files share one transaction,
 // and the preferences are reset only after it.
 TEST(RecordsSettings, FailedDeleteShowsNoNoticeAndStopsTheRest) {
-    struct Case { const char* what; const char* file; const char* trigger; bool playsGone; };
+    struct Case { const char* what; const char* file; const char* event; const char* table; bool playsGone; };
     const Case cases[] = {
-        {"the play records refuse", "nback.db",
-         "create trigger refuse before delete on score begin select raise(abort, 'refused'); end",
-         false},
-        {"the level reset refuses", "nBackMaster.db",
-         "create trigger refuse before update on challenge_master begin "
-         "select raise(abort, 'refused'); end",
-         false},
-        {"the unlock reset refuses", "nBackMaster.db",
-         "create trigger refuse before update on release_master begin "
-         "select raise(abort, 'refused'); end",
-         false},
+        {"the play records refuse", "nback.db", "delete", "score", false},
+        {"the level reset refuses", "nBackMaster.db", "update", "challenge_master", false},
+        {"the unlock reset refuses", "nBackMaster.db", "update", "release_master", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Harness h;
         titleLoadedSwitches();
         playedForAWhile();
-        {
-            nb::SqliteDatabase db(c.file);
-            db.executeQuery(c.trigger);
-        }
+        nbtest::refuseChanges(c.file, c.event, c.table);
         const Snapshot before = snapshot();
         h.load("SettingsScene");
         ASSERT_TRUE(h.tap("deleteAllButton"));

@@ -73,6 +73,17 @@ void setPlayColumns(long long rowid, const std::vector<std::pair<std::string, st
     rawSql("nback.db", "update score set " + set + " where rowid = " + std::to_string(rowid));
 }
 
+void refuseChanges(const std::string& dbName, const std::string& event, const std::string& table,
+                   const std::string& message) {
+    rawSql(dbName, "create trigger refuse before " + event + " on " + table +
+                       " begin select raise(abort, '" + message + "'); end");
+}
+
+void dropLevelsAbove(int format, int level) {
+    rawSql("nBackMaster.db", "delete from challenge_master where MODE = " + std::to_string(format) +
+                                 " AND LEVEL > " + std::to_string(level));
+}
+
 void setPlayColumn(int day, const std::string& column, const std::string& literal) {
     rawSql("nback.db", "update score set " + column + " = " + literal +
                            " where pday = " + std::to_string(day));
@@ -125,6 +136,13 @@ RawTable rawQuery(const std::string& path, const std::string& sql, bool writable
     sqlite3_finalize(st);
     sqlite3_close(db);
     return t;
+}
+
+RawTable rawColumns(const std::string& path, const std::string& table, const std::string& columns,
+                    const std::string& condition, const std::string& order) {
+    return rawQuery(path, "select " + columns + " from " + table +
+                              (condition.empty() ? "" : " where " + condition) +
+                              (order.empty() ? "" : " order by " + order));
 }
 
 std::string integrity(const std::string& path) {

@@ -40,6 +40,13 @@ int releaseSum(bool startLevels);
 // Columns of the play `rowid` set to SQL literals.
 void setPlayColumns(long long rowid, const std::vector<std::pair<std::string, std::string>>& literals);
 
+// A file that refuses a change: a trigger before `event` ("insert", "update", "delete") on
+// `table` aborts with `message`.
+void refuseChanges(const std::string& dbName, const std::string& event, const std::string& table,
+                   const std::string& message = "refused");
+// The levels of a format above `level` taken out: a shorter ladder.
+void dropLevelsAbove(int format, int level);
+
 // Sets one column of the plays of a day to an SQL literal ("NULL", "2", "'x'").
 void setPlayColumn(int day, const std::string& column, const std::string& literal);
 
@@ -60,6 +67,11 @@ struct RawTable {
 // One statement on the file at path, opened read-only unless writable; the error text on
 // any failure.
 RawTable rawQuery(const std::string& path, const std::string& sql, bool writable = false);
+
+// The named columns of a table's rows that meet `condition` (an SQL condition, all rows when
+// empty), in the given order (by rowid when empty), read through rawQuery.
+RawTable rawColumns(const std::string& path, const std::string& table, const std::string& columns,
+                    const std::string& condition = {}, const std::string& order = "rowid");
 
 // "ok" when PRAGMA integrity_check passes, else what it reported (or the open error). The
 // file is opened writable, as the game opens it, so a journal left by a killed process is
