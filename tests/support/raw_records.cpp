@@ -84,6 +84,28 @@ void dropLevelsAbove(int format, int level) {
                                  " AND LEVEL > " + std::to_string(level));
 }
 
+void dropUnlocksOf(int format) {
+    rawSql("nBackMaster.db", "delete from release_master where MODE = " + std::to_string(format));
+}
+
+void setLevelColumn(int level, const std::string& column, const std::string& literal) {
+    rawSql("nBackMaster.db", "update challenge_master set " + column + " = " + literal +
+                                 " where LEVEL = " + std::to_string(level));
+}
+
+void playsAsAViewFailingOnOneDay() {
+    for (const char* sql : {
+             "DROP TABLE score",
+             "CREATE TABLE plays (pday INTEGER, ptime INTEGER)",
+             "INSERT INTO plays VALUES (20260315, 40), (20260101, 10)",
+             "CREATE VIEW score AS SELECT pday, CASE WHEN pday = 20260101 THEN "
+             "abs(-9223372036854775807 - 1) ELSE ptime END AS ptime, NULL AS fc, NULL AS mode, "
+             "NULL AS n, NULL AS speed, NULL AS new, NULL AS quiz_num_all, NULL AS ok_cnt, "
+             "NULL AS ok_per, NULL AS num_ok, NULL AS num, NULL AS sound_ok, NULL AS sound, "
+             "NULL AS posi_ok, NULL AS posi, NULL AS combo FROM plays"})
+        rawSql("nback.db", sql);
+}
+
 void setPlayColumn(int day, const std::string& column, const std::string& literal) {
     rawSql("nback.db", "update score set " + column + " = " + literal +
                            " where pday = " + std::to_string(day));

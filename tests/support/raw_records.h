@@ -46,6 +46,13 @@ void refuseChanges(const std::string& dbName, const std::string& event, const st
                    const std::string& message = "refused");
 // The levels of a format above `level` taken out: a shorter ladder.
 void dropLevelsAbove(int format, int level);
+// Every unlock row of a format taken out.
+void dropUnlocksOf(int format);
+// One column of a level (of every format) set to an SQL literal.
+void setLevelColumn(int level, const std::string& column, const std::string& literal);
+// The play records replaced by a view of two plays (20260315: 40 s, 20260101: 10 s) whose play
+// time cannot be computed for 20260101: a statement over that day fails, one over today reads.
+void playsAsAViewFailingOnOneDay();
 
 // Sets one column of the plays of a day to an SQL literal ("NULL", "2", "'x'").
 void setPlayColumn(int day, const std::string& column, const std::string& literal);

@@ -1026,7 +1026,8 @@ TEST_F(SqliteDatabaseTest, InsertOfAPlayCarriesTheSeventeenValuesInColumnOrder) 
 // Values are bound, never spliced: a text that would end the statement stays a text.
 TEST_F(SqliteDatabaseTest, BoundValuesStayValuesWhateverTheirText) {
     nb::SqliteDatabase db(kNback);
-    nb::insertPlay(db, nb::ScoreRow{20260315, 1, 0, 2, 1, 60, 1, 20, 10, nb::Percent{500}});
+    nb::insertPlay(db, nb::ScoreRow{20260315, 1, 0, 2, 1, 60, 1, 20, 10, nb::Percent{500}, 5, 10, 0,
+                                    0, 5, 10, 3});
     const std::vector<std::string> hostile = {"1; delete from score", "' or 1 = 1 --",
                                               "x\"); drop table score; --", std::string("a\0b", 3),
                                               "?1", ""};
@@ -1058,7 +1059,8 @@ TEST_F(SqliteDatabaseTest, ReadersAddTheirIndexesToAnOlderFileAndAnswerAlike) {
                                             correct - correct / 2, 10, correct % 6});
         }
         // One play no game writes: left out alike.
-        nb::insertPlay(db, nb::ScoreRow{20260305, 1, 0, 2, 1, -5, 0, 20, 30, nb::Percent{1500}});
+        nb::insertPlay(db, nb::ScoreRow{20260305, 1, 0, 2, 1, -5, 0, 20, 30, nb::Percent{1500}, 0,
+                                        0, 0, 0, 0, 0, 0});
     };
     const auto answers = [](nb::SqliteDatabase& db) {
         std::string out;
