@@ -14,8 +14,12 @@ namespace nb {
 
 namespace {
 
-DbValue whole(int64_t v) { return v; }
-DbValue code(int32_t v) { return int64_t{v}; }
+DbValue whole(int64_t v) {
+    return v;
+}
+DbValue code(int32_t v) {
+    return int64_t{v};
+}
 
 // Where the setting's values are bound: ?1 format, ?2 n, ?3 speed, ?4 questions.
 const char* const kSettingIs = "mode = ?1 and n = ?2 and speed = ?3 and quiz_num_all = ?4";
@@ -35,7 +39,7 @@ int64_t firstCount32(std::optional<DataTable> t) {
     return t->rows.front().toInt("c").value_or(0);
 }
 
-const char* const kMatchColumns[] = {"pday", "fc",           "mode",   "n",       "speed",
+const char* const kMatchColumns[] = {"pday",  "fc",           "mode",   "n",       "speed",
                                      "ptime", "quiz_num_all", "ok_cnt", "posi_ok", "combo"};
 
 // "pday = ?k and fc = ?k+1 ..." for the values given, from place `first` on; "1" for none.
@@ -100,7 +104,8 @@ void addReadIndexes(SqliteDatabase& plays) {
         }
         const int64_t present = firstCount(
             plays.executeQuery("select count(*) c from sqlite_master where type = 'index' and "
-                               "tbl_name = 'score' and name in (" + places + ")",
+                               "tbl_name = 'score' and name in (" +
+                                   places + ")",
                                names),
             "c");
         if (present == static_cast<int64_t>(std::size(kReadIndexes))) return;
@@ -114,9 +119,10 @@ void addReadIndexes(SqliteDatabase& plays) {
 
 std::optional<int64_t> playSecondsOfDay(SqliteDatabase& plays, int32_t day) {
     addReadIndexes(plays);
-    auto t = plays.executeQuery("select sum(ptime) as now_sum_ptime from score where pday = ?1 and " +
-                                    possiblePlayCondition() + ";",
-                                {code(day)});
+    auto t =
+        plays.executeQuery("select sum(ptime) as now_sum_ptime from score where pday = ?1 and " +
+                               possiblePlayCondition() + ";",
+                           {code(day)});
     if (!t || t->rows.empty()) return std::nullopt;
     return t->rows.front().toInt64("now_sum_ptime");
 }
@@ -145,7 +151,8 @@ PlayTotals readPlayTotals(SqliteDatabase& plays) {
 }
 
 namespace {
-int64_t impossibleAmong(SqliteDatabase& plays, const std::string& among, const BoundValues& values) {
+int64_t impossibleAmong(SqliteDatabase& plays, const std::string& among,
+                        const BoundValues& values) {
     addReadIndexes(plays);
     return firstCount(plays.executeQuery("select count(*) as impossible from score where " +
                                              (among.empty() ? std::string() : among + " and ") +
@@ -155,7 +162,9 @@ int64_t impossibleAmong(SqliteDatabase& plays, const std::string& among, const B
 }
 }  // namespace
 
-int64_t impossiblePlayCount(SqliteDatabase& plays) { return impossibleAmong(plays, {}, {}); }
+int64_t impossiblePlayCount(SqliteDatabase& plays) {
+    return impossibleAmong(plays, {}, {});
+}
 
 int64_t impossiblePlayCount(SqliteDatabase& plays, const DayRange& days) {
     return impossibleAmong(plays, "pday >= ?1 and pday <= ?2", {code(days.from), code(days.to)});
@@ -177,11 +186,13 @@ int64_t impossiblePlayCount(SqliteDatabase& plays, const PlaySetting& setting,
 std::vector<DayPlaySeconds> playSecondsByDay(SqliteDatabase& plays, const DayRange& days) {
     addReadIndexes(plays);
     std::vector<DayPlaySeconds> out;
-    auto t = plays.executeQuery("SELECT pday,sum(ptime) from score WHERE pday >= ?1 and pday <= ?2 and " +
-                                    possiblePlayCondition() + " GROUP by pday ORDER by pday; ",
-                                {code(days.from), code(days.to)});
+    auto t = plays.executeQuery(
+        "SELECT pday,sum(ptime) from score WHERE pday >= ?1 and pday <= ?2 and " +
+            possiblePlayCondition() + " GROUP by pday ORDER by pday; ",
+        {code(days.from), code(days.to)});
     if (!t) return out;
-    for (const DataRow& row : t->rows) out.push_back({row.toInt("pday"), row.toInt64("sum(ptime)")});
+    for (const DataRow& row : t->rows)
+        out.push_back({row.toInt("pday"), row.toInt64("sum(ptime)")});
     return out;
 }
 
@@ -190,10 +201,18 @@ std::vector<DayPoint> dailyFigures(SqliteDatabase& plays, DayFigure figure,
     addReadIndexes(plays);
     const char* head = "";
     switch (figure) {
-        case DayFigure::BestPercent: head = "SELECT pday ,max(ok_per) as point from score"; break;
-        case DayFigure::BestCount: head = "SELECT pday ,max(ok_cnt) as point from score"; break;
-        case DayFigure::AveragePercent: head = "SELECT pday ,avg(ok_per) as point from score"; break;
-        case DayFigure::AverageCount: head = "SELECT pday ,avg(ok_cnt) as point from score"; break;
+        case DayFigure::BestPercent:
+            head = "SELECT pday ,max(ok_per) as point from score";
+            break;
+        case DayFigure::BestCount:
+            head = "SELECT pday ,max(ok_cnt) as point from score";
+            break;
+        case DayFigure::AveragePercent:
+            head = "SELECT pday ,avg(ok_per) as point from score";
+            break;
+        case DayFigure::AverageCount:
+            head = "SELECT pday ,avg(ok_cnt) as point from score";
+            break;
     }
     BoundValues values = settingValues(setting);
     values.push_back(code(days.from));
@@ -212,9 +231,15 @@ std::vector<RankingRow> topTen(SqliteDatabase& plays, RankedBy by, const PlaySet
     addReadIndexes(plays);
     const char* ranked = "";
     switch (by) {
-        case RankedBy::Percent: ranked = "RANK() OVER(ORDER BY ok_per  DESC) Rank, ok_per as Score,"; break;
-        case RankedBy::Count: ranked = "RANK() OVER(ORDER BY ok_cnt  DESC) Rank, ok_cnt as Score,"; break;
-        case RankedBy::Combo: ranked = "RANK() OVER(ORDER BY combo  DESC) Rank, combo as Score,"; break;
+        case RankedBy::Percent:
+            ranked = "RANK() OVER(ORDER BY ok_per  DESC) Rank, ok_per as Score,";
+            break;
+        case RankedBy::Count:
+            ranked = "RANK() OVER(ORDER BY ok_cnt  DESC) Rank, ok_cnt as Score,";
+            break;
+        case RankedBy::Combo:
+            ranked = "RANK() OVER(ORDER BY combo  DESC) Rank, combo as Score,";
+            break;
     }
     auto t = plays.executeQuery(std::string("SELECT new, ") + ranked + " pday FROM score where  " +
                                     kSettingIs + " and " + possiblePlayCondition() + " LIMIT 10; ",
@@ -245,12 +270,16 @@ const char* const kInsertPlay =
 BoundValues playValues(const ScoreRow& row) {
     // A whole rate is bound as an integer and any other as a real, as their decimals read.
     const int32_t tenths = row.correctRate.tenths;
-    const DbValue rate =
-        tenths % 10 == 0 ? DbValue(int64_t{tenths / 10}) : DbValue(static_cast<double>(tenths) / 10.0);
-    return {code(row.playDay), code(row.flow), code(row.format), code(row.n), code(row.speed),
-            code(row.playSeconds), code(row.isNew), code(row.questions), code(row.correct), rate,
-            code(row.numberCorrect), code(row.numberJudged), code(row.soundCorrect),
-            code(row.soundJudged), code(row.positionCorrect), code(row.positionJudged),
+    const DbValue rate = tenths % 10 == 0 ? DbValue(int64_t{tenths / 10})
+                                          : DbValue(static_cast<double>(tenths) / 10.0);
+    return {code(row.playDay),         code(row.flow),
+            code(row.format),          code(row.n),
+            code(row.speed),           code(row.playSeconds),
+            code(row.isNew),           code(row.questions),
+            code(row.correct),         rate,
+            code(row.numberCorrect),   code(row.numberJudged),
+            code(row.soundCorrect),    code(row.soundJudged),
+            code(row.positionCorrect), code(row.positionJudged),
             code(row.bestCombo)};
 }
 }  // namespace
@@ -286,7 +315,8 @@ const std::vector<std::string>& playMatchColumns() {
     return columns;
 }
 
-int64_t lastRowidMatching(SqliteDatabase& plays, int64_t after, const std::vector<int64_t>& values) {
+int64_t lastRowidMatching(SqliteDatabase& plays, int64_t after,
+                          const std::vector<int64_t>& values) {
     BoundValues bound{whole(after)};
     const std::string match = matchOf(values, 2, bound);
     return firstCount32(
@@ -310,10 +340,11 @@ int64_t playCount(SqliteDatabase& plays) {
 }
 
 void deleteAllRecords(SqliteDatabase& plays, const SqliteDatabase& progress) {
-    plays.executeAtomically({BoundStatement("delete from main.score"),
-                             BoundStatement("update master.challenge_master set CLEAR = 0"),
-                             BoundStatement("update master.release_master set RELEASE = 0 where LEVEL <> 0")},
-                            &progress, "master");
+    plays.executeAtomically(
+        {BoundStatement("delete from main.score"),
+         BoundStatement("update master.challenge_master set CLEAR = 0"),
+         BoundStatement("update master.release_master set RELEASE = 0 where LEVEL <> 0")},
+        &progress, "master");
 }
 
 std::optional<DataTable> levelsOpenToPlay(SqliteDatabase& progress, PlayFormat format) {
@@ -355,8 +386,8 @@ void unlockNOfLevel(SqliteDatabase& progress, int32_t format, int32_t level) {
 }
 
 std::optional<int32_t> lastLevel(SqliteDatabase& progress, int32_t format) {
-    auto t = progress.executeQuery(
-        "select MAX(LEVEL) LEVEL from challenge_master  where MODE = ?1", {code(format)});
+    auto t = progress.executeQuery("select MAX(LEVEL) LEVEL from challenge_master  where MODE = ?1",
+                                   {code(format)});
     if (!t || t->rows.empty()) return std::nullopt;
     return t->rows.front().toInt("LEVEL");
 }
@@ -376,8 +407,10 @@ int64_t lockedUnlockCount(SqliteDatabase& progress, int64_t format, int64_t leve
 void clearAndUnlockLevel(SqliteDatabase& progress, int64_t format, int64_t level) {
     const BoundValues at{whole(format), whole(level)};
     progress.executeAtomically(
-        {BoundStatement("UPDATE challenge_master set CLEAR = 1  where MODE = ?1 AND LEVEL = ?2", at),
-         BoundStatement("UPDATE release_master set RELEASE = 1  where MODE = ?1 AND LEVEL = ?2", at)});
+        {BoundStatement("UPDATE challenge_master set CLEAR = 1  where MODE = ?1 AND LEVEL = ?2",
+                        at),
+         BoundStatement("UPDATE release_master set RELEASE = 1  where MODE = ?1 AND LEVEL = ?2",
+                        at)});
 }
 
 int64_t clearedLevelCount(SqliteDatabase& progress) {

@@ -65,7 +65,7 @@ int64_t impossiblePlayCount(SqliteDatabase& plays, const PlaySetting& setting,
 
 // The calendar: each day of the range with possible plays, ascending, and its sum(ptime).
 struct DayPlaySeconds {
-    std::optional<int32_t> day;      // absent when the stored day is not a 32-bit integer
+    std::optional<int32_t> day;  // absent when the stored day is not a 32-bit integer
     std::optional<int64_t> seconds;
 };
 std::vector<DayPlaySeconds> playSecondsByDay(SqliteDatabase& plays, const DayRange& days);
@@ -109,8 +109,7 @@ extern const char* const kPlayHistoryQuery;
 const std::vector<std::string>& playMatchColumns();
 // The largest rowid after `after` of a row holding `values` (in playMatchColumns' order);
 // 0 when there is none.
-int64_t lastRowidMatching(SqliteDatabase& plays, int64_t after,
-                          const std::vector<int64_t>& values);
+int64_t lastRowidMatching(SqliteDatabase& plays, int64_t after, const std::vector<int64_t>& values);
 int64_t playsAfter(SqliteDatabase& plays, int64_t rowid);
 // 1 when the row `rowid` holds `values`, else 0.
 int64_t playsMatchingAt(SqliteDatabase& plays, int64_t rowid, const std::vector<int64_t>& values);

@@ -29,9 +29,9 @@ void clearLevelsUpTo(int format, int level) {
 }
 
 void unlockNsUpTo(int format, int upTo) {
-    rawSql("nBackMaster.db", "update release_master set RELEASE = 1 where MODE = " +
-                                 std::to_string(format) +
-                                 " and RELEASE_KBN = 0 and RELEASE_VALUE <= " + std::to_string(upTo));
+    rawSql("nBackMaster.db",
+           "update release_master set RELEASE = 1 where MODE = " + std::to_string(format) +
+               " and RELEASE_KBN = 0 and RELEASE_VALUE <= " + std::to_string(upTo));
 }
 
 std::vector<nb::DataRow> tableRows(const std::string& dbName, const std::string& table) {
@@ -48,28 +48,32 @@ int firstInt(const std::string& dbName, const std::string& sql) {
 }  // namespace
 
 int levelClear(int format, int level) {
-    return firstInt("nBackMaster.db", "select CLEAR from challenge_master where MODE = " +
-                                          std::to_string(format) + " AND LEVEL = " +
-                                          std::to_string(level));
+    return firstInt("nBackMaster.db",
+                    "select CLEAR from challenge_master where MODE = " + std::to_string(format) +
+                        " AND LEVEL = " + std::to_string(level));
 }
 
 int nRelease(int format, int value) {
-    return firstInt("nBackMaster.db", "select RELEASE from release_master where MODE = " +
-                                          std::to_string(format) +
-                                          " AND RELEASE_KBN = 0 AND RELEASE_VALUE = " +
-                                          std::to_string(value));
+    return firstInt("nBackMaster.db",
+                    "select RELEASE from release_master where MODE = " + std::to_string(format) +
+                        " AND RELEASE_KBN = 0 AND RELEASE_VALUE = " + std::to_string(value));
 }
 
-int clearSum() { return firstInt("nBackMaster.db", "select sum(CLEAR) as s from challenge_master"); }
+int clearSum() {
+    return firstInt("nBackMaster.db", "select sum(CLEAR) as s from challenge_master");
+}
 
 int releaseSum(bool startLevels) {
-    return firstInt("nBackMaster.db", std::string("select sum(RELEASE) as s from release_master where ") +
-                                          (startLevels ? "LEVEL = 0" : "LEVEL <> 0"));
+    return firstInt("nBackMaster.db",
+                    std::string("select sum(RELEASE) as s from release_master where ") +
+                        (startLevels ? "LEVEL = 0" : "LEVEL <> 0"));
 }
 
-void setPlayColumns(long long rowid, const std::vector<std::pair<std::string, std::string>>& literals) {
+void setPlayColumns(long long rowid,
+                    const std::vector<std::pair<std::string, std::string>>& literals) {
     std::string set;
-    for (const auto& [column, value] : literals) set += (set.empty() ? "" : ", ") + column + " = " + value;
+    for (const auto& [column, value] : literals)
+        set += (set.empty() ? "" : ", ") + column + " = " + value;
     rawSql("nback.db", "update score set " + set + " where rowid = " + std::to_string(rowid));
 }
 
@@ -94,21 +98,20 @@ void setLevelColumn(int level, const std::string& column, const std::string& lit
 }
 
 void playsAsAViewFailingOnOneDay() {
-    for (const char* sql : {
-             "DROP TABLE score",
-             "CREATE TABLE plays (pday INTEGER, ptime INTEGER)",
-             "INSERT INTO plays VALUES (20260315, 40), (20260101, 10)",
-             "CREATE VIEW score AS SELECT pday, CASE WHEN pday = 20260101 THEN "
-             "abs(-9223372036854775807 - 1) ELSE ptime END AS ptime, NULL AS fc, NULL AS mode, "
-             "NULL AS n, NULL AS speed, NULL AS new, NULL AS quiz_num_all, NULL AS ok_cnt, "
-             "NULL AS ok_per, NULL AS num_ok, NULL AS num, NULL AS sound_ok, NULL AS sound, "
-             "NULL AS posi_ok, NULL AS posi, NULL AS combo FROM plays"})
+    for (const char* sql :
+         {"DROP TABLE score", "CREATE TABLE plays (pday INTEGER, ptime INTEGER)",
+          "INSERT INTO plays VALUES (20260315, 40), (20260101, 10)",
+          "CREATE VIEW score AS SELECT pday, CASE WHEN pday = 20260101 THEN "
+          "abs(-9223372036854775807 - 1) ELSE ptime END AS ptime, NULL AS fc, NULL AS mode, "
+          "NULL AS n, NULL AS speed, NULL AS new, NULL AS quiz_num_all, NULL AS ok_cnt, "
+          "NULL AS ok_per, NULL AS num_ok, NULL AS num, NULL AS sound_ok, NULL AS sound, "
+          "NULL AS posi_ok, NULL AS posi, NULL AS combo FROM plays"})
         rawSql("nback.db", sql);
 }
 
 void setPlayColumn(int day, const std::string& column, const std::string& literal) {
-    rawSql("nback.db", "update score set " + column + " = " + literal +
-                           " where pday = " + std::to_string(day));
+    rawSql("nback.db",
+           "update score set " + column + " = " + literal + " where pday = " + std::to_string(day));
 }
 
 int countRows(const std::string& dbName, const std::string& table, const std::string& condition) {

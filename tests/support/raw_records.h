@@ -38,7 +38,8 @@ int nRelease(int format, int value);
 int clearSum();
 int releaseSum(bool startLevels);
 // Columns of the play `rowid` set to SQL literals.
-void setPlayColumns(long long rowid, const std::vector<std::pair<std::string, std::string>>& literals);
+void setPlayColumns(long long rowid,
+                    const std::vector<std::pair<std::string, std::string>>& literals);
 
 // A file that refuses a change: a trigger before `event` ("insert", "update", "delete") on
 // `table` aborts with `message`.
