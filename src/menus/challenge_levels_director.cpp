@@ -4,6 +4,7 @@
 
 #include "records/record_checks.h"
 #include "records/sqlite_database.h"
+#include "records/store.h"
 #include "state/scene_flow.h"
 #include "state/scene_names.h"
 #include "state/session.h"
@@ -25,9 +26,7 @@ void ChallengeLevelsDirector::start() {
     masterPath_ = db.path;
     requireUsable(db);
     const std::string mode = numberText(storedValue(session.format));
-    auto t = db.executeQuery("select * from challenge_master where MODE = " + mode +
-                             " AND CLEAR = 1 UNION select * from(select * from challenge_master "
-                             "where MODE = " + mode + " AND CLEAR = 0 order by LEVEL limit 1 )");
+    auto t = levelsOpenToPlay(db, session.format);
 
     for (const char* c : {"INDEX", "MODE", "LEVEL", "N", "QUIZNUM", "SPEED", "OKLINE", "CLEAR"})
         levels.addColumn(c);

@@ -74,10 +74,7 @@ PlayTimeRecords readPlayTimes(const std::string& today) {
         SqliteDatabase db("nback.db");
         r.path = db.path;
         requireUsable(db);
-        if (auto t = db.executeQuery("select sum(ptime) as now_sum_ptime from score where pday = " +
-                                     today + " and " + possiblePlayCondition() + ";");
-            t && !t->rows.empty())
-            r.todaySum = t->rows.front().toInt64("now_sum_ptime");
+        r.todaySum = playSecondsOfDay(db, Date::parseYmd(today).value_or(Date{}).toYmdInt());
         ++r.statements;
         const PlayTotals totals = readPlayTotals(db);
         r.totalSum = totals.seconds;

@@ -4,6 +4,7 @@
 #include "platform/services.h"
 #include "records/record_checks.h"
 #include "records/sqlite_database.h"
+#include "records/store.h"
 #include "state/pref_keys.h"
 #include "state/scene_flow.h"
 #include "state/scene_names.h"
@@ -91,18 +92,10 @@ void TrainingSetupDirector::fillNList() {
     nList_.refreshCaption();
     SqliteDatabase master("nBackMaster.db");
     requireUsable(master);
-    query = "select RELEASE_VALUE from release_master where MODE = " +
-            numberText(formatList_.selectedIndex()) +
-            " AND RELEASE_KBN = " + numberText(kReleaseOfN) +
-            " AND RELEASE = 1   order by RELEASE_VALUE";
     int32_t largest = 0;
-    if (auto t = master.executeQuery(query)) {
-        for (const DataRow& row : t->rows) {
-            const std::optional<int32_t> v = row.toInt("RELEASE_VALUE");
-            if (!v) continue;
-            if (*v > largest) largest = *v;
-            nList_.addOption(numberText(*v));
-        }
+    for (const int32_t v : unlockedNs(master, playFormatFrom(formatList_.selectedIndex()))) {
+        if (v > largest) largest = v;
+        nList_.addOption(numberText(v));
     }
     nList_.setSelectedIndex(largest - 1);
     nList_.refreshCaption();

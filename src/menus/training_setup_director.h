@@ -24,7 +24,6 @@ public:
 
     static inline const std::string kStartImage = "START_BTN";
     static inline const std::string kDisplayImage = "DISPLAY_BTN";
-    std::string query;
 
 private:
     void showMessage(const char* ja, const char* en);

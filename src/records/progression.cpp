@@ -29,19 +29,6 @@ int32_t roundedSeconds(float seconds) {
     return static_cast<int32_t>(std::nearbyint(seconds));
 }
 
-std::string scoreInsert(const ScoreRow& row) {
-    const auto decimal = [](int32_t v) { return std::to_string(v); };
-    return "insert into score(pday,fc,mode,n,speed,ptime,new,quiz_num_all ,ok_cnt,ok_per,"
-           "num_ok,num,sound_ok,sound,posi_ok,posi,combo) values (" +
-           decimal(row.playDay) + "," + decimal(row.flow) + "," + decimal(row.format) + "," +
-           decimal(row.n) + "," + decimal(row.speed) + "," + decimal(row.playSeconds) + "," +
-           decimal(row.isNew) + "," + decimal(row.questions) + "," + decimal(row.correct) + "," +
-           row.correctRate.stored() + "," + decimal(row.numberCorrect) + "," +
-           decimal(row.numberJudged) + "," + decimal(row.soundCorrect) + "," +
-           decimal(row.soundJudged) + "," + decimal(row.positionCorrect) + "," +
-           decimal(row.positionJudged) + "," + decimal(row.bestCombo) + ")";
-}
-
 int32_t nextStreak(const std::string& lastPlayDate, int32_t streak, const Date& today) {
     if (lastPlayDate == today.toSlash()) return streak;
     // A last play after today: the clock was moved back (or was ahead then). The streak is

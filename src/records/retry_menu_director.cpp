@@ -16,11 +16,8 @@ void RetryMenuDirector::start() {
 
     todayPlayTimeText = find("todayPlayTimeText");
     SqliteDatabase db("nback.db");
-    auto table = db.executeQuery("select sum(ptime) as now_sum_ptime from score where pday = " +
-                                 today.toYmd() + " and " + possiblePlayCondition() + ";");
     std::optional<int32_t> sum;
-    if (table && !table->rows.empty())
-        if (auto whole = table->rows.front().toInt64("now_sum_ptime")) sum = toShownInt32(*whole);
+    if (auto whole = playSecondsOfDay(db, today.toYmdInt())) sum = toShownInt32(*whole);
     if (sum) {
         todaySeconds = *sum;
         todayPlayTimeText.setText(std::string(kTodayLabel) + clockText(todaySeconds));

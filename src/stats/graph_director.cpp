@@ -57,14 +57,10 @@ void GraphDirector::start() {
     // The plays of the setting any of its ranges could draw.
     const Date playDay = Date::fromYmdInt(session.playDate);
     SqliteDatabase db("nback.db");
-    tellImpossiblePlays(
-        impossiblePlayCount(db, "pday >= " + numberText(playDay.addMonths(-3).toYmdInt()) +
-                                    " and pday <= " + numberText(session.playDate) +
-                                    " and mode = " + numberText(storedValue(format)) +
-                                    " and n = " + numberText(n) + " and speed = " +
-                                    numberText(storedValue(speed)) + " and quiz_num_all = " +
-                                    numberText(questionCount)),
-        db.path);
+    tellImpossiblePlays(impossiblePlayCount(db, PlaySetting{format, n, speed, questionCount},
+                                            DayRange{playDay.addMonths(-3).toYmdInt(),
+                                                     session.playDate}),
+                        db.path);
 }
 
 void GraphDirector::update(float dt) {
@@ -87,32 +83,19 @@ void GraphDirector::drawGraph(Measure measure, Unit unit, Range range, PlayForma
 
     const int lastIndex = Date::daysBetween(firstDay, playDay);
 
-    std::string head;
+    DayFigure figure;
     if (measure == Measure::Best)
-        head = unit == Unit::Percent
-                   ? "SELECT pday ,max(ok_per) as point from score where pday >= "
-                   : "SELECT pday ,max(ok_cnt) as point from score where pday >= ";
+        figure = unit == Unit::Percent ? DayFigure::BestPercent : DayFigure::BestCount;
     else
-        head = unit == Unit::Percent
-                   ? "SELECT pday ,avg(ok_per) as point from score where pday >= "
-                   : "SELECT pday ,avg(ok_cnt) as point from score where pday >= ";
+        figure = unit == Unit::Percent ? DayFigure::AveragePercent : DayFigure::AverageCount;
     yAxisTitle_.setText(unit == Unit::Percent ? "%" : "OK");
-
-    const std::string query = head + numberText(firstDay.toYmdInt()) + " and pday <= " +
-                              numberText(session.playDate) + " and mode = " +
-                              numberText(storedValue(format)) + " and n = " + numberText(n) +
-                              " and speed = " + numberText(storedValue(speed)) +
-                              " and quiz_num_all = " + numberText(questionCount) + " and " +
-                              possiblePlayCondition() + " GROUP by pday ORDER by pday; ";
 
     SqliteDatabase db("nback.db");
     MemTable days("score", {"pday", "point"});
-    if (auto t = db.executeQuery(query)) {
-        for (const DataRow& row : t->rows) {
-            const auto pday = row.toInt("pday");
-            if (!pday) continue;
-            days.addRow({numberText(*pday), numberText(row.toFloat("point").value_or(0.0f))});
-        }
+    for (const DayPoint& row : dailyFigures(db, figure, PlaySetting{format, n, speed, questionCount},
+                                            DayRange{firstDay.toYmdInt(), session.playDate})) {
+        if (!row.day) continue;
+        days.addRow({numberText(*row.day), numberText(row.point.value_or(0.0f))});
     }
 
     // Month and three months name only the day each week or month back begins.
