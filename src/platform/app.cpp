@@ -31,6 +31,7 @@
 #include "platform/frame_pacer.h"
 #include "platform/scene_bridge.h"
 #include "platform/sound_item.h"
+#include "platform/translations.h"
 #include "platform/window_geometry.h"
 #include "state/scene_names.h"
 #include "state/session.h"
@@ -193,6 +194,12 @@ App::App(const AppOptions& o, Services given) : d_(std::make_unique<Impl>()) {
     std::error_code madeNot;
     std::filesystem::create_directories(s.dataDir, madeNot);  // a path is bytes, not text
     const bool japanese = s.japanese;
+    // Before any layout is read: a layout takes its texts when it is made. "pseudo" is the
+    // screenshot tour's lengthened English, never offered to the player.
+    std::string lang = "en";
+    if (japanese) lang = "ja";
+    else if (o.lang == "pseudo") lang = "pseudo";
+    useLanguage(lang);
     const std::string windowFile = files::join(s.dataDir, "window.ini");
     Services::install(std::move(s));
 

@@ -55,6 +55,7 @@ std::string scoreInsert(const ScoreRow& row);
 int32_t nextStreak(const std::string& lastPlayDate, int32_t streak, const Date& today);
 
 // The congratulation for clearing the last level of a format.
+std::string allClearMessage(PlayFormat format);  // in the language shown
 std::string allClearMessage(bool japanese, PlayFormat format);
 
 }  // namespace nb
