@@ -489,6 +489,18 @@ Best wishes for your further success!</source>
         <source>Sound</source>
         <translation>音</translation>
     </message>
+    <message>
+        <source>High</source>
+        <translation>高速</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>標準</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>低速</translation>
+    </message>
 </context>
 <context>
     <name>SettingsScene</name>
