@@ -173,7 +173,12 @@ std::vector<std::string> overflowingTexts(const nbshots::ShotFn& fn, const char*
         if (!isText(t) || !t->inherits("QQuickText")) continue;
         if (effectiveOpacity(t) < 0.05 || hiddenBehind(order, i, drawnRect(t, t->boundingRect()))) continue;
         const double w = t->property("contentWidth").toDouble(), ht = t->property("contentHeight").toDouble();
-        const bool wide = t->width() > 0 && w > t->width() + 1, tall = t->height() > 0 && ht > t->height() + 1;
+        // A fitting text's size is found in whole pixels, so it may stand 1 % past its box; one
+        // line's height is the face's line spacing, taller than its letters, so a single line
+        // overflows only when that spacing is a quarter more than the box.
+        const int lines = t->property("lineCount").toInt();
+        const bool wide = t->width() > 0 && w > t->width() * 1.01 + 1;
+        const bool tall = t->height() > 0 && ht > (lines > 1 ? t->height() * 1.01 + 1 : t->height() * 1.25);
         if (wide || tall || t->property("truncated").toBool()) {
             char size[96];
             std::snprintf(size, sizeof size, " (%.0f x %.0f in %.0f x %.0f)", w, ht, t->width(), t->height());
