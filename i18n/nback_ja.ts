@@ -111,6 +111,22 @@ Setting-&gt;SE/BGMをONにしてください。</translation>
         <source>Start</source>
         <translation>スタート</translation>
     </message>
+    <message>
+        <source>Level%1</source>
+        <translation>Level%1</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation>数字</translation>
+    </message>
+    <message>
+        <source>Sound</source>
+        <translation>音</translation>
+    </message>
+    <message>
+        <source>OK Line %1 Over</source>
+        <translation>OK Line %1 Over</translation>
+    </message>
 </context>
 <context>
     <name>GraphScene</name>
@@ -241,6 +257,10 @@ A play you quit is not recorded.</source>
     <message>
         <source>Start!</source>
         <translation>スタート！</translation>
+    </message>
+    <message>
+        <source>%1Combo!</source>
+        <translation>%1Combo!</translation>
     </message>
 </context>
 <context>
@@ -451,6 +471,10 @@ Best wishes for your further success!</source>
         <source>This play could not be saved</source>
         <translation>このプレイは保存できませんでした</translation>
     </message>
+    <message>
+        <source>%1Combo</source>
+        <translation>%1Combo</translation>
+    </message>
 </context>
 <context>
     <name>RetryMenuScene</name>
@@ -656,6 +680,22 @@ You can re - challenge by watching video ads.Do you want to watch it?
 
 ※SE・BGMをOFFにしても音がでます</translation>
     </message>
+    <message>
+        <source>%1 days in continue!</source>
+        <translation>%1 days in continue!</translation>
+    </message>
+    <message>
+        <source>Today Play Time     </source>
+        <translation>Today Play Time     </translation>
+    </message>
+    <message>
+        <source>Total Play Time       </source>
+        <translation>Total Play Time       </translation>
+    </message>
+    <message>
+        <source>Average Play Time  </source>
+        <translation>Average Play Time  </translation>
+    </message>
 </context>
 <context>
     <name>TotalsScene</name>
@@ -706,6 +746,14 @@ You can re - challenge by watching video ads.Do you want to watch it?
     <message>
         <source>CSV files (*.csv)</source>
         <translation>CSVファイル (*.csv)</translation>
+    </message>
+    <message>
+        <source>%1 Quiz</source>
+        <translation>%1 Quiz</translation>
+    </message>
+    <message>
+        <source>%1 Play</source>
+        <translation>%1 Play</translation>
     </message>
 </context>
 <context>

@@ -242,13 +242,13 @@ void TitleDirector::showPlayTimes(const std::string& today) {
 
     failedBefore(1);
     todayPlaySeconds = toShownInt32(r.todaySum.value_or(0));
-    todayPlayTimeText_.setText(kTodayPlayTimeLabel + clockText(todayPlaySeconds));
+    todayPlayTimeText_.setText(translate("TitleScene", kTodayPlayTimeLabel) + clockText(todayPlaySeconds));
     failedBefore(2);
     totalPlaySeconds = toShownInt32(r.totalSum.value_or(0));
-    totalPlayTimeText_.setText(kTotalPlayTimeLabel + clockText(totalPlaySeconds));
+    totalPlayTimeText_.setText(translate("TitleScene", kTotalPlayTimeLabel) + clockText(totalPlaySeconds));
     // The average of the whole sum, not of the clamped figure.
     averagePlayTimeText_.setText(
-        kAveragePlayTimeLabel +
+        translate("TitleScene", kAveragePlayTimeLabel) +
         clockText(toShownInt32(r.days != 0 ? r.totalSum.value_or(0) / r.days : 0)));
     tellImpossiblePlays(r.impossible, r.path);
 }
@@ -262,7 +262,8 @@ void TitleDirector::renewStreak() {
     const std::optional<Date> last = Date::parseSlash(prefs::getString(keys::kLastPlayDate));
     if (!last || Date::daysBetween(*last, today) >= 2) prefs::setInt(keys::kStreakDays, 0);
     const int32_t days = prefs::getInt(keys::kStreakDays);
-    streakText_.setText(days >= 2 ? numberText(days) + " days in continue!" : std::string());
+    streakText_.setText(days >= 2 ? withArgs(translate("TitleScene", "%1 days in continue!"), {numberText(days)})
+                                   : std::string());
 }
 
 void TitleDirector::renewDailyEntry(const std::string& today) {

@@ -155,7 +155,7 @@ void PlayDirector::comboPopup() {
         comboAlpha_ = 1;
         shownCombo_ = now;
         comboText_.setColor(Color{comboColor_.r, comboColor_.g, comboColor_.b, 1});
-        comboText_.setText(std::to_string(now) + "Combo!");
+        comboText_.setText(withArgs(translate("PlayScene", "%1Combo!"), {std::to_string(now)}));
     }
 }
 

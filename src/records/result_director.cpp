@@ -70,7 +70,7 @@ void ResultDirector::start() {
         find("positionRateText").setText("- %");
     }
 
-    find("bestComboText").setText(std::to_string(counts.bestCombo) + "Combo");
+    find("bestComboText").setText(withArgs(translate("ResultScene", "%1Combo"), {std::to_string(counts.bestCombo)}));
 
     const bool training = session.flow == Flow::Training;
     find("settingText").setText(settingLine(training));

@@ -1,6 +1,7 @@
 #include "stats/totals_director.h"
 
 #include "platform/memtable.h"
+#include "platform/translations.h"
 #include "records/possible_plays.h"
 #include "records/sqlite_database.h"
 #include "stats/play_history_export.h"
@@ -24,9 +25,9 @@ void TotalsDirector::start() {
     totalPlaySeconds = toShownInt32(totals.seconds.value_or(0));
     totalPlayTimeText_.setText(totals.seconds ? clockText(totalPlaySeconds) : "00:00:00");
     totalQuestions = toShownInt32(totals.questions.value_or(0));
-    totalQuestionsText_.setText(numberText(totalQuestions) + " Quiz");
+    totalQuestionsText_.setText(withArgs(translate("TotalsScene", "%1 Quiz"), {numberText(totalQuestions)}));
     playCount = toShownInt32(totals.plays);
-    playCountText_.setText(numberText(playCount) + " Play");
+    playCountText_.setText(withArgs(translate("TotalsScene", "%1 Play"), {numberText(playCount)}));
     averagePerDayText_.setText(
         totals.days != 0 ? clockText(toShownInt32(totals.seconds.value_or(0) / totals.days))
                          : "00:00:00");
