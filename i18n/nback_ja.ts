@@ -117,11 +117,11 @@ Setting-&gt;SE/BGMをONにしてください。</translation>
     </message>
     <message>
         <source>Number</source>
-        <translation>数字</translation>
+        <translation>Number</translation>
     </message>
     <message>
         <source>Sound</source>
-        <translation>音</translation>
+        <translation>Sound</translation>
     </message>
     <message>
         <source>OK Line %1 Over</source>
