@@ -186,6 +186,10 @@ Setting-&gt;SE/BGMをONにしてください。</translation>
         <source>Today</source>
         <translation>今日</translation>
     </message>
+    <message>
+        <source>N = %1&#x3000;Q:%2&#x3000;Speed:%3&#x3000;Mode:%4</source>
+        <translation>N = %1&#x3000;Q:%2&#x3000;Speed:%3&#x3000;Mode:%4</translation>
+    </message>
 </context>
 <context>
     <name>Layout</name>

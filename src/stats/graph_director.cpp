@@ -32,9 +32,10 @@ void GraphDirector::start() {
     questionCount = session.questionCount;
 
     settingText_ = find("settingText");
-    settingText_.setText("N = " + numberText(n) + "\u3000Q:" + numberText(questionCount) +
-                         "\u3000Speed:" + speedLabel(speed) + "\u3000Mode:" +
-                         formatLabel(format));
+    // %1 N, %2 the questions, %3 the speed, %4 the format (their stored English names)
+    settingText_.setText(withArgs(translate("GraphScene", "N = %1\u3000Q:%2\u3000Speed:%3\u3000Mode:%4"),
+                                  {numberText(n), numberText(questionCount), speedLabel(speed),
+                                   formatLabel(format)}));
 
     xAxisTitle_ = find("xAxisTitleText");
     yAxisTitle_ = find("yAxisTitleText");
