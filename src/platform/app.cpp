@@ -182,9 +182,7 @@ Services appServices(const AppOptions& o, Services s) {
     if (!s.audio) s.audio = makeQtAudio();
     if (!s.clock) s.clock = makeSystemClock();
     if (!s.random) s.random = makeSystemRandom();
-    if (o.lang == "ja") s.japanese = true;
-    else if (o.lang == "en") s.japanese = false;
-    else s.japanese = systemLanguageIsJapanese();
+    s.japanese = (o.lang.empty() ? systemLanguage() : o.lang) == "ja";
     if (s.adUnitId.empty()) s.adUnitId = qEnvironmentVariable("NBACK_AD_UNIT_ID").toStdString();
     return s;
 }
@@ -194,12 +192,9 @@ App::App(const AppOptions& o, Services given) : d_(std::make_unique<Impl>()) {
     std::error_code madeNot;
     std::filesystem::create_directories(s.dataDir, madeNot);  // a path is bytes, not text
     const bool japanese = s.japanese;
-    // Before any layout is read: a layout takes its texts when it is made. "pseudo" is the
-    // screenshot tour's lengthened English, never offered to the player.
-    std::string lang = "en";
-    if (japanese) lang = "ja";
-    else if (o.lang == "pseudo") lang = "pseudo";
-    useLanguage(lang);
+    // Before any layout is read: a layout takes its texts when it is made. The tour's
+    // "pseudo" (lengthened English) is a translation only the tour carries.
+    useLanguage(o.lang.empty() ? systemLanguage() : o.lang);
     const std::string windowFile = files::join(s.dataDir, "window.ini");
     Services::install(std::move(s));
 

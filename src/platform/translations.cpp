@@ -1,6 +1,8 @@
 #include "platform/translations.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QLocale>
 #include <QString>
 #include <QTranslator>
 #include <map>
@@ -47,6 +49,27 @@ void useLanguage(const std::string& lang) {
 }
 
 const std::string& currentLanguage() { return chosen(); }
+
+// A translation is one resource, so a language is added by its .ts alone.
+std::vector<std::string> languages() {
+    std::vector<std::string> out;
+    const QStringList files = QDir(":/i18n").entryList({"nback_*.qm"}, QDir::Files, QDir::Name);
+    for (const QString& f : files) out.push_back(f.mid(6, f.size() - 9).toStdString());
+    out.push_back("en");
+    return out;
+}
+
+bool isLanguage(const std::string& lang) {
+    for (const std::string& l : languages())
+        if (l == lang) return true;
+    return false;
+}
+
+std::string systemLanguage() {
+    if (QLocale::system().language() == QLocale::Japanese) return "ja";
+    const std::string code = QLocale::languageToCode(QLocale::system().language()).toStdString();
+    return isLanguage(code) ? code : "en";
+}
 
 std::string textIn(const std::string& lang, const char* context, const char* source) {
     if (const QTranslator* t = translatorFor(lang)) {

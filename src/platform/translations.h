@@ -6,6 +6,7 @@
 #include <QtGlobal>  // QT_TRANSLATE_NOOP, for texts named before they are shown
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace nb {
 
@@ -14,6 +15,12 @@ namespace nb {
 // A language without a translation shows English.
 void useLanguage(const std::string& lang);
 const std::string& currentLanguage();
+
+// The languages there are texts for: each compiled translation, then English.
+std::vector<std::string> languages();
+bool isLanguage(const std::string& lang);
+// The system's language where there are texts for it, else English.
+std::string systemLanguage();
 
 // `source` (of `context`) in one named language, whichever the program shows: for texts whose
 // caller names the language.

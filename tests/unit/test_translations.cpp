@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/translations.h"
 #include "state/record_notice.h"
@@ -64,4 +65,12 @@ TEST(Translations, NoticesReadAsTheyDidInBothLanguages) {
         EXPECT_EQ(nb::RecordNotice::message(c.kind, c.path, c.japanese, c.count), c.shown) << c.path;
     EXPECT_EQ(nb::RecordNotice::heading(RecordFailure::NoSoundOutput, true), "サウンドについて");
     EXPECT_EQ(nb::RecordNotice::heading(RecordFailure::Busy, true), "記録について");
+}
+
+// A language is there when its translation is compiled in: nothing else names it.
+TEST(Translations, TheLanguagesAreTheCompiledTranslationsAndEnglish) {
+    EXPECT_EQ(nb::languages(), (std::vector<std::string>{"ja", "en"}));
+    for (const char* lang : {"ja", "en"}) EXPECT_TRUE(nb::isLanguage(lang)) << lang;
+    for (const char* lang : {"de", "", "pseudo", "../ja", "nback_ja"}) EXPECT_FALSE(nb::isLanguage(lang)) << lang;
+    EXPECT_TRUE(nb::isLanguage(nb::systemLanguage()));
 }
