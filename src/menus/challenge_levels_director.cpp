@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/translations.h"
 #include "records/record_checks.h"
 #include "records/sqlite_database.h"
 #include "records/store.h"
@@ -67,14 +68,16 @@ void ChallengeLevelsDirector::showLevel() {
     if (shownRows.empty()) return;
     const MemRow& r = shownRows.front();
     clearMark_.setImageEnabled(r.getInt("CLEAR") == 1);
-    levelText_.setText("Level" + r.get("LEVEL"));
-    formatText_.setText(r.getInt("MODE") == 0 ? "Number" : "Sound");
+    levelText_.setText(withArgs(translate("ChallengeLevelsScene", "Level%1"), {r.get("LEVEL")}));
+    formatText_.setText(r.getInt("MODE") == 0 ? translate("ChallengeLevelsScene", "Number")
+                                           : translate("ChallengeLevelsScene", "Sound"));
     nText_.setText(r.get("N"));
     questionCountText_.setText(r.get("QUIZNUM"));
     const int32_t speed = r.getInt("SPEED");
     if (speed >= 0 && speed <= 2) speedText_.setText(speedLabel(speedFrom(speed)));
     const std::string okLine = r.get("OKLINE");
-    okLineText_.setText("OK Line " + (okLine.empty() ? std::string("-") : okLine) + " Over");
+    okLineText_.setText(withArgs(translate("ChallengeLevelsScene", "OK Line %1 Over"),
+                                 {okLine.empty() ? std::string("-") : okLine}));
 }
 
 void ChallengeLevelsDirector::previousLevel() {

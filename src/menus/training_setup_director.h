@@ -26,7 +26,7 @@ public:
     static inline const std::string kDisplayImage = "DISPLAY_BTN";
 
 private:
-    void showMessage(const char* ja, const char* en);
+    void showMessage(const char* source);  // an English text of the screen, shown translated
 
     Node formatList_, nList_, questionCountInput_, speedList_;
     Node messagePanel_, messageCard_, messageText_;

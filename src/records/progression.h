@@ -52,6 +52,7 @@ struct ScoreRow {
 int32_t nextStreak(const std::string& lastPlayDate, int32_t streak, const Date& today);
 
 // The congratulation for clearing the last level of a format.
+std::string allClearMessage(PlayFormat format);  // in the language shown
 std::string allClearMessage(bool japanese, PlayFormat format);
 
 }  // namespace nb

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "platform/services.h"
+#include "platform/translations.h"
 #include "records/progression.h"
 #include "records/record_checks.h"
 #include "records/record_journal.h"
@@ -20,12 +21,12 @@ namespace {
 
 // The line under the heading: which play this was.
 std::string settingLine(bool training) {
-    const bool ja = locale::isJapanese();
-    std::string kind = training ? (ja ? "トレーニング" : "Training")
-                                : (ja ? "チャレンジ レベル " : "Challenge Level ") +
-                                      std::to_string(session.challengeLevel);
-    return kind + "  ·  " + formatWord(session.format, ja) + "  ·  N = " +
-           std::to_string(session.n) + "  ·  " + speedWord(session.speed, ja);
+    const std::string kind =
+        training ? translate("ResultScene", "Training")
+                 : withArgs(translate("ResultScene", "Challenge Level %1"), {std::to_string(session.challengeLevel)});
+    // %1 the kind of play, %2 the format, %3 N, %4 the speed
+    return withArgs(translate("ResultScene", "%1  ·  %2  ·  N = %3  ·  %4"),
+                    {kind, formatWord(session.format), std::to_string(session.n), speedWord(session.speed)});
 }
 
 }  // namespace
@@ -70,7 +71,7 @@ void ResultDirector::start() {
         find("positionRateText").setText("- %");
     }
 
-    find("bestComboText").setText(std::to_string(counts.bestCombo) + "Combo");
+    find("bestComboText").setText(withArgs(translate("ResultScene", "%1Combo"), {std::to_string(counts.bestCombo)}));
 
     const bool training = session.flow == Flow::Training;
     find("settingText").setText(settingLine(training));
@@ -196,8 +197,7 @@ void ResultDirector::storePlay() {
         marker.emplace(step);
         insertPlay(db, row);
     } catch (const RecordError&) {
-        notSavedText_.setText(locale::isJapanese() ? "このプレイは保存できませんでした"
-                                                   : "This play could not be saved");
+        notSavedText_.setText(translate("ResultScene", "This play could not be saved"));
         notSavedText_.setActive(true);
         throw;
     }
@@ -259,7 +259,7 @@ void ResultDirector::challengeProgress() {
 
     if (lastLevel(master, format) == session.challengeLevel) {
         allClearPanel.setActive(true);
-        allClearText.setText(allClearMessage(locale::isJapanese(), session.format));
+        allClearText.setText(allClearMessage(session.format));
     }
 }
 

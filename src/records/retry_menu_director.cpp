@@ -1,6 +1,7 @@
 #include "records/retry_menu_director.h"
 
 #include "platform/services.h"
+#include "platform/translations.h"
 #include "records/possible_plays.h"
 #include "records/sqlite_database.h"
 #include "state/scene_flow.h"
@@ -20,10 +21,10 @@ void RetryMenuDirector::start() {
     if (auto whole = playSecondsOfDay(db, today.toYmdInt())) sum = toShownInt32(*whole);
     if (sum) {
         todaySeconds = *sum;
-        todayPlayTimeText.setText(std::string(kTodayLabel) + clockText(todaySeconds));
+        todayPlayTimeText.setText(translate("RetryMenuScene", kTodayLabel) + clockText(todaySeconds));
     } else {
         todaySeconds = 0;
-        todayPlayTimeText.setText(std::string(kTodayLabel) + "0秒");
+        todayPlayTimeText.setText(translate("RetryMenuScene", kTodayLabel) + translate("RetryMenuScene", "0秒"));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/dates.h"
 #include "platform/memtable.h"
 #include "platform/services.h"
+#include "platform/translations.h"
 #include "records/possible_plays.h"
 #include "records/sqlite_database.h"
 #include "state/blink.h"
@@ -16,15 +17,12 @@ const Color kPointRed{1, 0, 0, 1};
 const Color kLineGreen{0, 1, 0, 1};
 
 std::string xAxisTitle(GraphDirector::Range range) {
-    const bool ja = locale::isJapanese();
-    if (range == GraphDirector::Range::Week)
-        return ja ? "トレーニング期間(日前)" : "Training period(day ago)";
-    if (range == GraphDirector::Range::Month)
-        return ja ? "トレーニング期間(週前)" : "Training period(week ago)";
-    return ja ? "トレーニング期間(か月前)" : "Training period(month ago)";
+    if (range == GraphDirector::Range::Week) return translate("GraphScene", "Training period(day ago)");
+    if (range == GraphDirector::Range::Month) return translate("GraphScene", "Training period(week ago)");
+    return translate("GraphScene", "Training period(month ago)");
 }
 
-std::string todayLabel() { return locale::isJapanese() ? "今日" : "Today"; }
+std::string todayLabel() { return translate("GraphScene", "Today"); }
 }  // namespace
 
 void GraphDirector::start() {
@@ -34,9 +32,10 @@ void GraphDirector::start() {
     questionCount = session.questionCount;
 
     settingText_ = find("settingText");
-    settingText_.setText("N = " + numberText(n) + "\u3000Q:" + numberText(questionCount) +
-                         "\u3000Speed:" + speedLabel(speed) + "\u3000Mode:" +
-                         formatLabel(format));
+    // %1 N, %2 the questions, %3 the speed, %4 the format (their stored English names)
+    settingText_.setText(withArgs(translate("GraphScene", "N = %1\u3000Q:%2\u3000Speed:%3\u3000Mode:%4"),
+                                  {numberText(n), numberText(questionCount), speedLabel(speed),
+                                   formatLabel(format)}));
 
     xAxisTitle_ = find("xAxisTitleText");
     yAxisTitle_ = find("yAxisTitleText");
