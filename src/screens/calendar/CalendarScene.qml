@@ -35,7 +35,7 @@ SceneBase {
     NText {
         x: Theme.margin; y: 50
         width: parent.width - 2 * Theme.margin; height: 110
-        text: Game.japanese ? "プレイカレンダー" : "Play calendar"
+        text: qsTr("Play calendar")
         font.pixelSize: Theme.fontTitle
         font.bold: true
     }
@@ -75,8 +75,8 @@ SceneBase {
         Row {
             x: 20; y: 14
             Repeater {
-                model: Game.japanese ? ["日", "月", "火", "水", "木", "金", "土"]
-                                      : ["Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"]
+                model: [qsTr("Sun"), qsTr("Mon"), qsTr("Tue"), qsTr("Wed"), qsTr("Thu"), qsTr("Fri"),
+                        qsTr("Sat")]
                 NText {
                     width: 140; height: 60
                     text: modelData
@@ -200,7 +200,7 @@ SceneBase {
             NText {
                 width: 364; height: 70
                 horizontalAlignment: Text.AlignLeft
-                text: Game.japanese ? "プレイした日" : "Played"
+                text: qsTr("Played")
                 font.pixelSize: Theme.fontSmall
             }
         }
@@ -213,7 +213,7 @@ SceneBase {
             NText {
                 width: 364; height: 70
                 horizontalAlignment: Text.AlignLeft
-                text: Game.japanese ? "今日" : "Today"
+                text: qsTr("Today")
                 font.pixelSize: Theme.fontSmall
             }
         }
@@ -223,7 +223,7 @@ SceneBase {
             NText {
                 width: 364; height: 70
                 horizontalAlignment: Text.AlignLeft
-                text: Game.japanese ? "15分未満" : "Under 15 min"
+                text: qsTr("Under 15 min")
                 font.pixelSize: Theme.fontSmall
             }
         }
@@ -233,7 +233,7 @@ SceneBase {
             NText {
                 width: 364; height: 70
                 horizontalAlignment: Text.AlignLeft
-                text: Game.japanese ? "15分以上" : "15 min or more"
+                text: qsTr("15 min or more")
                 font.pixelSize: Theme.fontSmall
             }
         }
@@ -254,7 +254,7 @@ SceneBase {
         width: 640; height: 150
         anchors.horizontalCenter: parent.horizontalCenter
         y: 1700
-        text: Game.japanese ? "次へ" : "Next"
+        text: qsTr("Next")
         visible: !root.screen.backShown
         tint: root.screen.wayOutBlinks && !root.screen.backShown ? Qt.rgba(1, 1, 1, blink.alpha) : "white"
     }
@@ -265,7 +265,7 @@ SceneBase {
         width: 640; height: 150
         anchors.horizontalCenter: parent.horizontalCenter
         y: 1700
-        text: Game.japanese ? "もどる" : "Back"
+        text: qsTr("Back")
         visible: root.screen.backShown
         tint: root.screen.wayOutBlinks && root.screen.backShown ? Qt.rgba(1, 1, 1, blink.alpha) : "white"
     }

@@ -11,15 +11,14 @@ SceneBase {
 
     // The label beside each chart face follows the face the screen gives the button.
     function faceLabel(face: string): string {
-        const ja = Game.japanese
         switch (face) {
-        case "AVG": return ja ? "平均" : "Average"
-        case "HISCORE": return ja ? "最高" : "Best"
-        case "PER": return ja ? "正答率" : "Percent"
-        case "CNT": return ja ? "正解数" : "Count"
-        case "WEEK": return ja ? "1週間" : "Week"
-        case "MONTH": return ja ? "1か月" : "Month"
-        case "3MONTH": return ja ? "3か月" : "3 months"
+        case "AVG": return qsTr("Average")
+        case "HISCORE": return qsTr("Best")
+        case "PER": return qsTr("Percent")
+        case "CNT": return qsTr("Count")
+        case "WEEK": return qsTr("Week")
+        case "MONTH": return qsTr("Month")
+        case "3MONTH": return qsTr("3 months")
         }
         return ""
     }
@@ -35,7 +34,7 @@ SceneBase {
         id: title
         x: Theme.margin; y: 50
         width: parent.width - 2 * Theme.margin; height: 110
-        text: Game.japanese ? "スコアグラフ" : "Score graph"
+        text: qsTr("Score graph")
         font.pixelSize: Theme.fontTitle
         font.bold: true
     }
@@ -230,7 +229,7 @@ SceneBase {
         width: 640; height: 150
         anchors.horizontalCenter: parent.horizontalCenter
         y: 1700
-        text: Game.japanese ? "次へ" : "Next"
+        text: qsTr("Next")
         visible: !root.screen.backShown
         tint: root.screen.wayOutBlinks && !root.screen.backShown ? Qt.rgba(1, 1, 1, blink.alpha) : "white"
     }
@@ -241,7 +240,7 @@ SceneBase {
         width: 640; height: 150
         anchors.horizontalCenter: parent.horizontalCenter
         y: 1700
-        text: Game.japanese ? "もどる" : "Back"
+        text: qsTr("Back")
         visible: root.screen.backShown
         tint: root.screen.wayOutBlinks && root.screen.backShown ? Qt.rgba(1, 1, 1, blink.alpha) : "white"
     }

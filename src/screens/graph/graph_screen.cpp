@@ -3,8 +3,10 @@
 #include "platform/dates.h"
 #include "platform/memtable.h"
 #include "platform/services.h"
+#include "platform/translations.h"
 #include "records/possible_plays.h"
 #include "records/sqlite_database.h"
+#include "records/store.h"
 #include "state/scene_flow.h"
 #include "state/scene_names.h"
 
@@ -15,15 +17,12 @@ const Color kPointRed{1, 0, 0, 1};
 const Color kLineGreen{0, 1, 0, 1};
 
 std::string xAxisTitleOf(GraphScreen::Range range) {
-    const bool ja = locale::isJapanese();
-    if (range == GraphScreen::Range::Week)
-        return ja ? "トレーニング期間(日前)" : "Training period(day ago)";
-    if (range == GraphScreen::Range::Month)
-        return ja ? "トレーニング期間(週前)" : "Training period(week ago)";
-    return ja ? "トレーニング期間(か月前)" : "Training period(month ago)";
+    if (range == GraphScreen::Range::Week) return translate("GraphScene", "Training period(day ago)");
+    if (range == GraphScreen::Range::Month) return translate("GraphScene", "Training period(week ago)");
+    return translate("GraphScene", "Training period(month ago)");
 }
 
-std::string todayLabel() { return locale::isJapanese() ? "今日" : "Today"; }
+std::string todayLabel() { return translate("GraphScene", "Today"); }
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 }  // namespace
@@ -34,8 +33,10 @@ void GraphScreen::start() {
     speed_ = session.speed;
     questionCount_ = session.questionCount;
 
-    settingText_ = qs("N = " + numberText(n_) + "\u3000Q:" + numberText(questionCount_) +
-                      "\u3000Speed:" + speedLabel(speed_) + "\u3000Mode:" + formatLabel(format_));
+    // %1 N, %2 the questions, %3 the speed, %4 the format (their stored English names)
+    settingText_ = qs(withArgs(translate("GraphScene", "N = %1\u3000Q:%2\u3000Speed:%3\u3000Mode:%4"),
+                               {numberText(n_), numberText(questionCount_), speedLabel(speed_),
+                                formatLabel(format_)}));
     backShown_ = session.flow == Flow::TotalsGraph;
     wayOutBlinks_ = session.flow == Flow::TotalsGraph || session.flow == Flow::Training;
     emit settingChanged();
@@ -44,14 +45,10 @@ void GraphScreen::start() {
     // The plays of the setting any of its ranges could draw.
     const Date playDay = Date::fromYmdInt(session.playDate);
     SqliteDatabase db("nback.db");
-    tellImpossiblePlays(
-        impossiblePlayCount(db, "pday >= " + numberText(playDay.addMonths(-3).toYmdInt()) +
-                                    " and pday <= " + numberText(session.playDate) +
-                                    " and mode = " + numberText(storedValue(format_)) +
-                                    " and n = " + numberText(n_) + " and speed = " +
-                                    numberText(storedValue(speed_)) + " and quiz_num_all = " +
-                                    numberText(questionCount_)),
-        db.path);
+    tellImpossiblePlays(impossiblePlayCount(db, PlaySetting{format_, n_, speed_, questionCount_},
+                                            DayRange{playDay.addMonths(-3).toYmdInt(),
+                                                     session.playDate}),
+                        db.path);
 }
 
 void GraphScreen::drawGraph(Measure measure, Unit unit, Range range, PlayFormat format,
@@ -70,32 +67,19 @@ void GraphScreen::drawGraph(Measure measure, Unit unit, Range range, PlayFormat 
 
     const int lastIndex = Date::daysBetween(firstDay, playDay);
 
-    std::string head;
+    DayFigure figure;
     if (measure == Measure::Best)
-        head = unit == Unit::Percent
-                   ? "SELECT pday ,max(ok_per) as point from score where pday >= "
-                   : "SELECT pday ,max(ok_cnt) as point from score where pday >= ";
+        figure = unit == Unit::Percent ? DayFigure::BestPercent : DayFigure::BestCount;
     else
-        head = unit == Unit::Percent
-                   ? "SELECT pday ,avg(ok_per) as point from score where pday >= "
-                   : "SELECT pday ,avg(ok_cnt) as point from score where pday >= ";
+        figure = unit == Unit::Percent ? DayFigure::AveragePercent : DayFigure::AverageCount;
     yAxisTitle_ = unit == Unit::Percent ? "%" : "OK";
-
-    const std::string query = head + numberText(firstDay.toYmdInt()) + " and pday <= " +
-                              numberText(session.playDate) + " and mode = " +
-                              numberText(storedValue(format)) + " and n = " + numberText(n) +
-                              " and speed = " + numberText(storedValue(speed)) +
-                              " and quiz_num_all = " + numberText(questionCount) + " and " +
-                              possiblePlayCondition() + " GROUP by pday ORDER by pday; ";
 
     SqliteDatabase db("nback.db");
     MemTable days("score", {"pday", "point"});
-    if (auto t = db.executeQuery(query)) {
-        for (const DataRow& row : t->rows) {
-            const auto pday = row.toInt("pday");
-            if (!pday) continue;
-            days.addRow({numberText(*pday), numberText(row.toFloat("point").value_or(0.0f))});
-        }
+    for (const DayPoint& row : dailyFigures(db, figure, PlaySetting{format, n, speed, questionCount},
+                                            DayRange{firstDay.toYmdInt(), session.playDate})) {
+        if (!row.day) continue;
+        days.addRow({numberText(*row.day), numberText(row.point.value_or(0.0f))});
     }
 
     // Month and three months name only the day each week or month back begins.

@@ -9,11 +9,10 @@ SceneBase {
     keyBackControl: "backButton"
 
     function faceLabel(face: string): string {
-        const ja = Game.japanese
         switch (face) {
-        case "PER": return ja ? "正答率" : "Percent"
-        case "CNT": return ja ? "正解数" : "Count"
-        case "COMBO": return ja ? "コンボ" : "Combo"
+        case "PER": return qsTr("Percent")
+        case "CNT": return qsTr("Count")
+        case "COMBO": return qsTr("Combo")
         }
         return ""
     }
@@ -31,7 +30,7 @@ SceneBase {
     NText {
         x: Theme.margin; y: 50
         width: parent.width - 2 * Theme.margin; height: 110
-        text: Game.japanese ? "ランキング" : "Ranking"
+        text: qsTr("Ranking")
         font.pixelSize: Theme.fontTitle
         font.bold: true
     }
@@ -69,9 +68,9 @@ SceneBase {
             id: head
             x: 0; y: 10
             width: parent.width; height: 80
-            NText { x: 30; width: 150; height: parent.height; text: Game.japanese ? "順位" : "Rank"; color: Theme.muted; font.pixelSize: Theme.fontSmall }
-            NText { x: 200; width: 330; height: parent.height; text: Game.japanese ? "スコア" : "Score"; color: Theme.muted; font.pixelSize: Theme.fontSmall }
-            NText { x: 540; width: 280; height: parent.height; text: Game.japanese ? "プレイ日" : "Date"; color: Theme.muted; font.pixelSize: Theme.fontSmall }
+            NText { x: 30; width: 150; height: parent.height; text: qsTr("Rank"); color: Theme.muted; font.pixelSize: Theme.fontSmall }
+            NText { x: 200; width: 330; height: parent.height; text: qsTr("Score"); color: Theme.muted; font.pixelSize: Theme.fontSmall }
+            NText { x: 540; width: 280; height: parent.height; text: qsTr("Date"); color: Theme.muted; font.pixelSize: Theme.fontSmall }
         }
         Column {
             x: 10; y: 100
@@ -131,7 +130,7 @@ SceneBase {
         width: 640; height: 150
         anchors.horizontalCenter: parent.horizontalCenter
         y: 1700
-        text: Game.japanese ? "次へ" : "Next"
+        text: qsTr("Next")
         visible: !root.screen.backShown
         tint: root.screen.wayOutBlinks && !root.screen.backShown ? Qt.rgba(1, 1, 1, blink.alpha) : "white"
     }
@@ -142,7 +141,7 @@ SceneBase {
         width: 640; height: 150
         anchors.horizontalCenter: parent.horizontalCenter
         y: 1700
-        text: Game.japanese ? "もどる" : "Back"
+        text: qsTr("Back")
         visible: root.screen.backShown
         tint: root.screen.wayOutBlinks && root.screen.backShown ? Qt.rgba(1, 1, 1, blink.alpha) : "white"
     }
