@@ -7,6 +7,8 @@ SceneBase {
     required property CalendarScreen screen
     keyStartFocus: ["nextButton", "backButton"]
     keyBackControl: "backButton"
+    // Delegates read the layout's ids; Qt 6.4's qmllint counts that as an unqualified access
+    // (its ComponentBehavior pragma comes with 6.5), so those lines tell it so.
 
     // A mark of a day cell: a bare picture whose tint alpha is its opacity. Marks only ever get
     // white tints, and 84 full image controls (three items and their bindings each) made the
@@ -78,11 +80,13 @@ SceneBase {
                 model: [qsTr("Sun"), qsTr("Mon"), qsTr("Tue"), qsTr("Wed"), qsTr("Thu"), qsTr("Fri"),
                         qsTr("Sat")]
                 NText {
+                    required property string modelData
+                    required property int index
                     width: 140; height: 60
                     text: modelData
                     font.pixelSize: Theme.fontSmall
                     font.bold: true
-                    color: index === 0 ? root.sundayColor : index === 6 ? root.saturdayColor : Theme.muted
+                    color: index === 0 ? root.sundayColor : index === 6 ? root.saturdayColor : Theme.muted // qmllint disable unqualified
                 }
             }
         }
@@ -106,7 +110,7 @@ SceneBase {
                     required property bool pressable
                     objectName: "dayCell" + index
                     width: 140; height: 156
-                    color: root.plainDay(cell.inMonth, cell.weekday) ? Theme.surface : Theme.surface2
+                    color: root.plainDay(cell.inMonth, cell.weekday) ? Theme.surface : Theme.surface2 // qmllint disable unqualified
                     border.color: Theme.line
                     border.width: 1
                     // Plain texts: 42 cells are made at once, and their texts always fit.
@@ -121,7 +125,7 @@ SceneBase {
                             font.pixelSize: 40
                             font.bold: true
                             text: cell.number
-                            color: root.dayColor(cell.inMonth, cell.weekday)
+                            color: root.dayColor(cell.inMonth, cell.weekday) // qmllint disable unqualified
                         }
                         Rectangle {
                             objectName: "todayFrame"
@@ -153,13 +157,13 @@ SceneBase {
                         objectName: "shortMark"
                         source: "qrc:/images/CAL_MARK_SHORT.svg"
                         visible: cell.played && !cell.longPlay
-                        tint: cell.today ? Qt.rgba(1, 1, 1, todayBlink.alpha) : "white"
+                        tint: cell.today ? Qt.rgba(1, 1, 1, todayBlink.alpha) : "white" // qmllint disable unqualified
                     }
                     DayMark {
                         objectName: "longMark"
                         source: "qrc:/images/CAL_MARK_LONG.svg"
                         visible: cell.played && cell.longPlay
-                        tint: cell.today ? Qt.rgba(1, 1, 1, todayBlink.alpha) : "white"
+                        tint: cell.today ? Qt.rgba(1, 1, 1, todayBlink.alpha) : "white" // qmllint disable unqualified
                     }
                     MouseArea {
                         id: dayButton
@@ -170,7 +174,7 @@ SceneBase {
                         function press(byKey: bool) {
                             if (byKey && Game.inputBlocked())
                                 return
-                            root.screen.showDay(cell.index)
+                            root.screen.showDay(cell.index) // qmllint disable unqualified
                         }
                         onClicked: dayButton.press(false)
                         Keys.onPressed: (event) => {

@@ -8,6 +8,8 @@ SceneBase {
     required property GraphScreen screen
     keyStartFocus: ["nextButton", "backButton"]
     keyBackControl: "backButton"
+    // Delegates read the layout's ids; Qt 6.4's qmllint counts that as an unqualified access
+    // (its ComponentBehavior pragma comes with 6.5), so those lines tell it so.
 
     // The label beside each chart face follows the face the screen gives the button.
     function faceLabel(face: string): string {
@@ -179,7 +181,6 @@ SceneBase {
                 }
             }
             Item {
-                id: labels
                 x: canvas.x + plot.x; y: canvas.y + plot.y
                 width: plot.width; height: plot.height
                 Repeater {
@@ -188,11 +189,11 @@ SceneBase {
                         required property var modelData
                         objectName: "chartXLabel"
                         x: modelData.at - width / 2
-                        y: labels.height + 16
+                        y: parent.height + 16
                         text: modelData.text
                         color: Theme.text
                         font.family: Theme.fontFamily
-                        font.pixelSize: chartArea.labelSize
+                        font.pixelSize: chartArea.labelSize // qmllint disable unqualified
                     }
                 }
                 Repeater {
@@ -205,7 +206,7 @@ SceneBase {
                         text: modelData.text
                         color: Theme.text
                         font.family: Theme.fontFamily
-                        font.pixelSize: chartArea.labelSize
+                        font.pixelSize: chartArea.labelSize // qmllint disable unqualified
                     }
                 }
             }

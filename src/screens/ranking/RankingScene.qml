@@ -7,6 +7,8 @@ SceneBase {
     required property RankingScreen screen
     keyStartFocus: ["nextButton", "backButton"]
     keyBackControl: "backButton"
+    // Delegates read the layout's ids; Qt 6.4's qmllint counts that as an unqualified access
+    // (its ComponentBehavior pragma comes with 6.5), so those lines tell it so.
 
     function faceLabel(face: string): string {
         switch (face) {
@@ -81,8 +83,8 @@ SceneBase {
                     id: row
                     required property int index
                     readonly property int nr: index + 1
-                    readonly property var entry: root.screen.rows[index]
-                    width: table.width - 20; height: 104
+                    readonly property var entry: root.screen.rows[index] // qmllint disable unqualified
+                    width: parent.width; height: 104
                     radius: 20
                     color: row.index % 2 === 0 ? Theme.surface2 : "transparent"
                     NText {
@@ -92,7 +94,7 @@ SceneBase {
                         font.pixelSize: Theme.fontHeading
                         font.bold: true
                         // by the rank shown, so tied rows look alike
-                        color: root.rankColor(text)
+                        color: root.rankColor(text) // qmllint disable unqualified
                     }
                     NText {
                         objectName: "scoreText" + row.nr
@@ -112,7 +114,7 @@ SceneBase {
                         objectName: "newMarkImage" + row.nr
                         image: "NEW"
                         imageEnabled: row.entry.marked
-                        tint: row.index === root.screen.blinkingRow ? Qt.rgba(1, 1, 1, markBlink.alpha) : "white"
+                        tint: row.index === root.screen.blinkingRow ? Qt.rgba(1, 1, 1, markBlink.alpha) : "white" // qmllint disable unqualified
                         x: parent.width - width - 24
                         anchors.verticalCenter: parent.verticalCenter
                         width: 120; height: 60
