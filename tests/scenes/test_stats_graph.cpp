@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <cmath>
 #include <limits>
 #include <QObject>
 #include <QVariant>
@@ -309,4 +310,24 @@ TEST_F(GraphTest, PointsOffTheAxesStayOnThePlot) {
     ASSERT_NE(canvas, nullptr);
     EXPECT_TRUE(canvas->property("clip").toBool());
     EXPECT_EQ(canvas->property("rotation").toDouble(), 0.0);
+}
+
+// The way on blinks on the frame clock, scaled by the time scale, on each of the three
+// statistics screens: after n frames of dt its alpha is 0.5 + 0.5 sin(5 n dt x scale), the
+// phase pictures of the tour are taken at.
+TEST_F(GraphTest, TheWayOnBlinksOnTheFrameClockOnEveryStatisticsScreen) {
+    struct Case { std::string scene; float scale; int frames; };
+    for (const Case& c : {Case{"GraphScene", 1, 30}, Case{"RankingScene", 1, 7},
+                          Case{"CalendarScene", 2, 11}}) {
+        SCOPED_TRACE(c.scene);
+        nb::session.calendarFrom = nb::CalendarFrom::Training;
+        h->load(c.scene);
+        EXPECT_EQ(h->find("nextButton").tint().a, 1.0f) << "opaque until the first frame";
+        h->engine().setTimeScale(c.scale);
+        h->step(1.0f / 60, c.frames);
+        h->engine().setTimeScale(1);
+        const double phase = 5.0 * c.frames * (1.0 / 60) * c.scale;
+        EXPECT_NEAR(h->find("nextButton").tint().a, 0.5 + 0.5 * std::sin(phase), 1e-3);
+        EXPECT_EQ(h->find("backButton").tint().a, 1.0f);
+    }
 }
