@@ -1,0 +1,87 @@
+import QtQuick
+import NBack
+
+SceneBase {
+    id: root
+    objectName: "ChallengeFormatScene"
+    required property ChallengeFormatScreen screen
+    keyBackControl: "backButton"
+
+    component FormatButton: NButton {
+        property alias icon: formatIcon.image
+        property alias label: formatLabel.text
+        image: "BTN_SECONDARY"
+        width: 860; height: 260
+        NImage {
+            id: formatIcon
+            width: 130; height: 130
+            x: 60; anchors.verticalCenter: parent.verticalCenter
+        }
+        NText {
+            id: formatLabel
+            x: 220; width: parent.width - 280; height: parent.height
+            font.pixelSize: Theme.fontHeading
+            font.bold: true
+        }
+    }
+
+    NButton {
+        objectName: "backButton"
+        onPressed: root.screen.back()
+        image: "BTN_BACK"
+        x: Theme.margin; y: 70
+        width: 130; height: 130
+        fillMode: Image.PreserveAspectFit
+    }
+    NText {
+        y: 70; x: 220
+        width: parent.width - 440; height: 130
+        font.pixelSize: Theme.fontTitle
+        font.bold: true
+        text: Game.japanese ? "チャレンジ" : "Challenge"
+    }
+    NImage {
+        image: "ICON_CHALLENGE"
+        width: 240; height: 240
+        y: 420
+        anchors.horizontalCenter: parent.horizontalCenter
+    }
+    NText {
+        y: 700
+        width: parent.width - 2 * Theme.margin; height: 100
+        anchors.horizontalCenter: parent.horizontalCenter
+        color: Theme.muted
+        text: Game.japanese ? "形式を選んでください" : "Choose a format"
+    }
+
+    Column {
+        y: 880
+        anchors.horizontalCenter: parent.horizontalCenter
+        spacing: 60
+        FormatButton {
+            objectName: "numberButton"
+            onPressed: root.screen.chooseNumber()
+            icon: "LABEL_NUM"
+            label: Game.japanese ? "数字" : "Number"
+        }
+        FormatButton {
+            objectName: "soundButton"
+            onPressed: root.screen.chooseSound()
+            icon: "LABEL_SE"
+            label: Game.japanese ? "音" : "Sound"
+        }
+    }
+
+    Panel {
+        objectName: "messagePanel"
+        visible: root.screen.messageShown
+        cardHeight: 640
+        PhraseText { objectName: "messageText"; y: 60; x: 60; width: parent.width - 120; height: 330
+                font.pixelSize: Game.japanese ? 42 : Theme.fontBody
+                text: Game.japanese ? "SE/BGMがOFFになっています。\nSetting->SE/BGMをONにしてください。"
+                                     : "SE/BGM is turned off.\nPlease turn on Settings-> SE/BGM." }
+        NButton { objectName: "messageOkButton"; onPressed: root.screen.closeMessage(); image: "BTN_PRIMARY"
+                  width: 480; y: parent.height - 200; anchors.horizontalCenter: parent.horizontalCenter
+                  text: "OK" }
+    }
+}
