@@ -41,6 +41,14 @@ SceneBase {
             fillMode: Image.PreserveAspectFit
         }
     }
+    component PlayTimeText: NText {
+        width: 620; height: 80
+        font.family: Theme.monoFontFamily
+        font.pixelSize: Theme.fontSmall + 4
+        horizontalAlignment: Text.AlignRight
+        wrapMode: Text.NoWrap
+        color: Theme.muted
+    }
     component MenuButton: NButton {
         property alias icon: menuIcon.image
         property alias label: menuLabel.text
@@ -78,19 +86,18 @@ SceneBase {
         Column {
             anchors.centerIn: parent
             spacing: 14
-            Repeater {
-                model: ["todayPlayTimeText", "totalPlayTimeText", "averagePlayTimeText"]
-                NText {
-                    objectName: modelData
-                    width: 620; height: 80
-                    font.family: Theme.monoFontFamily
-                    font.pixelSize: Theme.fontSmall + 4
-                    horizontalAlignment: Text.AlignRight
-                    wrapMode: Text.NoWrap
-                    color: index === 0 ? Theme.text : Theme.muted
-                    text: [root.screen.todayPlayTime, root.screen.totalPlayTime,
-                           root.screen.averagePlayTime][index]
-                }
+            PlayTimeText {
+                objectName: "todayPlayTimeText"
+                color: Theme.text
+                text: root.screen.todayPlayTime
+            }
+            PlayTimeText {
+                objectName: "totalPlayTimeText"
+                text: root.screen.totalPlayTime
+            }
+            PlayTimeText {
+                objectName: "averagePlayTimeText"
+                text: root.screen.averagePlayTime
             }
         }
     }
