@@ -288,7 +288,10 @@ void TitleScreen::createAndLoadRewardedAd() {
     std::weak_ptr<TitleScreen*> alive = alive_;
     auto bind = [alive](auto method) {
         return [alive, method](ads::RewardedAd& sender, const auto& args) {
-            if (auto self = alive.lock()) ((*self)->*method)(sender, args);
+            // Also nothing from the moment the next screen is shown, though this one goes
+            // only after the event.
+            if (auto self = alive.lock(); self && Engine::instance().screen() == *self)
+                ((*self)->*method)(sender, args);
         };
     };
     rewardedAd_->onAdLoaded += bind(&TitleScreen::handleRewardedAdLoaded);
