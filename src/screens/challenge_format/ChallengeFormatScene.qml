@@ -38,7 +38,7 @@ SceneBase {
         width: parent.width - 440; height: 130
         font.pixelSize: Theme.fontTitle
         font.bold: true
-        text: Game.japanese ? "チャレンジ" : "Challenge"
+        text: qsTr("Challenge")
     }
     NImage {
         image: "ICON_CHALLENGE"
@@ -51,7 +51,7 @@ SceneBase {
         width: parent.width - 2 * Theme.margin; height: 100
         anchors.horizontalCenter: parent.horizontalCenter
         color: Theme.muted
-        text: Game.japanese ? "形式を選んでください" : "Choose a format"
+        text: qsTr("Choose a format")
     }
 
     Column {
@@ -62,13 +62,13 @@ SceneBase {
             objectName: "numberButton"
             onPressed: root.screen.chooseNumber()
             icon: "LABEL_NUM"
-            label: Game.japanese ? "数字" : "Number"
+            label: qsTr("Number")
         }
         FormatButton {
             objectName: "soundButton"
             onPressed: root.screen.chooseSound()
             icon: "LABEL_SE"
-            label: Game.japanese ? "音" : "Sound"
+            label: qsTr("Sound")
         }
     }
 
@@ -77,11 +77,10 @@ SceneBase {
         visible: root.screen.messageShown
         cardHeight: 640
         PhraseText { objectName: "messageText"; y: 60; x: 60; width: parent.width - 120; height: 330
-                font.pixelSize: Game.japanese ? 42 : Theme.fontBody
-                text: Game.japanese ? "SE/BGMがOFFになっています。\nSetting->SE/BGMをONにしてください。"
-                                     : "SE/BGM is turned off.\nPlease turn on Settings-> SE/BGM." }
+                font.pixelSize: Theme.fontNotice
+                text: qsTr("SE/BGM is turned off.\nPlease turn on Settings-> SE/BGM.") }
         NButton { objectName: "messageOkButton"; onPressed: root.screen.closeMessage(); image: "BTN_PRIMARY"
                   width: 480; y: parent.height - 200; anchors.horizontalCenter: parent.horizontalCenter
-                  text: "OK" }
+                  text: qsTr("OK") }
     }
 }

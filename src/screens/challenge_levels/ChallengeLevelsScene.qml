@@ -21,7 +21,7 @@ SceneBase {
         width: parent.width - 440; height: 130
         font.pixelSize: Theme.fontTitle
         font.bold: true
-        text: Game.japanese ? "レベル選択" : "Levels"
+        text: qsTr("Levels")
     }
 
     Rectangle {
@@ -62,10 +62,10 @@ SceneBase {
                 NText { id: valueText; width: 260; height: 110; horizontalAlignment: Text.AlignLeft
                         font.pixelSize: Theme.fontHeading; font.bold: true }
             }
-            Field { label: Game.japanese ? "形式" : "Format"; valueName: "formatText"; value: root.screen.format }
+            Field { label: qsTr("Format"); valueName: "formatText"; value: root.screen.format }
             Field { label: "N"; valueName: "nText"; value: root.screen.n }
-            Field { label: Game.japanese ? "問題数" : "Questions"; valueName: "questionCountText"; value: root.screen.questionCount }
-            Field { label: Game.japanese ? "スピード" : "Speed"; valueName: "speedText"; value: root.screen.speed }
+            Field { label: qsTr("Questions"); valueName: "questionCountText"; value: root.screen.questionCount }
+            Field { label: qsTr("Speed"); valueName: "speedText"; value: root.screen.speed }
         }
         Row {
             y: parent.height - 190
@@ -102,6 +102,6 @@ SceneBase {
         width: 760; height: 178
         anchors.horizontalCenter: parent.horizontalCenter
         fontSize: Theme.fontHeading
-        text: Game.japanese ? "スタート" : "Start"
+        text: qsTr("Start")
     }
 }

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/translations.h"
 #include "records/record_checks.h"
 #include "records/sqlite_database.h"
+#include "records/store.h"
 #include "state/scene_flow.h"
 #include "state/scene_names.h"
 #include "state/session.h"
@@ -21,9 +23,7 @@ void ChallengeLevelsScreen::start() {
     masterPath_ = db.path;
     requireUsable(db);
     const std::string mode = numberText(storedValue(session.format));
-    auto t = db.executeQuery("select * from challenge_master where MODE = " + mode +
-                             " AND CLEAR = 1 UNION select * from(select * from challenge_master "
-                             "where MODE = " + mode + " AND CLEAR = 0 order by LEVEL limit 1 )");
+    auto t = levelsOpenToPlay(db, session.format);
 
     for (const char* c : {"INDEX", "MODE", "LEVEL", "N", "QUIZNUM", "SPEED", "OKLINE", "CLEAR"})
         levels_.addColumn(c);
@@ -64,14 +64,16 @@ void ChallengeLevelsScreen::showLevel() {
     if (shownRows_.empty()) return;
     const MemRow& r = shownRows_.front();
     cleared_ = r.getInt("CLEAR") == 1;
-    level_ = qs("Level" + r.get("LEVEL"));
-    format_ = r.getInt("MODE") == 0 ? "Number" : "Sound";
+    level_ = qs(withArgs(translate("ChallengeLevelsScene", "Level%1"), {r.get("LEVEL")}));
+    format_ = qs(r.getInt("MODE") == 0 ? translate("ChallengeLevelsScene", "Number")
+                                       : translate("ChallengeLevelsScene", "Sound"));
     n_ = qs(r.get("N"));
     questionCount_ = qs(r.get("QUIZNUM"));
     const int32_t speed = r.getInt("SPEED");
     if (speed >= 0 && speed <= 2) speed_ = qs(speedLabel(speedFrom(speed)));
     const std::string okLine = r.get("OKLINE");
-    okLine_ = qs("OK Line " + (okLine.empty() ? std::string("-") : okLine) + " Over");
+    okLine_ = qs(withArgs(translate("ChallengeLevelsScene", "OK Line %1 Over"),
+                          {okLine.empty() ? std::string("-") : okLine}));
     emit levelChanged();
 }
 

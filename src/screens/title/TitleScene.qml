@@ -123,7 +123,7 @@ SceneBase {
             buttonName: "trainingButton"
             helpButtonName: "trainingHelpButton"
             icon: "ICON_TRAINING"
-            label: Game.japanese ? "トレーニング" : "Training"
+            label: qsTr("Training")
             onChosen: root.screen.openTraining()
             onHelpAsked: root.screen.showTrainingHelp()
         }
@@ -131,7 +131,7 @@ SceneBase {
             buttonName: "challengeButton"
             helpButtonName: "challengeHelpButton"
             icon: "ICON_CHALLENGE"
-            label: Game.japanese ? "チャレンジ" : "Challenge"
+            label: qsTr("Challenge")
             onChosen: root.screen.openChallenge()
             onHelpAsked: root.screen.showChallengeHelp()
         }
@@ -145,13 +145,13 @@ SceneBase {
             objectName: "totalsButton"
             onPressed: root.screen.openTotals()
             icon: "ICON_TOTALS"
-            label: Game.japanese ? "累計" : "Totals"
+            label: qsTr("Totals")
         }
         MenuButton {
             objectName: "settingsButton"
             onPressed: root.screen.openSettings()
             icon: "ICON_SETTINGS"
-            label: Game.japanese ? "設定" : "Settings"
+            label: qsTr("Settings")
         }
     }
 
@@ -161,8 +161,7 @@ SceneBase {
         anchors.horizontalCenter: parent.horizontalCenter
         font.pixelSize: Theme.fontSmall
         color: Theme.muted
-        text: Game.japanese ? "1日1回、チャレンジは広告なしで遊べます"
-                             : "One challenge a day is free"
+        text: qsTr("One challenge a day is free")
     }
 
     // Explanation panels: their texts are set when they first open.
@@ -176,7 +175,7 @@ SceneBase {
                 font.pixelSize: Theme.fontBody; text: root.screen.trainingHelpText }
         NButton { objectName: "trainingHelpCloseButton"; onPressed: root.screen.closeTrainingHelp(); image: "BTN_SECONDARY"
                   width: 560; y: parent.height - 200; anchors.horizontalCenter: parent.horizontalCenter
-                  text: Game.japanese ? "閉じる" : "Close" }
+                  text: qsTr("Close") }
     }
     Panel {
         objectName: "challengeHelpPanel"
@@ -188,7 +187,7 @@ SceneBase {
                 font.pixelSize: Theme.fontBody; text: root.screen.challengeHelpText }
         NButton { objectName: "challengeHelpCloseButton"; onPressed: root.screen.closeChallengeHelp(); image: "BTN_SECONDARY"
                   width: 560; y: parent.height - 200; anchors.horizontalCenter: parent.horizontalCenter
-                  text: Game.japanese ? "閉じる" : "Close" }
+                  text: qsTr("Close") }
     }
 
     // The daily gate's confirmation.
@@ -200,15 +199,15 @@ SceneBase {
         NImage { image: "ICON_CHALLENGE"; width: 120; height: 120; y: 50
                  anchors.horizontalCenter: parent.horizontalCenter }
         PhraseText { objectName: "gateMessageText"; y: 200; x: 40; width: parent.width - 80; height: 520
-                font.pixelSize: Game.japanese ? 42 : 40; text: root.screen.gateMessage }
+                font.pixelSize: Theme.fontGate; text: root.screen.gateMessage }
         Row {
             y: parent.height - 220
             anchors.horizontalCenter: parent.horizontalCenter
             spacing: Theme.spacing
             NButton { objectName: "cancelButton"; onPressed: root.screen.cancelGate(); image: "BTN_SECONDARY"
-                      width: 380; text: Game.japanese ? "キャンセル" : "Cancel" }
+                      width: 380; text: qsTr("Cancel") }
             NButton { objectName: "watchAdButton"; onPressed: root.screen.watchAd(); image: "BTN_PRIMARY"
-                      width: 380; text: Game.japanese ? "視聴する" : "Watch" }
+                      width: 380; text: qsTr("Watch") }
         }
     }
 }

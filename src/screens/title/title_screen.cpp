@@ -6,6 +6,7 @@
 #include "platform/engine.h"
 #include "platform/memtable.h"
 #include "platform/services.h"
+#include "platform/translations.h"
 #include "records/possible_plays.h"
 #include "records/record_checks.h"
 #include "records/sqlite_database.h"
@@ -20,34 +21,21 @@ namespace nb {
 
 namespace {
 
-const char* const kTrainingHelpTitleJa = "トレーニングモード\n(広告なし)";
-const char* const kTrainingHelpTitleEn = "Training mode\n(no ads)";
-const char* const kTrainingHelpJa =
-    "難易度を設定し、繰り返し訓練するのに適しています。\n\nチャレンジモードをクリアすることによって\n"
-    "指定できるNの数を増やすことができます\n\n(最大N=10まで)";
-const char* const kTrainingHelpEn =
+const char* const kTrainingHelpTitle = QT_TRANSLATE_NOOP("TitleScene", "Training mode\n(no ads)");
+const char* const kTrainingHelp = QT_TRANSLATE_NOOP("TitleScene",
     "Suitable for setting difficulty and repetitive training. \n\n You can increase the number of "
-    "N that can be specified by passing the challenge mode \n\n (up to N = 10)";
-const char* const kChallengeHelpTitleJa = "チャレンジモード\n(一部広告あり)";
-const char* const kChallengeHelpTitleEn = "Challenge mode\n(Some ads are included)";
-const char* const kChallengeHelpJa =
-    "決められた難易度をクリアしていくモードです。腕試しに最適です。\n\n"
-    "進めていくとトレーニングモードで利用できるNの数が解放されます\n(N=10まで)\n\n"
-    "1日2回以上プレイする場合は動画視聴が必要です";
-const char* const kChallengeHelpEn =
+    "N that can be specified by passing the challenge mode \n\n (up to N = 10)");
+const char* const kChallengeHelpTitle = QT_TRANSLATE_NOOP("TitleScene", "Challenge mode\n(Some ads are included)");
+const char* const kChallengeHelp = QT_TRANSLATE_NOOP("TitleScene",
     "It is a mode to play a fixed difficulty level. Ideal for testing your skills.\n\n"
     "As you progress, the number of N available in training mode will be released\n"
-    "(up to N = 10)\n\nIf you play more than once a day, you need to watch the ads video";
-const char* const kGateMessageJa =
-    "チャレンジモードは１日１回までです。\n動画広告視聴で再チャレンジできます。視聴しますか？\n\n"
-    "※SE・BGMをOFFにしても音がでます";
-const char* const kGateMessageEn =
+    "(up to N = 10)\n\nIf you play more than once a day, you need to watch the ads video");
+const char* const kGateMessage = QT_TRANSLATE_NOOP("TitleScene",
     "Challenge mode is limited to once a day.\nYou can re - challenge by watching video ads.Do "
-    "you want to watch it?\n\n!! Sound is produced even if SE / BGM is turned off";
-
-QString localized(const char* ja, const char* en) { return QString::fromUtf8(locale::isJapanese() ? ja : en); }
+    "you want to watch it?\n\n!! Sound is produced even if SE / BGM is turned off");
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
+QString tr(const char* source) { return qs(translate("TitleScene", source)); }
 
 // The SDK's end-of-initialisation callback: made once, shared by every creation.
 const std::function<void(const ads::InitializationStatus&)>& initCallback() {
@@ -77,10 +65,7 @@ PlayTimeRecords readPlayTimes(const std::string& today) {
         SqliteDatabase db("nback.db");
         r.path = db.path;
         requireUsable(db);
-        if (auto t = db.executeQuery("select sum(ptime) as now_sum_ptime from score where pday = " +
-                                     today + " and " + possiblePlayCondition() + ";");
-            t && !t->rows.empty())
-            r.todaySum = t->rows.front().toInt64("now_sum_ptime");
+        r.todaySum = playSecondsOfDay(db, Date::parseYmd(today).value_or(Date{}).toYmdInt());
         ++r.statements;
         const PlayTotals totals = readPlayTotals(db);
         r.totalSum = totals.seconds;
@@ -142,8 +127,8 @@ void TitleScreen::openTraining() {
 
 void TitleScreen::showTrainingHelp() {
     act("showTrainingHelp", [this] {
-        trainingHelpTitle_ = localized(kTrainingHelpTitleJa, kTrainingHelpTitleEn);
-        trainingHelpText_ = localized(kTrainingHelpJa, kTrainingHelpEn);
+        trainingHelpTitle_ = tr(kTrainingHelpTitle);
+        trainingHelpText_ = tr(kTrainingHelp);
         setPanels(true, challengeHelpShown_, gateShown_);
     });
 }
@@ -154,8 +139,8 @@ void TitleScreen::closeTrainingHelp() {
 
 void TitleScreen::showChallengeHelp() {
     act("showChallengeHelp", [this] {
-        challengeHelpTitle_ = localized(kChallengeHelpTitleJa, kChallengeHelpTitleEn);
-        challengeHelpText_ = localized(kChallengeHelpJa, kChallengeHelpEn);
+        challengeHelpTitle_ = tr(kChallengeHelpTitle);
+        challengeHelpText_ = tr(kChallengeHelp);
         setPanels(trainingHelpShown_, true, gateShown_);
     });
 }
@@ -183,7 +168,7 @@ void TitleScreen::openChallenge() {
         flow::leave(scenes::kTitle, "openChallenge", flow::Gate::Closed);
         setPanels(trainingHelpShown_, challengeHelpShown_, true);
         createAndLoadRewardedAd();
-        gateMessage_ = localized(kGateMessageJa, kGateMessageEn);
+        gateMessage_ = tr(kGateMessage);
         emit panelsChanged();
         // Loading has only just begun, so this is the normal case: a second request goes out.
         if (!rewardedAd_->isLoaded()) createAndLoadRewardedAd();
@@ -216,12 +201,12 @@ void TitleScreen::showPlayTimes(const std::string& today) {
     };
 
     failedBefore(1);
-    todayPlayTime_ = qs(kTodayPlayTimeLabel + clockText(toShownInt32(r.todaySum.value_or(0))));
+    todayPlayTime_ = qs(translate("TitleScene", kTodayPlayTimeLabel) + clockText(toShownInt32(r.todaySum.value_or(0))));
     emit playTimesChanged();
     failedBefore(2);
-    totalPlayTime_ = qs(kTotalPlayTimeLabel + clockText(toShownInt32(r.totalSum.value_or(0))));
+    totalPlayTime_ = qs(translate("TitleScene", kTotalPlayTimeLabel) + clockText(toShownInt32(r.totalSum.value_or(0))));
     // The average of the whole sum, not of the clamped figure.
-    averagePlayTime_ = qs(kAveragePlayTimeLabel +
+    averagePlayTime_ = qs(translate("TitleScene", kAveragePlayTimeLabel) +
                           clockText(toShownInt32(r.days != 0 ? r.totalSum.value_or(0) / r.days : 0)));
     emit playTimesChanged();
     tellImpossiblePlays(r.impossible, r.path);
@@ -235,7 +220,8 @@ void TitleScreen::renewStreak() {
     const std::optional<Date> last = Date::parseSlash(prefs::getString(keys::kLastPlayDate));
     if (!last || Date::daysBetween(*last, today) >= 2) prefs::setInt(keys::kStreakDays, 0);
     const int32_t days = prefs::getInt(keys::kStreakDays);
-    streak_ = qs(days >= 2 ? numberText(days) + " days in continue!" : std::string());
+    streak_ = days >= 2 ? qs(withArgs(translate("TitleScene", "%1 days in continue!"), {numberText(days)}))
+                        : QString();
     emit streakChanged();
 }
 

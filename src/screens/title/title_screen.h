@@ -4,6 +4,7 @@
 // daily gate with its rewarded advertisement.
 
 #include <QString>
+#include <QtGlobal>
 #include <memory>
 #include <string>
 
@@ -50,9 +51,9 @@ public:
     Q_INVOKABLE void watchAd();
     Q_INVOKABLE void cancelGate();
 
-    static inline const std::string kTodayPlayTimeLabel = "Today Play Time     ";
-    static inline const std::string kTotalPlayTimeLabel = "Total Play Time       ";
-    static inline const std::string kAveragePlayTimeLabel = "Average Play Time  ";
+    static constexpr const char* kTodayPlayTimeLabel = QT_TRANSLATE_NOOP("TitleScene", "Today Play Time     ");
+    static constexpr const char* kTotalPlayTimeLabel = QT_TRANSLATE_NOOP("TitleScene", "Total Play Time       ");
+    static constexpr const char* kAveragePlayTimeLabel = QT_TRANSLATE_NOOP("TitleScene", "Average Play Time  ");
 
     QString todayPlayTime() const { return todayPlayTime_; }
     QString totalPlayTime() const { return totalPlayTime_; }
