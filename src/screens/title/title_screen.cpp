@@ -35,7 +35,7 @@ const char* const kGateMessage = QT_TRANSLATE_NOOP("TitleScene",
     "you want to watch it?\n\n!! Sound is produced even if SE / BGM is turned off");
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
-QString tr(const char* source) { return qs(translate("TitleScene", source)); }
+QString titleText(const char* source) { return qs(translate("TitleScene", source)); }
 
 // The SDK's end-of-initialisation callback: made once, shared by every creation.
 const std::function<void(const ads::InitializationStatus&)>& initCallback() {
@@ -127,8 +127,8 @@ void TitleScreen::openTraining() {
 
 void TitleScreen::showTrainingHelp() {
     act("showTrainingHelp", [this] {
-        trainingHelpTitle_ = tr(kTrainingHelpTitle);
-        trainingHelpText_ = tr(kTrainingHelp);
+        trainingHelpTitle_ = titleText(kTrainingHelpTitle);
+        trainingHelpText_ = titleText(kTrainingHelp);
         setPanels(true, challengeHelpShown_, gateShown_);
     });
 }
@@ -139,8 +139,8 @@ void TitleScreen::closeTrainingHelp() {
 
 void TitleScreen::showChallengeHelp() {
     act("showChallengeHelp", [this] {
-        challengeHelpTitle_ = tr(kChallengeHelpTitle);
-        challengeHelpText_ = tr(kChallengeHelp);
+        challengeHelpTitle_ = titleText(kChallengeHelpTitle);
+        challengeHelpText_ = titleText(kChallengeHelp);
         setPanels(trainingHelpShown_, true, gateShown_);
     });
 }
@@ -168,7 +168,7 @@ void TitleScreen::openChallenge() {
         flow::leave(scenes::kTitle, "openChallenge", flow::Gate::Closed);
         setPanels(trainingHelpShown_, challengeHelpShown_, true);
         createAndLoadRewardedAd();
-        gateMessage_ = tr(kGateMessage);
+        gateMessage_ = titleText(kGateMessage);
         emit panelsChanged();
         // Loading has only just begun, so this is the normal case: a second request goes out.
         if (!rewardedAd_->isLoaded()) createAndLoadRewardedAd();
