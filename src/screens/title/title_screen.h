@@ -22,6 +22,8 @@ class TitleScreen : public ScreenModel {
     Q_PROPERTY(QString averagePlayTime READ averagePlayTime NOTIFY playTimesChanged)
     Q_PROPERTY(QString streak READ streak NOTIFY streakChanged)
     // The streak's blink: full strength until the first frame, then 0.5 + 0.5 x sin(phase).
+    // It follows the frame clock, not a QML animation, whose clock counts whole milliseconds
+    // and would shift the alpha by a step from one frame's value.
     Q_PROPERTY(double streakAlpha READ streakAlpha NOTIFY streakAlphaChanged)
     Q_PROPERTY(bool trainingHelpShown READ trainingHelpShown NOTIFY panelsChanged)
     Q_PROPERTY(bool challengeHelpShown READ challengeHelpShown NOTIFY panelsChanged)
