@@ -142,6 +142,20 @@ void statements(benchmark::State& state, void (*run)(nb::SqliteDatabase&)) {
     for (auto _ : state) run(db);
 }
 
+// The totals' first reading after the file changed (a play stored, another program's write):
+// kept totals are of no use then, every row is judged again.
+void totalsAfterAChange(benchmark::State& state) {
+    nb::SqliteDatabase db(nb::kPlaysFile);
+    const nb::ScoreRow play{kLastDay.toYmdInt(), 1, 0, 2, 1, 60, 0, 20, 10, nb::percentOf(10, 20),
+                            3, 10, 0, 0, 5, 10, 2};
+    for (auto _ : state) {
+        state.PauseTiming();
+        nb::insertPlay(db, play);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(nb::readPlayTotals(db));
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -174,6 +188,8 @@ int main(int argc, char** argv) {
             benchmark::RegisterBenchmark((scene + "/statements").c_str(), statements, run)
                 ->Unit(benchmark::kMillisecond);
         }
+        benchmark::RegisterBenchmark("TotalsScene/statements_after_a_change", totalsAfterAChange)
+            ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("Graph/three_month_display", graphThreeMonths)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("Graph/range_press", rangePress)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,8 @@
 #include "records/store.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <iterator>
 #include <mutex>
@@ -127,8 +129,64 @@ std::optional<int64_t> playSecondsOfDay(SqliteDatabase& plays, int32_t day) {
     return t->rows.front().toInt64("now_sum_ptime");
 }
 
+namespace {
+// One version of a record file: its identity, size and times, and SQLite's change counter
+// (bytes 24-27 of its header), which every write transaction raises.
+struct FileVersion {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    int64_t modifiedNs = 0;
+    int64_t changedNs = 0;
+    uint32_t changeCounter = 0;
+    friend bool operator==(const FileVersion&, const FileVersion&) = default;
+};
+
+std::optional<FileVersion> versionOf(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    unsigned char counter[4] = {};
+    const bool read = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                      ::pread(fd, counter, sizeof counter, 24) == static_cast<ssize_t>(sizeof counter);
+    ::close(fd);
+    if (!read) return std::nullopt;
+    FileVersion v;
+    v.device = st.st_dev;
+    v.inode = st.st_ino;
+    v.size = st.st_size;
+    v.modifiedNs = int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec;
+    v.changedNs = int64_t{st.st_ctim.tv_sec} * 1000000000 + st.st_ctim.tv_nsec;
+    v.changeCounter = uint32_t{counter[0]} << 24 | uint32_t{counter[1]} << 16 |
+                      uint32_t{counter[2]} << 8 | counter[3];
+    return v;
+}
+
+// The totals judge every stored play (about 40 ms at 100,000 plays), while the title and the
+// totals screen ask for them at each visit: they are read again only when the file changed.
+struct KeptTotals {
+    std::mutex lock;
+    std::string path;
+    std::optional<FileVersion> version;
+    PlayTotals totals;
+};
+KeptTotals& keptTotals() {
+    static KeptTotals kept;
+    return kept;
+}
+}  // namespace
+
 PlayTotals readPlayTotals(SqliteDatabase& plays) {
     addReadIndexes(plays);
+    // Meets the file as the whole reading would: a lock, a damaged or missing table, an
+    // unreadable file fail here alike, kept totals or not.
+    if (!plays.executeQuery("select 1 from score limit 1;")) return {};
+    const std::optional<FileVersion> before = versionOf(plays.path);
+    KeptTotals& kept = keptTotals();
+    if (before) {
+        std::lock_guard<std::mutex> hold(kept.lock);
+        if (kept.version && kept.path == plays.path && *kept.version == *before) return kept.totals;
+    }
     // The sub-select's LIMIT keeps SQLite from folding it into the aggregates, which would
     // judge each row once per aggregate; so it runs as a co-routine, one judgement a row.
     auto t = plays.executeQuery(
@@ -147,6 +205,13 @@ PlayTotals readPlayTotals(SqliteDatabase& plays) {
     totals.plays = row.toInt64("play_num").value_or(0);
     totals.days = row.toInt64("day_cnt").value_or(0);
     totals.impossible = row.toInt64("impossible").value_or(0);
+    // Kept only when no write came between the two looks at the file.
+    if (before && versionOf(plays.path) == before) {
+        std::lock_guard<std::mutex> hold(kept.lock);
+        kept.path = plays.path;
+        kept.version = before;
+        kept.totals = totals;
+    }
     return totals;
 }
 

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "file_bytes.h"
+#include "raw_records.h"
 #include "platform/services.h"
 #include "records/sqlite_database.h"
 #include "records/store.h"
@@ -1120,3 +1121,45 @@ TEST_F(SqliteDatabaseTest, ReadersAddTheirIndexesToAnOlderFileAndAnswerAlike) {
 }
 
 }  // namespace
+
+// The totals are kept between visits, but never past a change of the file: another
+// connection's insert, an update in place (same size), a deletion; a lock still fails as it
+// would without them.
+TEST_F(SqliteDatabaseTest, KeptTotalsFollowEveryChangeOfTheFileAndKeepItsFailures) {
+    nb::SqliteDatabase db(kNback);
+    const auto play = [](int32_t day, int32_t seconds) {
+        return nb::ScoreRow{day, 1, 0, 2, 1, seconds, 0, 20, 10, nb::percentOf(10, 20), 3, 10,
+                            0, 0, 5, 10, 2};
+    };
+    const auto figures = [&] {
+        const nb::PlayTotals t = nb::readPlayTotals(db);
+        return std::to_string(t.seconds.value_or(-1)) + "/" + std::to_string(t.plays) + "/" +
+               std::to_string(t.days) + "/" + std::to_string(t.impossible);
+    };
+    nb::insertPlay(db, play(20260301, 30));
+    EXPECT_EQ(figures(), "30/1/1/0");
+    EXPECT_EQ(figures(), "30/1/1/0");
+    {
+        nb::SqliteDatabase other(kNback);  // another screen or program on the same file
+        nb::insertPlay(other, play(20260302, 40));
+    }
+    EXPECT_EQ(figures(), "70/2/2/0");
+    const auto size = fs::file_size(db.path);
+    nbtest::rawSql(kNback, "update score set ptime = 41 where ptime = 40;");
+    ASSERT_EQ(fs::file_size(db.path), size) << "the update was to keep the file's size";
+    EXPECT_EQ(figures(), "71/2/2/0");
+    nbtest::rawSql(kNback, "update score set ptime = -1 where ptime = 41;");
+    EXPECT_EQ(figures(), "30/1/1/1");
+    {
+        LockHolder holder(db.path, "BEGIN EXCLUSIVE");
+        ASSERT_TRUE(holder.held());
+        try {
+            figures();
+            ADD_FAILURE() << "kept totals hid another program's lock";
+        } catch (const nb::SqliteException& e) {
+            EXPECT_EQ(e.kind, nb::RecordFailure::Busy) << e.what();
+        }
+    }
+    nbtest::rawSql(kNback, "delete from score;");
+    EXPECT_EQ(figures(), "-1/0/0/0");
+}
