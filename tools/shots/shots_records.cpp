@@ -1,7 +1,9 @@
 // Result screen, settings screen and retry menu in their states.
+#include <QQuickItem>
+#include <QQuickView>
 #include <fstream>
 
-#include "records/result_director.h"
+#include "platform/app.h"
 #include "records/sqlite_database.h"
 #include "result_handover.h"
 #include "shots.h"
@@ -19,6 +21,19 @@ struct Play : nbtest::FinishedPlay {
 };
 
 void finishPlay(nbtest::Harness& h, const Play& p) { nbtest::handOverPlay(h, p); }
+
+// The window redraws only what changed, clipped to it, and a turned picture redrawn in strips
+// differs by a few pixels from one drawn whole; which frames a run drew in between depends on
+// the machine's timing (the shrinking clear stamp crosses the perfect stamp). Dimmed for one
+// drawn frame and back, the whole screen is drawn afresh, so the picture is the same each run.
+void drawWhole(nbtest::Harness& h) {
+    QQuickView* window = h.app().window();
+    QQuickItem* content = window->contentItem();
+    const qreal opacity = content->opacity();
+    content->setOpacity(opacity / 2);
+    (void)window->grabWindow();
+    content->setOpacity(opacity);
+}
 
 Play challenge(int level, int correct) {
     Play p;
@@ -39,12 +54,14 @@ void switchesOn() {
 NB_SHOT("ResultScene", ([](nbtest::Harness& h) {
     finishPlay(h, Play{});
     h.run(0.3f);
+    drawWhole(h);
 }));
 
 NB_SHOT("ResultScene-not-saved", ([](nbtest::Harness& h) {
     std::ofstream(h.dataDir() + "/nback.db", std::ios::binary) << std::string(3000, 'Z');
     finishPlay(h, Play{});
     h.run(0.3f);
+    drawWhole(h);
 }));
 
 NB_SHOT("ResultScene-sound-no-position", ([](nbtest::Harness& h) {
@@ -57,11 +74,13 @@ NB_SHOT("ResultScene-sound-no-position", ([](nbtest::Harness& h) {
     p.counts.bestCombo = 1;
     finishPlay(h, p);
     h.run(0.3f);
+    drawWhole(h);
 }));
 
 NB_SHOT("ResultScene-clear-unlock", ([](nbtest::Harness& h) {
     finishPlay(h, challenge(2, 17));
     h.run(2.0f);
+    drawWhole(h);
 }));
 
 NB_SHOT("ResultScene-clear-under-notice", ([](nbtest::Harness& h) {
@@ -69,6 +88,7 @@ NB_SHOT("ResultScene-clear-under-notice", ([](nbtest::Harness& h) {
     h.run(2.0f);
     h.tap("unlockOkButton");
     h.run(0.2f);
+    drawWhole(h);
 }));
 
 NB_SHOT("ResultScene-last-level", ([](nbtest::Harness& h) {
@@ -78,11 +98,13 @@ NB_SHOT("ResultScene-last-level", ([](nbtest::Harness& h) {
     }
     finishPlay(h, challenge(18, 18));
     h.run(2.0f);
+    drawWhole(h);
 }));
 
 NB_SHOT("ResultScene-all-levels", ([](nbtest::Harness& h) {
     finishPlay(h, challenge(20, 17));
     h.run(2.0f);
+    drawWhole(h);
 }));
 
 NB_SHOT("ResultScene-perfect", ([](nbtest::Harness& h) {
@@ -92,6 +114,7 @@ NB_SHOT("ResultScene-perfect", ([](nbtest::Harness& h) {
     p.counts.bestCombo = 20;
     finishPlay(h, p);
     h.run(2.0f);
+    drawWhole(h);
 }));
 
 NB_SHOT("ResultScene-perfect-training", ([](nbtest::Harness& h) {
@@ -102,6 +125,7 @@ NB_SHOT("ResultScene-perfect-training", ([](nbtest::Harness& h) {
     p.counts.bestCombo = 10;
     finishPlay(h, p);
     h.run(0.3f);
+    drawWhole(h);
 }));
 
 // The longest numbers: 300 of 300 at the largest N, the slowest sound play, a long time.
@@ -118,6 +142,7 @@ NB_SHOT("ResultScene-largest", ([](nbtest::Harness& h) {
     p.counts.bestCombo = 300;
     finishPlay(h, p);
     h.run(2.0f);
+    drawWhole(h);
 }));
 
 NB_SHOT("ResultScene-largest-challenge", ([](nbtest::Harness& h) {
@@ -127,6 +152,7 @@ NB_SHOT("ResultScene-largest-challenge", ([](nbtest::Harness& h) {
     h.run(2.0f);
     h.tap("unlockOkButton");
     h.run(0.2f);
+    drawWhole(h);
 }));
 
 NB_SHOT("SettingsScene", ([](nbtest::Harness& h) {

@@ -1,4 +1,4 @@
-#include "records/result_director.h"
+#include "screens/result/result_screen.h"
 
 #include <optional>
 
@@ -7,7 +7,7 @@
 #include "records/record_checks.h"
 #include "records/record_journal.h"
 #include "records/sqlite_database.h"
-#include "state/blink.h"
+#include "state/play_handover.h"
 #include "state/pref_keys.h"
 #include "state/scene_flow.h"
 #include "state/scene_names.h"
@@ -16,6 +16,8 @@
 namespace nb {
 
 namespace {
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 // The line under the heading: which play this was.
 std::string settingLine(bool training) {
@@ -29,120 +31,81 @@ std::string settingLine(bool training) {
 
 }  // namespace
 
-void ResultDirector::start() {
-    find("playTimeText").setText(clockText(static_cast<int32_t>(counts.seconds)));
+void ResultScreen::start() {
+    counts_ = handover::takePlay().value_or(PlayCounts{});
+    showFigures();
+    storePlay();
+}
 
-    const bool number = session.format == PlayFormat::Number;
-    find("numberRateIcon").setActive(number);
-    find("soundRateIcon").setActive(!number);
+void ResultScreen::frame(float dt) {
+    elapsed_ += dt;
+    // On the frame clock, strictly after its delay: a training play shows it on the first frame.
+    if (perfect_ && !perfectStampShown_ && elapsed_ > perfectDelay_) {
+        perfectStampShown_ = true;
+        emit stampsChanged();
+    }
+}
 
-    perfectStamp_ = find("perfectStamp");
-    perfectStamp_.setActive(false);
-    perfect = false;
+void ResultScreen::next() {
+    act("next", [] { flow::leave(scenes::kResult, "next"); });
+}
 
-    find("correctCountText").setText(std::to_string(counts.correct) + " / " +
-                                     std::to_string(counts.questions));
+void ResultScreen::closeNotices() {
+    act("closeNotices", [this] {
+        unlockShown_ = false;
+        allClearShown_ = false;
+        emit noticesChanged();
+    });
+}
 
-    const Percent all = percentOf(counts.correct, counts.questions);
+void ResultScreen::showFigures() {
+    playTime_ = qs(clockText(static_cast<int32_t>(counts_.seconds)));
+    numberFormat_ = session.format == PlayFormat::Number;
+    correctCount_ = qs(std::to_string(counts_.correct) + " / " + std::to_string(counts_.questions));
+
+    const Percent all = percentOf(counts_.correct, counts_.questions);
     correctTenths_ = all.tenths;
-    correctRate = all.value();
+    correctRate_ = all.value();
     // Appended, not "(" + ... : GCC 12 warns falsely about the operator+ form at -O3.
     std::string rateText = "(";
     rateText += all.shown();
     rateText += "%)";
-    find("correctRateText").setText(rateText);
+    correctRateText_ = qs(rateText);
 
-    if (counts.stimulus.judged > 0) {
-        const Percent p = percentOf(counts.stimulus.correct, counts.stimulus.judged);
-        stimulusRate = p.value();
-        find("stimulusRateText").setText(p.shown() + "%");
+    if (counts_.stimulus.judged > 0) {
+        const Percent p = percentOf(counts_.stimulus.correct, counts_.stimulus.judged);
+        stimulusRate_ = p.value();
+        stimulusRateText_ = qs(p.shown() + "%");
     } else {
-        stimulusRate = -1;
-        find("stimulusRateText").setText("- %");
+        stimulusRate_ = -1;
+        stimulusRateText_ = "- %";
     }
-    if (counts.position.judged > 0) {
-        const Percent p = percentOf(counts.position.correct, counts.position.judged);
-        positionRate = p.value();
-        find("positionRateText").setText(p.shown() + "%");
+    if (counts_.position.judged > 0) {
+        const Percent p = percentOf(counts_.position.correct, counts_.position.judged);
+        positionRate_ = p.value();
+        positionRateText_ = qs(p.shown() + "%");
     } else {
-        positionRate = -1;
-        find("positionRateText").setText("- %");
+        positionRate_ = -1;
+        positionRateText_ = "- %";
     }
 
-    find("bestComboText").setText(std::to_string(counts.bestCombo) + "Combo");
+    bestCombo_ = qs(std::to_string(counts_.bestCombo) + "Combo");
 
     const bool training = session.flow == Flow::Training;
-    find("settingText").setText(settingLine(training));
-    find("okLineIcon").setActive(!training);
-    find("okLineText").setActive(!training);
-    if (training) {
-        perfectDelay = 0;
-    } else {
-        find("okLineText").setText(std::to_string(session.okLine) + " OVER");
-        perfectDelay = 1;
-    }
-
-    clearStamp_ = find("clearStamp");
-    clearStamp_.setActive(false);
-    stampAudio = find("stampSound");
-    stampSoundPlayed = false;
-
-    unlockPanel = find("unlockPanel");
-    allClearPanel = find("allClearPanel");
-    unlockPanel.setActive(false);
-    allClearPanel.setActive(false);
-    unlockCard = unlockPanel.child(0);
-    unlockFormatText = unlockCard.child(0);
-    unlockNText = unlockCard.child(1);
-    allClearCard = allClearPanel.child(0);
-    allClearText = allClearCard.child(0);
-
-    perfect = counts.correct == counts.questions;
-
-    notSavedText_ = find("notSavedText");
-    notSavedText_.setActive(false);
-    storePlay();
+    settingLine_ = qs(nb::settingLine(training));
+    challenge_ = !training;
+    okLine_ = training ? QString() : qs(std::to_string(session.okLine) + " OVER");
+    perfectDelay_ = training ? 0 : 1;
+    perfect_ = counts_.correct == counts_.questions;
+    emit figuresChanged();
 }
 
-void ResultDirector::update(float dt) {
-    frameSeconds_ = dt;
-    Node button = find("nextButton");
-    button.setTint(nextBlinkColor(button.tint()));
-
-    if (clearStamp_.active()) {
-        if (clearStampScale.x > 1) {
-            clearStampScale.x -= clearStampShrink;
-            clearStampScale.y -= clearStampShrink;
-        } else {
-            clearStampScale.x = 1;
-            clearStampScale.y = 1;
-            if (!stampSoundPlayed) {
-                stampSoundPlayed = true;
-                stampAudio.playClip(stampClip);
-            }
-        }
-        clearStamp_.setScale(clearStampScale.x, clearStampScale.y);
-    }
-
-    elapsed += dt;
-    if (perfect && elapsed > perfectDelay) perfectStamp_.setActive(true);
-}
-
-void ResultDirector::next() {
-    flow::leave(scenes::kResult, "next");
-}
-
-void ResultDirector::closeNotices() {
-    unlockPanel.setActive(false);
-    allClearPanel.setActive(false);
-}
-
-void ResultDirector::storePlay() {
+void ResultScreen::storePlay() {
     if (stored_) return;
     stored_ = true;
     // A scene opened without a finished play (a reload, a stray switch) has nothing to store;
     // every real play has at least one question.
-    if (counts.questions <= 0) {
+    if (counts_.questions <= 0) {
         log::write("ResultScene: no play was handed over; nothing stored");
         return;
     }
@@ -158,18 +121,18 @@ void ResultDirector::storePlay() {
     row.format = storedValue(session.format);
     row.n = session.n;
     row.speed = storedValue(session.speed);
-    row.playSeconds = roundedSeconds(counts.seconds);
+    row.playSeconds = roundedSeconds(counts_.seconds);
     row.isNew = session.flow == Flow::Training ? 1 : 0;
-    row.questions = counts.questions;
-    row.correct = counts.correct;
+    row.questions = counts_.questions;
+    row.correct = counts_.correct;
     row.correctRate = Percent{correctTenths_};
-    row.numberCorrect = number ? counts.stimulus.correct : 0;
-    row.numberJudged = number ? counts.stimulus.judged : 0;
-    row.soundCorrect = number ? 0 : counts.stimulus.correct;
-    row.soundJudged = number ? 0 : counts.stimulus.judged;
-    row.positionCorrect = counts.position.correct;
-    row.positionJudged = counts.position.judged;
-    row.bestCombo = counts.bestCombo;
+    row.numberCorrect = number ? counts_.stimulus.correct : 0;
+    row.numberJudged = number ? counts_.stimulus.judged : 0;
+    row.soundCorrect = number ? 0 : counts_.stimulus.correct;
+    row.soundJudged = number ? 0 : counts_.stimulus.judged;
+    row.positionCorrect = counts_.position.correct;
+    row.positionJudged = counts_.position.judged;
+    row.bestCombo = counts_.bestCombo;
     // The play's keys are worked out first and written in one batch right after the row; a
     // marker naming both lets the next start finish a store killed between them.
     prefs::Changes keys;
@@ -183,7 +146,7 @@ void ResultDirector::storePlay() {
     journal::PlayStep step;
     step.row = journal::rowValues(row);
     step.keys = keys;
-    step.cleared = session.flow == Flow::Challenge && counts.correct >= session.okLine;
+    step.cleared = session.flow == Flow::Challenge && counts_.correct >= session.okLine;
     step.format = storedValue(session.format);
     step.level = session.challengeLevel;
     // A failure raises and ends the scene start here: nothing below runs for a play that
@@ -196,9 +159,10 @@ void ResultDirector::storePlay() {
         marker.emplace(step);
         db.executeNonQuery(scoreInsert(row));
     } catch (const RecordError&) {
-        notSavedText_.setText(locale::isJapanese() ? "このプレイは保存できませんでした"
-                                                   : "This play could not be saved");
-        notSavedText_.setActive(true);
+        notSavedText_ = locale::isJapanese() ? "このプレイは保存できませんでした"
+                                             : "This play could not be saved";
+        notSaved_ = true;
+        emit notSavedChanged();
         throw;
     }
 
@@ -212,12 +176,7 @@ void ResultDirector::storePlay() {
     marker->end();
 }
 
-Color ResultDirector::nextBlinkColor(Color color) {
-    blinkPhase = advanceBlink(blinkPhase, frameSeconds_, blinkSpeed);
-    return blinkColor(color, blinkPhase);
-}
-
-void ResultDirector::advanceStreak() {
+void ResultScreen::advanceStreak() {
     const std::string playDate = prefs::getString(keys::kLastPlayDate);
     const int32_t streak = prefs::getInt(keys::kStreakDays);
     const Date today = clock::today();
@@ -226,21 +185,22 @@ void ResultDirector::advanceStreak() {
     prefs::setString(keys::kLastPlayDate, today.toSlash());
 }
 
-void ResultDirector::rememberSettings() {
+void ResultScreen::rememberSettings() {
     prefs::setInt(keys::kLastFormat, storedValue(session.format));
     prefs::setInt(keys::kLastNIndex, session.n - 1);
     prefs::setInt(keys::kLastQuestionCount, session.questionCount);
     prefs::setInt(keys::kLastSpeed, storedValue(session.speed));
 }
 
-void ResultDirector::useFreeEntry() {
+void ResultScreen::useFreeEntry() {
     if (prefs::getString(keys::kFreeChallengeEntry) == kSwitchOn)
         prefs::setString(keys::kFreeChallengeEntry, kSwitchOff);
 }
 
-void ResultDirector::challengeProgress() {
-    if (counts.correct < session.okLine) return;
-    clearStamp_.setActive(true);
+void ResultScreen::challengeProgress() {
+    if (counts_.correct < session.okLine) return;
+    clearStampShown_ = true;
+    emit stampsChanged();
 
     const std::string format = std::to_string(storedValue(session.format));
     const std::string level = std::to_string(session.challengeLevel);
@@ -263,29 +223,22 @@ void ResultDirector::challengeProgress() {
     if (found && release == 0) {
         master.executeQuery("UPDATE release_master set RELEASE = 1  where MODE = " + format +
                             " AND LEVEL = " + level);
-        unlockPanel.setActive(true);
-        unlockFormatText.setText(formatLabel(session.format));
-        unlockNText.setText("N = " + std::to_string(value));
+        unlockShown_ = true;
+        unlockFormat_ = qs(formatLabel(session.format));
+        unlockN_ = qs("N = " + std::to_string(value));
+        emit noticesChanged();
     }
 
     auto last = master.executeQuery("select MAX(LEVEL) LEVEL from challenge_master  where MODE = " +
                                     format);
     if (!last || last->rows.empty()) return;
     if (last->rows.front().toInt("LEVEL") == session.challengeLevel) {
-        allClearPanel.setActive(true);
-        allClearText.setText(allClearMessage(locale::isJapanese(), session.format));
+        allClearShown_ = true;
+        allClearText_ = qs(allClearMessage(locale::isJapanese(), session.format));
+        emit noticesChanged();
     }
 }
 
-namespace {
-
-void setupResultScene(Scene& s) {
-    auto& d = s.find("resultDirector").addComponent<ResultDirector>();
-    s.handle("onNext", [&d] { d.next(); });
-    s.handle("onCloseNotices", [&d] { d.closeNotices(); });
-}
-NB_REGISTER_SCENE(scenes::kResult, setupResultScene);
-
-}  // namespace
+NB_REGISTER_SCREEN(scenes::kResult, ResultScreen);
 
 }  // namespace nb
