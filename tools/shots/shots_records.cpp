@@ -1,5 +1,4 @@
 // Result screen, settings screen and retry menu in their states.
-#include <QQuickItem>
 #include <QQuickView>
 #include <fstream>
 
@@ -22,17 +21,18 @@ struct Play : nbtest::FinishedPlay {
 
 void finishPlay(nbtest::Harness& h, const Play& p) { nbtest::handOverPlay(h, p); }
 
-// The window redraws only what changed, clipped to it, and a turned picture redrawn in strips
-// differs by a few pixels from one drawn whole; which frames a run drew in between depends on
-// the machine's timing (the shrinking clear stamp crosses the perfect stamp). Dimmed for one
-// drawn frame and back, the whole screen is drawn afresh, so the picture is the same each run.
-void drawWhole(nbtest::Harness& h) {
+// The window draws only what changed since the frame it drew last, and a turned picture drawn
+// in strips differs by a few pixels from one drawn whole. The window draws when Qt asks it,
+// not on every frame stepped, so which strips of the perfect stamp the shrinking clear stamp
+// uncovered depended on the machine's timing; drawn after every frame, the picture is the same
+// on every run.
+void runDrawn(nbtest::Harness& h, float seconds) {
     QQuickView* window = h.app().window();
-    QQuickItem* content = window->contentItem();
-    const qreal opacity = content->opacity();
-    content->setOpacity(opacity / 2);
-    (void)window->grabWindow();
-    content->setOpacity(opacity);
+    const float dt = 1.0f / 60;
+    for (int i = 0, n = static_cast<int>(seconds / dt + 0.5f); i < n; ++i) {
+        h.step(dt);
+        (void)window->grabWindow();
+    }
 }
 
 Play challenge(int level, int correct) {
@@ -54,14 +54,12 @@ void switchesOn() {
 NB_SHOT("ResultScene", ([](nbtest::Harness& h) {
     finishPlay(h, Play{});
     h.run(0.3f);
-    drawWhole(h);
 }));
 
 NB_SHOT("ResultScene-not-saved", ([](nbtest::Harness& h) {
     std::ofstream(h.dataDir() + "/nback.db", std::ios::binary) << std::string(3000, 'Z');
     finishPlay(h, Play{});
     h.run(0.3f);
-    drawWhole(h);
 }));
 
 NB_SHOT("ResultScene-sound-no-position", ([](nbtest::Harness& h) {
@@ -74,13 +72,11 @@ NB_SHOT("ResultScene-sound-no-position", ([](nbtest::Harness& h) {
     p.counts.bestCombo = 1;
     finishPlay(h, p);
     h.run(0.3f);
-    drawWhole(h);
 }));
 
 NB_SHOT("ResultScene-clear-unlock", ([](nbtest::Harness& h) {
     finishPlay(h, challenge(2, 17));
     h.run(2.0f);
-    drawWhole(h);
 }));
 
 NB_SHOT("ResultScene-clear-under-notice", ([](nbtest::Harness& h) {
@@ -88,7 +84,6 @@ NB_SHOT("ResultScene-clear-under-notice", ([](nbtest::Harness& h) {
     h.run(2.0f);
     h.tap("unlockOkButton");
     h.run(0.2f);
-    drawWhole(h);
 }));
 
 NB_SHOT("ResultScene-last-level", ([](nbtest::Harness& h) {
@@ -98,13 +93,11 @@ NB_SHOT("ResultScene-last-level", ([](nbtest::Harness& h) {
     }
     finishPlay(h, challenge(18, 18));
     h.run(2.0f);
-    drawWhole(h);
 }));
 
 NB_SHOT("ResultScene-all-levels", ([](nbtest::Harness& h) {
     finishPlay(h, challenge(20, 17));
     h.run(2.0f);
-    drawWhole(h);
 }));
 
 NB_SHOT("ResultScene-perfect", ([](nbtest::Harness& h) {
@@ -113,8 +106,7 @@ NB_SHOT("ResultScene-perfect", ([](nbtest::Harness& h) {
     p.counts.stimulus = {20, 20};
     p.counts.bestCombo = 20;
     finishPlay(h, p);
-    h.run(2.0f);
-    drawWhole(h);
+    runDrawn(h, 2.0f);
 }));
 
 NB_SHOT("ResultScene-perfect-training", ([](nbtest::Harness& h) {
@@ -125,7 +117,6 @@ NB_SHOT("ResultScene-perfect-training", ([](nbtest::Harness& h) {
     p.counts.bestCombo = 10;
     finishPlay(h, p);
     h.run(0.3f);
-    drawWhole(h);
 }));
 
 // The longest numbers: 300 of 300 at the largest N, the slowest sound play, a long time.
@@ -142,17 +133,15 @@ NB_SHOT("ResultScene-largest", ([](nbtest::Harness& h) {
     p.counts.bestCombo = 300;
     finishPlay(h, p);
     h.run(2.0f);
-    drawWhole(h);
 }));
 
 NB_SHOT("ResultScene-largest-challenge", ([](nbtest::Harness& h) {
     Play p = challenge(19, 20);
     p.counts.seconds = 35996399.0f;
     finishPlay(h, p);
-    h.run(2.0f);
+    runDrawn(h, 2.0f);
     h.tap("unlockOkButton");
     h.run(0.2f);
-    drawWhole(h);
 }));
 
 NB_SHOT("SettingsScene", ([](nbtest::Harness& h) {
