@@ -216,7 +216,8 @@ SceneBase {
     }
 
     // The next button's blink: its alpha is 0.5 + 0.5 sin(5 t), t the seconds since the screen
-    // began (a pulse of about 1.26 s); before the first frame it shows at full strength.
+    // began (a pulse of about 1.26 s, t starting over after a day); before the first frame it
+    // shows at full strength.
     property real blinkSeconds
     NumberAnimation on blinkSeconds { from: 0; to: 86400; duration: 86400000; loops: Animation.Infinite }
     NButton {
