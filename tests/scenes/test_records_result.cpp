@@ -9,6 +9,8 @@
 #include <functional>
 #include <unistd.h>
 
+#include "raw_records.h"
+#include "records/store.h"
 #include "platform/services.h"
 #include "state/play_handover.h"
 #include "state/pref_keys.h"
@@ -98,7 +100,7 @@ TEST(RecordsResult, StoredRowHoldsAllSeventeenValues) {
         SCOPED_TRACE(c.what);
         Harness h;
         finishPlay(h, c.play);
-        const auto stored = rows("nback.db", "select * from score");
+        const auto stored = nbtest::tableRows("nback.db", "score");
         ASSERT_EQ(stored.size(), 1u);
         for (const auto& [column, value] : c.expected)
             EXPECT_EQ(stored[0].text(column).value_or("<absent>"), value) << column;
@@ -112,7 +114,7 @@ TEST(RecordsResult, RateWithAFractionIsStoredWithItsDecimal) {
     p.counts.questions = 16;
     finishPlay(h, p);
     EXPECT_EQ(h.text("correctRateText"), "(18.8%)");
-    const auto stored = rows("nback.db", "select ok_per from score");
+    const auto stored = nbtest::tableRows("nback.db", "score");
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].text("ok_per"), "18.8");
 }
@@ -251,9 +253,8 @@ TEST(RecordsResult, FailedInsertLeavesStreakSettingsAndProgressUntouched) {
         {"damaged file", [](const fs::path& f) { std::ofstream(f) << std::string(3000, 'x'); }},
         {"file that refuses writes",
          [](const fs::path&) {
-             nb::SqliteDatabase db("nback.db");
-             db.executeQuery("create trigger refuse before insert on score begin "
-                             "select raise(abort, 'attempt to write a readonly database'); end");
+             nbtest::refuseChanges("nback.db", "insert", "score",
+                                   "attempt to write a readonly database");
          }},
         {"read-only file",
          [](const fs::path& f) {
@@ -278,7 +279,7 @@ TEST(RecordsResult, FailedInsertLeavesStreakSettingsAndProgressUntouched) {
         EXPECT_EQ(nb::prefs::getString(nb::keys::kFreeChallengeEntry), "1");
         EXPECT_FALSE(h.shown("clearStamp"));
         EXPECT_FALSE(h.shown("unlockPanel"));
-        EXPECT_EQ(intOf("nBackMaster.db", "select sum(CLEAR) as s from challenge_master", "s"), 0);
+        EXPECT_EQ(nbtest::clearSum(), 0);
         EXPECT_EQ(h.text("correctCountText"), "20 / 20");
         EXPECT_EQ(h.text("correctRateText"), "(100.0%)");
         EXPECT_TRUE(h.shown("notSavedText"));
@@ -319,6 +320,6 @@ TEST(RecordsResult, UnusableRecordFileIsAPlayNotSaved) {
     EXPECT_EQ(nb::prefs::getString(nb::keys::kFreeChallengeEntry), "1");
     EXPECT_FALSE(h.shown("clearStamp"));
     EXPECT_FALSE(h.shown("unlockPanel"));
-    EXPECT_EQ(intOf("nBackMaster.db", "select sum(CLEAR) as s from challenge_master", "s"), 0);
+    EXPECT_EQ(nbtest::clearSum(), 0);
     fs::remove_all(packaged);
 }

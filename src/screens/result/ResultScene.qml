@@ -10,7 +10,7 @@ SceneBase {
 
     NText {
         x: Theme.margin; y: 70; width: 1080 - 2 * Theme.margin; height: 120
-        text: Game.japanese ? "リザルト" : "Result"
+        text: qsTr("Result")
         font.pixelSize: Theme.fontTitle
         font.bold: true
     }
@@ -35,7 +35,7 @@ SceneBase {
             x: 0; y: 36; width: parent.width; height: 56
             color: Theme.muted
             font.pixelSize: Theme.fontSmall
-            text: Game.japanese ? "プレイ時間" : "Play time"
+            text: qsTr("Play time")
         }
         NText {
             objectName: "playTimeText"
@@ -94,8 +94,7 @@ SceneBase {
                     x: 130; width: 400; height: parent.height
                     horizontalAlignment: Text.AlignLeft
                     color: Theme.muted
-                    text: root.screen.numberFormat ? (Game.japanese ? "数字" : "Number")
-                                          : (Game.japanese ? "音" : "Sound")
+                    text: root.screen.numberFormat ? qsTr("Number") : qsTr("Sound")
                 }
                 NText {
                     objectName: "stimulusRateText"
@@ -113,7 +112,7 @@ SceneBase {
                     x: 130; width: 400; height: parent.height
                     horizontalAlignment: Text.AlignLeft
                     color: Theme.muted
-                    text: Game.japanese ? "位置" : "Position"
+                    text: qsTr("Position")
                 }
                 NText {
                     objectName: "positionRateText"
@@ -132,7 +131,7 @@ SceneBase {
                     x: 130; width: 400; height: parent.height
                     horizontalAlignment: Text.AlignLeft
                     color: Theme.muted
-                    text: Game.japanese ? "最大コンボ" : "Best combo"
+                    text: qsTr("Best combo")
                 }
                 NText {
                     objectName: "bestComboText"
@@ -157,7 +156,7 @@ SceneBase {
                     horizontalAlignment: Text.AlignLeft
                     color: Theme.muted
                     visible: okLine.visible
-                    text: Game.japanese ? "クリアライン" : "OK line"
+                    text: qsTr("OK line")
                 }
                 NText {
                     id: okLine
@@ -229,7 +228,7 @@ SceneBase {
         x: (1080 - width) / 2; y: 1640
         z: 60  // above the notices: leaving works while they show
         keyHint: ""
-        text: Game.japanese ? "次へ" : "Next"
+        text: qsTr("Next")
     }
     // A key is ignored while the fade takes every tap, as a tap would be.
     Keys.onReturnPressed: if (!Game.inputBlocked()) root.screen.next()
@@ -265,7 +264,7 @@ SceneBase {
                 image: "BTN_PRIMARY"
                 width: 560
                 x: (parent.width - width) / 2; y: parent.height - height - 50
-                text: "OK"
+                text: qsTr("OK")
             }
         }
         MouseArea { anchors.fill: parent; z: -1; onClicked: root.screen.closeNotices() }
@@ -305,7 +304,7 @@ SceneBase {
                 x: 40; y: 40; width: parent.width - 80; height: 90
                 color: Theme.muted
                 font.pixelSize: Theme.fontBody
-                text: Game.japanese ? "トレーニングに追加されました" : "Unlocked for training"
+                text: qsTr("Unlocked for training")
             }
             NButton {
                 objectName: "unlockOkButton"
@@ -313,7 +312,7 @@ SceneBase {
                 image: "BTN_PRIMARY"
                 width: 480
                 x: (parent.width - width) / 2; y: parent.height - height - 40
-                text: "OK"
+                text: qsTr("OK")
             }
         }
         MouseArea { anchors.fill: parent; z: -1; onClicked: root.screen.closeNotices() }

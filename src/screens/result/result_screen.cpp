@@ -3,10 +3,12 @@
 #include <optional>
 
 #include "platform/services.h"
+#include "platform/translations.h"
 #include "records/progression.h"
 #include "records/record_checks.h"
 #include "records/record_journal.h"
 #include "records/sqlite_database.h"
+#include "records/store.h"
 #include "state/play_handover.h"
 #include "state/pref_keys.h"
 #include "state/scene_flow.h"
@@ -21,12 +23,12 @@ QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 // The line under the heading: which play this was.
 std::string settingLine(bool training) {
-    const bool ja = locale::isJapanese();
-    std::string kind = training ? (ja ? "トレーニング" : "Training")
-                                : (ja ? "チャレンジ レベル " : "Challenge Level ") +
-                                      std::to_string(session.challengeLevel);
-    return kind + "  ·  " + formatWord(session.format, ja) + "  ·  N = " +
-           std::to_string(session.n) + "  ·  " + speedWord(session.speed, ja);
+    const std::string kind =
+        training ? translate("ResultScene", "Training")
+                 : withArgs(translate("ResultScene", "Challenge Level %1"), {std::to_string(session.challengeLevel)});
+    // %1 the kind of play, %2 the format, %3 N, %4 the speed
+    return withArgs(translate("ResultScene", "%1  ·  %2  ·  N = %3  ·  %4"),
+                    {kind, formatWord(session.format), std::to_string(session.n), speedWord(session.speed)});
 }
 
 }  // namespace
@@ -89,7 +91,7 @@ void ResultScreen::showFigures() {
         positionRateText_ = "- %";
     }
 
-    bestCombo_ = qs(std::to_string(counts_.bestCombo) + "Combo");
+    bestCombo_ = qs(withArgs(translate("ResultScene", "%1Combo"), {std::to_string(counts_.bestCombo)}));
 
     const bool training = session.flow == Flow::Training;
     settingLine_ = qs(nb::settingLine(training));
@@ -154,13 +156,11 @@ void ResultScreen::storePlay() {
     std::optional<journal::Marker> marker;
     try {
         requireUsable(db);
-        auto last = db.executeQuery("select max(rowid) m from score");
-        step.after = last && !last->rows.empty() ? last->rows.front().toInt("m").value_or(0) : 0;
+        step.after = lastPlayRowid(db);
         marker.emplace(step);
-        db.executeNonQuery(scoreInsert(row));
+        insertPlay(db, row);
     } catch (const RecordError&) {
-        notSavedText_ = locale::isJapanese() ? "このプレイは保存できませんでした"
-                                             : "This play could not be saved";
+        notSavedText_ = qs(translate("ResultScene", "This play could not be saved"));
         notSaved_ = true;
         emit notSavedChanged();
         throw;
@@ -202,39 +202,25 @@ void ResultScreen::challengeProgress() {
     clearStampShown_ = true;
     emit stampsChanged();
 
-    const std::string format = std::to_string(storedValue(session.format));
-    const std::string level = std::to_string(session.challengeLevel);
+    const int32_t format = storedValue(session.format);
+    const int32_t level = session.challengeLevel;
     SqliteDatabase master("nBackMaster.db");
     requireUsable(master);
-    master.executeQuery("UPDATE challenge_master set CLEAR = 1  where MODE = " + format +
-                        " AND LEVEL = " + level);
+    markLevelCleared(master, format, level);
 
-    auto unlock = master.executeQuery("select RELEASE ,RELEASE_VALUE from release_master  where MODE = " +
-                                      format + " AND LEVEL = " + level);
-    if (!unlock) return;
-    bool found = false;
-    int32_t release = 0;
-    int32_t value = 0;
-    for (const DataRow& r : unlock->rows) {
-        found = true;
-        release = r.toInt("RELEASE").value_or(-1);
-        value = r.toInt("RELEASE_VALUE").value_or(0);
-    }
-    if (found && release == 0) {
-        master.executeQuery("UPDATE release_master set RELEASE = 1  where MODE = " + format +
-                            " AND LEVEL = " + level);
+    const std::optional<LevelUnlock> unlock = unlockOfLevel(master, format, level);
+    const int32_t value = unlock ? unlock->value : 0;
+    if (unlock && unlock->released == 0) {
+        unlockNOfLevel(master, format, level);
         unlockShown_ = true;
         unlockFormat_ = qs(formatLabel(session.format));
         unlockN_ = qs("N = " + std::to_string(value));
         emit noticesChanged();
     }
 
-    auto last = master.executeQuery("select MAX(LEVEL) LEVEL from challenge_master  where MODE = " +
-                                    format);
-    if (!last || last->rows.empty()) return;
-    if (last->rows.front().toInt("LEVEL") == session.challengeLevel) {
+    if (lastLevel(master, format) == session.challengeLevel) {
         allClearShown_ = true;
-        allClearText_ = qs(allClearMessage(locale::isJapanese(), session.format));
+        allClearText_ = qs(allClearMessage(session.format));
         emit noticesChanged();
     }
 }
