@@ -10,7 +10,7 @@
 #include <string>
 
 #include "harness.h"
-#include "records/result_director.h"
+#include "state/play_handover.h"
 #include "state/scene_names.h"
 #include "state/session.h"
 
@@ -54,11 +54,7 @@ bool challengePlay(nbtest::Harness& h, std::mt19937& rng) {
     session.speed = level % 2 ? Speed::Normal : Speed::High;
     session.okLine = 16;
     const int ok = 14 + static_cast<int>(rng() % 7);
-    h.engine().onSceneLoaded([ok](nb::Scene& s) {
-        auto* d = s.find("resultDirector").component<nb::ResultDirector>();
-        if (!d) return;
-        d->counts = nb::PlayCounts{95.0f, ok, 20, {ok / 2, 10}, {ok - ok / 2, 10}, ok / 2};
-    });
+    nb::handover::putPlay(nb::PlayCounts{95.0f, ok, 20, {ok / 2, 10}, {ok - ok / 2, 10}, ok / 2});
     h.load(nb::scenes::kResult);
     return h.scene() == nb::scenes::kResult;
 }
@@ -91,11 +87,7 @@ int storesLoop(nbtest::Harness& h, std::mt19937& rng) {
             session.okLine = 16;
             const int q = session.questionCount;
             const int ok = challenge ? 14 + static_cast<int>(rng() % 7) : static_cast<int>(rng() % (q + 1));
-            h.engine().onSceneLoaded([ok, q](nb::Scene& s) {
-                auto* d = s.find("resultDirector").component<nb::ResultDirector>();
-                if (!d) return;
-                d->counts = nb::PlayCounts{30.0f, ok, q, {ok / 2, q}, {ok - ok / 2, q}, ok / 2};
-            });
+            nb::handover::putPlay(nb::PlayCounts{30.0f, ok, q, {ok / 2, q}, {ok - ok / 2, q}, ok / 2});
             h.load(nb::scenes::kResult);
         }
         say("step");

@@ -10,7 +10,7 @@
 #include "platform/translations.h"
 #include "play/effect_timers.h"
 #include "play/trial_generator.h"
-#include "records/result_director.h"
+#include "state/play_handover.h"
 #include "state/scene_flow.h"
 #include "state/scene_names.h"
 #include "state/session.h"
@@ -91,7 +91,7 @@ void PlayDirector::update(float dt) {
         if (endWait_ > kEndWait) {
             // Copied now: the generator goes with this scene before the result screen exists.
             const PlayCounts counts = g->counts();
-            Engine::instance().onSceneLoaded([counts](Scene& s) { handOverTo(s, counts); });
+            handover::putPlay(counts);
             leaving_ = true;
             flow::leave(scenes::kPlay, "finish");
         }
@@ -117,17 +117,6 @@ void PlayDirector::resume() {
     stopPanel_.setActive(false);
     Engine::instance().setTimeScale(1.0f);
     paused_ = false;
-}
-
-// Runs on the result screen once its objects exist and before its start(); the engine
-// withdraws the hook after this one scene change.
-void PlayDirector::handOverTo(Scene& result, const PlayCounts& counts) {
-    auto* r = result.find("resultDirector").component<ResultDirector>();
-    if (!r) {
-        log::write("play: no ResultDirector on " + result.name() + " to receive the counts");
-        return;
-    }
-    r->counts = counts;
 }
 
 // The countdown sound beeps once a second from the countdown delay on; the display follows

@@ -26,7 +26,6 @@ private:
     static constexpr float kComboFadePerFrame = 0.01f;
     static constexpr float kEndWait = 2.5f;  // from the last judge to the result screen
 
-    static void handOverTo(Scene& result, const PlayCounts& counts);
     void showCountdownStep();
     void comboPopup();
     void pauseOnLeave();

@@ -9,7 +9,7 @@
 #include "platform/app_state.h"
 #include "platform/services.h"
 #include "play/trial_generator.h"
-#include "records/result_director.h"
+#include "screens/result/result_screen.h"
 #include "state/fade_manager.h"
 #include "state/session.h"
 #include "test_play_support.h"
@@ -152,16 +152,16 @@ TEST_F(PlayScreen, FivePlaysAtNormalSpeedEndAfterTrialSixAndHandTheCountsOver) {
     EXPECT_FLOAT_EQ(gen().playTime, gameTime);  // the clock of the play has stopped
     runTo(end + 2.5 + 2 * dt, dt);
     ASSERT_EQ(h->scene(), "ResultScene");
-    auto* r = h->find("resultDirector").component<nb::ResultDirector>();
+    auto* r = dynamic_cast<nb::ResultScreen*>(h->engine().screen());
     ASSERT_NE(r, nullptr);
-    EXPECT_FLOAT_EQ(r->counts.seconds, gameTime);
-    EXPECT_EQ(r->counts.correct, 3);
-    EXPECT_EQ(r->counts.questions, 5);
-    EXPECT_EQ(r->counts.position.judged, 5);
-    EXPECT_EQ(r->counts.position.correct, 4);  // the "position" press is right for position
-    EXPECT_EQ(r->counts.stimulus.judged, 5);
-    EXPECT_EQ(r->counts.stimulus.correct, 3);
-    EXPECT_EQ(r->counts.bestCombo, 2);
+    EXPECT_FLOAT_EQ(r->counts().seconds, gameTime);
+    EXPECT_EQ(r->counts().correct, 3);
+    EXPECT_EQ(r->counts().questions, 5);
+    EXPECT_EQ(r->counts().position.judged, 5);
+    EXPECT_EQ(r->counts().position.correct, 4);  // the "position" press is right for position
+    EXPECT_EQ(r->counts().stimulus.judged, 5);
+    EXPECT_EQ(r->counts().stimulus.correct, 3);
+    EXPECT_EQ(r->counts().bestCombo, 2);
     EXPECT_EQ(h->engine().failedOperations(), 0u);
 }
 

@@ -77,9 +77,8 @@ TEST(RecordsProgression, ClearingLevelTwoUnlocksNTwoOnce) {
         ASSERT_EQ(released(c.format, 2), 0);
         finishPlay(h, challenge(c.format, 2, 17));
         EXPECT_TRUE(h.shown("unlockPanel"));
-        auto* d = resultDirector(h);
-        EXPECT_EQ(d->unlockFormatText.text(), c.word);
-        EXPECT_EQ(d->unlockNText.text(), "N = 2");
+        EXPECT_EQ(h.text("unlockFormatText"), c.word);
+        EXPECT_EQ(h.text("unlockNText"), "N = 2");
         EXPECT_EQ(released(c.format, 2), 1);
         EXPECT_EQ(released(c.format, 3), 0);
         EXPECT_EQ(released(1 - c.format, 2), 0);
@@ -113,8 +112,7 @@ TEST(RecordsProgression, LastLevelShowsTheAllLevelsNoticeOnEveryClear) {
             finishPlay(h, challenge(c.format, 20, 16));
             EXPECT_TRUE(h.shown("allClearPanel")) << round;
             EXPECT_FALSE(h.shown("unlockPanel")) << "level 20 unlocks nothing";
-            EXPECT_EQ(resultDirector(h)->allClearText.text().rfind(c.start, 0), 0u)
-                << resultDirector(h)->allClearText.text();
+            EXPECT_EQ(h.text("allClearText").rfind(c.start, 0), 0u) << h.text("allClearText");
         }
         finishPlay(h, challenge(c.format, 19, 16));
         EXPECT_FALSE(h.shown("allClearPanel")) << "not the last level";
@@ -129,7 +127,7 @@ TEST(RecordsProgression, BothNoticesTogetherCloseWithOneTap) {
     finishPlay(h, challenge(0, 18, 16));
     EXPECT_TRUE(h.shown("unlockPanel"));
     EXPECT_TRUE(h.shown("allClearPanel"));
-    EXPECT_EQ(resultDirector(h)->unlockNText.text(), "N = 10");
+    EXPECT_EQ(h.text("unlockNText"), "N = 10");
     ASSERT_TRUE(h.tap("unlockOkButton"));
     EXPECT_FALSE(h.shown("unlockPanel"));
     EXPECT_FALSE(h.shown("allClearPanel"));

@@ -1,6 +1,8 @@
 // The result screen: its texts, stamps and leaving, and the one row it stores per play.
 #include <gtest/gtest.h>
 
+#include <QString>
+#include <QVariant>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +12,7 @@
 #include "raw_records.h"
 #include "records/store.h"
 #include "platform/services.h"
+#include "state/play_handover.h"
 #include "state/pref_keys.h"
 #include "test_records_support.h"
 #include "unprivileged.h"
@@ -39,9 +42,10 @@ TEST(RecordsResult, SceneStartTexts) {
     EXPECT_FALSE(h.shown("okLineIcon"));
     EXPECT_FALSE(h.shown("okLineText"));
     EXPECT_FALSE(h.shown("clearStamp"));
-    auto* d = resultDirector(h);
-    EXPECT_FLOAT_EQ(d->correctRate, 60.0f);
-    EXPECT_FLOAT_EQ(d->positionRate, -1.0f);
+    auto* d = resultScreen(h);
+    ASSERT_NE(d, nullptr);
+    EXPECT_FLOAT_EQ(d->correctRate(), 60.0f);
+    EXPECT_FLOAT_EQ(d->positionRate(), -1.0f);
   }
     Harness h2;
     Play c = challenge(1, 5, 15);
@@ -132,7 +136,7 @@ TEST(RecordsResult, PlayIsStoredOncePerHandOver) {
     finishPlay(h, Play{});
     ASSERT_EQ(scoreCount(), 1);
     h.run(2.0f);
-    resultDirector(h)->storePlay();  // a second call on the same screen
+    resultScreen(h)->storePlay();  // a second call on the same screen
     EXPECT_EQ(scoreCount(), 1);
     EXPECT_EQ(nb::prefs::getInt(nb::keys::kStreakDays), 1);
 
@@ -142,6 +146,23 @@ TEST(RecordsResult, PlayIsStoredOncePerHandOver) {
 
     finishPlay(h, Play{});  // the next finished play is a row of its own
     EXPECT_EQ(scoreCount(), 2);
+}
+
+// The counts go with the one scene change after the play; a visit elsewhere drops them, so a
+// later result screen (a reload, a stray switch) stores nothing of an old play.
+TEST(RecordsResult, HandedOverCountsLastOneSceneChange) {
+    Harness h;
+    addStubLayouts(h);
+    nb::handover::putPlay(Play{}.counts);
+    h.load("TitleScene");
+    h.load("ResultScene");
+    EXPECT_EQ(scoreCount(), 0);
+    EXPECT_TRUE(h.log().contains("nothing stored"));
+    EXPECT_EQ(h.text("correctCountText"), "0 / 0");
+
+    finishPlay(h, Play{});
+    EXPECT_EQ(scoreCount(), 1);
+    EXPECT_EQ(h.text("correctCountText"), "12 / 20");
 }
 
 TEST(RecordsResult, PerfectStampAfterItsDelay) {
@@ -174,29 +195,30 @@ TEST(RecordsResult, PerfectStampAfterItsDelay) {
     EXPECT_FALSE(h.shown("perfectStamp"));
 }
 
-TEST(RecordsResult, ClearStampShrinksPerFrameAndSoundsOnce) {
+// From ten times its size to its own in 1.5 s, evenly (0.1 a frame at 60 Hz), landing with
+// one stamp sound. The animation's clock counts whole milliseconds: 1 ms is 0.006 of scale.
+TEST(RecordsResult, ClearStampShrinksEvenlyAndSoundsOnceAsItLands) {
     Harness h;
     finishPlay(h, challenge(0, 1, 16));
     nb::Node stamp = h.find("clearStamp");
     nb::Node audio = h.find("stampSound");
     ASSERT_TRUE(h.shown("clearStamp"));
-    h.step(0.5f);  // the step does not depend on the frame time
-    EXPECT_NEAR(stamp.scale().first, 9.9f, 1e-4);
-    h.step(1.0f / 60, 88);
-    EXPECT_GT(stamp.scale().first, 1.0f - 1e-3);
-    EXPECT_LT(stamp.scale().first, 1.2f);
-    EXPECT_EQ(audio.playCount(), 0);
-    h.step(1.0f / 60);  // the 90th frame ends just under 1, still silent
-    EXPECT_LT(stamp.scale().first, 1.0f);
-    EXPECT_GT(stamp.scale().first, 0.999f);
-    EXPECT_EQ(audio.playCount(), 0);
-    h.step(1.0f / 60);  // the 91st snaps to 1 with the sound
-    EXPECT_FLOAT_EQ(stamp.scale().first, 1.0f);
-    EXPECT_EQ(audio.playCount(), 1);
+    EXPECT_FLOAT_EQ(stamp.scale().first, 10.0f) << "it shows at its largest";
     h.step(1.0f / 60);
+    EXPECT_NEAR(stamp.scale().first, 9.9f, 0.007);
+    h.step(0.5f);  // the shrink follows the time, whatever the frame's length
+    EXPECT_NEAR(stamp.scale().first, 9.9f - 3.0f, 0.007);
+    h.step(0.25f, 3);  // 1.2667 s
+    EXPECT_NEAR(stamp.scale().first, 10.0f - 9.0f * 1.2667f / 1.5f, 0.007);
+    h.step(0.2f);  // 1.4667 s: still shrinking, still silent
+    EXPECT_GT(stamp.scale().first, 1.1f);
+    EXPECT_LT(stamp.scale().first, 1.3f);
+    EXPECT_EQ(audio.playCount(), 0);
+    h.step(1.0f / 30);  // 1.5 s: landed, with the sound
     EXPECT_FLOAT_EQ(stamp.scale().first, 1.0f);
     EXPECT_FLOAT_EQ(stamp.scale().second, 1.0f);
     EXPECT_EQ(audio.playCount(), 1);
+    EXPECT_EQ(audio.object()->property("lastClip").toString().toStdString(), "Stamp");
     h.step(1.0f / 60, 120);
     EXPECT_EQ(audio.playCount(), 1);
     EXPECT_FLOAT_EQ(stamp.scale().first, 1.0f);

@@ -11,18 +11,18 @@
 #include "raw_records.h"
 #include "records/store.h"
 #include "harness.h"
-#include "records/result_director.h"
 #include "records/sqlite_database.h"
 #include "result_handover.h"
+#include "screens/result/result_screen.h"
 #include "state/session.h"
 
 namespace recordstest {
 
 using Play = nbtest::FinishedPlay;
 
-// The hand-over must have reached the director: a missing one fails the test here.
+// The hand-over must have reached the result screen: a play it did not take fails the test here.
 inline void finishPlay(nbtest::Harness& h, const Play& p) {
-    const char* missing = "the result screen has no ResultDirector";
+    const char* missing = "no play was handed over";
     const size_t before = h.log().count(missing);
     nbtest::handOverPlay(h, p);
     ASSERT_EQ(h.log().count(missing), before) << "the hand-over did not arrive";
@@ -32,8 +32,8 @@ inline Play challenge(int format, int level, int correct) {
     return nbtest::challengePlay(nb::playFormatFrom(format), level, correct);
 }
 
-inline nb::ResultDirector* resultDirector(nbtest::Harness& h) {
-    return h.find("resultDirector").component<nb::ResultDirector>();
+inline nb::ResultScreen* resultScreen(nbtest::Harness& h) {
+    return dynamic_cast<nb::ResultScreen*>(h.engine().screen());
 }
 
 inline std::vector<nb::DataRow> rows(const std::string& file, const std::string& query) {

@@ -26,6 +26,12 @@ namespace {
 // the wall clock: a picture or a check after N frames sees the same motion on any machine.
 class SteppedAnimations : public QAnimationDriver {
 public:
+    // The time since the driver started, as Qt reads it: it adds that to the animations' time
+    // when the driver started, so an animation begun on a screen starts from its own zero.
+    void start() override {
+        elapsedMs_ = 0;
+        QAnimationDriver::start();
+    }
     qint64 elapsed() const override { return static_cast<qint64>(elapsedMs_); }
     void stepBy(double seconds) {
         elapsedMs_ += seconds * 1000.0;

@@ -1,12 +1,10 @@
 #pragma once
 // A finished play handed to the result screen as the play screen does it: the shared
-// settings the setup screens leave behind, the eight counts through the after-load hook,
+// settings the setup screens leave behind, the eight counts put for the next scene change,
 // then the load. Used by the tests and by the screenshots.
 
-#include <stdexcept>
-
 #include "harness.h"
-#include "records/result_director.h"
+#include "state/play_handover.h"
 #include "state/session.h"
 
 namespace nbtest {
@@ -32,11 +30,7 @@ inline void handOverPlay(Harness& h, const FinishedPlay& p) {
     nb::session.challengeLevel = p.level;
     nb::session.okLine = p.okLine;
     nb::session.playDate = p.playDate;
-    h.engine().onSceneLoaded([p](nb::Scene& s) {
-        auto* d = s.find("resultDirector").component<nb::ResultDirector>();
-        if (!d) throw std::logic_error("the result screen has no ResultDirector");
-        d->counts = p.counts;
-    });
+    nb::handover::putPlay(p.counts);
     h.load("ResultScene");
 }
 

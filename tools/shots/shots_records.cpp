@@ -1,10 +1,11 @@
 // Result screen, settings screen and retry menu in their states.
+#include <QQuickView>
 #include <fstream>
 
+#include "platform/app.h"
 #include "raw_records.h"
-#include "records/store.h"
-#include "records/result_director.h"
 #include "records/sqlite_database.h"
+#include "records/store.h"
 #include "result_handover.h"
 #include "shots.h"
 #include "state/session.h"
@@ -21,6 +22,20 @@ struct Play : nbtest::FinishedPlay {
 };
 
 void finishPlay(nbtest::Harness& h, const Play& p) { nbtest::handOverPlay(h, p); }
+
+// The window draws only what changed since the frame it drew last, and a turned picture drawn
+// in strips differs by a few pixels from one drawn whole. The window draws when Qt asks it,
+// not on every frame stepped, so which strips of the perfect stamp the shrinking clear stamp
+// uncovered depended on the machine's timing; drawn after every frame, the picture is the same
+// on every run.
+void runDrawn(nbtest::Harness& h, float seconds) {
+    QQuickView* window = h.app().window();
+    const float dt = 1.0f / 60;
+    for (int i = 0, n = static_cast<int>(seconds / dt + 0.5f); i < n; ++i) {
+        h.step(dt);
+        (void)window->grabWindow();
+    }
+}
 
 Play challenge(int level, int correct) {
     Play p;
@@ -90,7 +105,7 @@ NB_SHOT("ResultScene-perfect", ([](nbtest::Harness& h) {
     p.counts.stimulus = {20, 20};
     p.counts.bestCombo = 20;
     finishPlay(h, p);
-    h.run(2.0f);
+    runDrawn(h, 2.0f);
 }));
 
 NB_SHOT("ResultScene-perfect-training", ([](nbtest::Harness& h) {
@@ -123,7 +138,7 @@ NB_SHOT("ResultScene-largest-challenge", ([](nbtest::Harness& h) {
     Play p = challenge(19, 20);
     p.counts.seconds = 35996399.0f;
     finishPlay(h, p);
-    h.run(2.0f);
+    runDrawn(h, 2.0f);
     h.tap("unlockOkButton");
     h.run(0.2f);
 }));

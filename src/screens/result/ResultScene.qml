@@ -4,9 +4,9 @@ import NBack
 SceneBase {
     id: root
     objectName: "ResultScene"
+    required property ResultScreen screen
 
-    Item { objectName: "resultDirector" }
-    NSound { objectName: "stampSound"; source: "Stamp" }
+    NSound { id: stampSound; objectName: "stampSound"; source: "Stamp" }
 
     NText {
         x: Theme.margin; y: 70; width: 1080 - 2 * Theme.margin; height: 120
@@ -19,7 +19,7 @@ SceneBase {
         x: Theme.margin; y: 190; width: 1080 - 2 * Theme.margin; height: 64
         color: Theme.muted
         font.pixelSize: Theme.fontSmall
-        text: ""
+        text: root.screen.settingLine
     }
 
     // The score: time, correct answers out of questions, overall rate.
@@ -41,14 +41,14 @@ SceneBase {
             objectName: "playTimeText"
             x: 0; y: 92; width: parent.width; height: 80
             font.pixelSize: Theme.fontHeading
-            text: "00:00:00"
+            text: root.screen.playTime
         }
         NText {
             objectName: "correctCountText"
             x: 40; y: 190; width: parent.width - 80; height: 190
             font.pixelSize: Theme.fontHuge
             font.bold: true
-            text: "0 / 0"
+            text: root.screen.correctCount
         }
         NText {
             objectName: "correctRateText"
@@ -56,7 +56,7 @@ SceneBase {
             color: Theme.accent
             font.pixelSize: Theme.fontHeading
             font.bold: true
-            text: "(0.0%)"
+            text: root.screen.correctRateText
         }
     }
 
@@ -79,22 +79,29 @@ SceneBase {
                 width: parent.width; height: 150
                 Item {
                     width: 96; height: 96; anchors.verticalCenter: parent.verticalCenter
-                    NImage { id: numIcon; objectName: "numberRateIcon"; image: "LABEL_NUM"; anchors.fill: parent }
-                    NImage { objectName: "soundRateIcon"; image: "LABEL_SE"; anchors.fill: parent; visible: false }
+                    NImage {
+                        objectName: "numberRateIcon"
+                        image: "LABEL_NUM"; anchors.fill: parent
+                        visible: root.screen.numberFormat
+                    }
+                    NImage {
+                        objectName: "soundRateIcon"
+                        image: "LABEL_SE"; anchors.fill: parent
+                        visible: !root.screen.numberFormat
+                    }
                 }
                 NText {
                     x: 130; width: 400; height: parent.height
                     horizontalAlignment: Text.AlignLeft
                     color: Theme.muted
-                    text: numIcon.visible ? (qsTr("Number"))
-                                          : (qsTr("Sound"))
+                    text: root.screen.numberFormat ? qsTr("Number") : qsTr("Sound")
                 }
                 NText {
                     objectName: "stimulusRateText"
                     x: parent.width - width; width: 320; height: parent.height
                     horizontalAlignment: Text.AlignRight
                     font.pixelSize: Theme.fontHeading
-                    text: "- %"
+                    text: root.screen.stimulusRateText
                 }
             }
             Rectangle { width: parent.width; height: 2; color: Theme.line }
@@ -112,7 +119,7 @@ SceneBase {
                     x: parent.width - width; width: 320; height: parent.height
                     horizontalAlignment: Text.AlignRight
                     font.pixelSize: Theme.fontHeading
-                    text: "- %"
+                    text: root.screen.positionRateText
                 }
             }
             Rectangle { width: parent.width; height: 2; color: Theme.line }
@@ -132,7 +139,7 @@ SceneBase {
                     horizontalAlignment: Text.AlignRight
                     font.pixelSize: Theme.fontHeading
                     color: Theme.warn
-                    text: "0Combo"
+                    text: root.screen.bestCombo
                 }
             }
             Rectangle { width: parent.width; height: 2; color: Theme.line; visible: okLine.visible }
@@ -142,6 +149,7 @@ SceneBase {
                     objectName: "okLineIcon"
                     image: "LABEL_OKLINE"; width: 96; height: 96
                     anchors.verticalCenter: parent.verticalCenter
+                    visible: root.screen.challenge
                 }
                 NText {
                     x: 130; width: 400; height: parent.height
@@ -157,13 +165,15 @@ SceneBase {
                     horizontalAlignment: Text.AlignRight
                     font.pixelSize: Theme.fontHeading
                     color: Theme.ok
-                    text: ""
+                    visible: root.screen.challenge
+                    text: root.screen.okLine
                 }
             }
         }
     }
 
     NImage {
+        id: clearStamp
         objectName: "clearStamp"
         image: "STAMP_CLEAR"
         // It zooms in from ten times its size: drawn at no less than its canvas size.
@@ -172,8 +182,16 @@ SceneBase {
         width: 300; height: 150
         x: 90; y: 625
         rotation: -6
-        visible: false
+        scale: 10
+        visible: root.screen.clearStampShown
         z: 10
+    }
+    // Shown, it shrinks from ten times its size to its own in a second and a half and lands
+    // with the stamp's sound.
+    SequentialAnimation {
+        running: root.screen.clearStampShown
+        NumberAnimation { target: clearStamp; property: "scale"; from: 10; to: 1; duration: 1500 }
+        ScriptAction { script: stampSound.playClip("Stamp") }
     }
     NImage {
         objectName: "perfectStamp"
@@ -181,7 +199,7 @@ SceneBase {
         width: 300; height: 150
         x: 690; y: 625
         rotation: 6
-        visible: false
+        visible: root.screen.perfectStampShown
         z: 10
     }
 
@@ -192,22 +210,29 @@ SceneBase {
         font.pixelSize: Theme.fontSmall
         font.bold: true
         color: Theme.warn
-        visible: false
-        text: ""
+        visible: root.screen.notSaved
+        text: root.screen.notSavedText
     }
 
+    // The next button's blink: its alpha is 0.5 + 0.5 sin(5 t), t the seconds since the screen
+    // began (a pulse of about 1.26 s, t starting over after a day); before the first frame it
+    // shows at full strength.
+    property real blinkSeconds
+    NumberAnimation on blinkSeconds { from: 0; to: 86400; duration: 86400000; loops: Animation.Infinite }
     NButton {
         objectName: "nextButton"
-        handler: "onNext"
+        onPressed: root.screen.next()
         image: "NEXT_BTN"
+        tint: Qt.rgba(1, 1, 1, root.blinkSeconds > 0 ? 0.5 + 0.5 * Math.sin(5 * root.blinkSeconds) : 1)
         width: 640; height: Theme.buttonHeight
         x: (1080 - width) / 2; y: 1640
         z: 60  // above the notices: leaving works while they show
         keyHint: ""
         text: qsTr("Next")
     }
-    Keys.onReturnPressed: scene.key("onNext")
-    Keys.onSpacePressed: scene.key("onNext")
+    // A key is ignored while the fade takes every tap, as a tap would be.
+    Keys.onReturnPressed: if (!Game.inputBlocked()) root.screen.next()
+    Keys.onSpacePressed: if (!Game.inputBlocked()) root.screen.next()
 
     // The all-levels notice lies under the unlock notice; one tap on either closes both.
     // Both cards end above the next button, which stays on top of them.
@@ -218,7 +243,7 @@ SceneBase {
         onVisibleChanged: KeyFocus.schedule()
         anchors.fill: parent
         color: "transparent"
-        visible: false
+        visible: root.screen.allClearShown
         z: 50
         Rectangle {
             x: Theme.margin; y: 700; width: 1080 - 2 * Theme.margin; height: 900
@@ -227,22 +252,23 @@ SceneBase {
             border.color: Theme.warn
             border.width: 4
             PhraseText {
+                objectName: "allClearText"
                 x: 50; y: 60; width: parent.width - 100; height: parent.height - 280
                 font.pixelSize: Theme.fontBody
                 lineHeight: 1.1
-                text: ""
+                text: root.screen.allClearText
             }
             NButton {
                 objectName: "allClearOkButton"
-                handler: "onCloseNotices"
+                onPressed: root.screen.closeNotices()
                 image: "BTN_PRIMARY"
                 width: 560
                 x: (parent.width - width) / 2; y: parent.height - height - 50
                 text: qsTr("OK")
             }
         }
-        MouseArea { anchors.fill: parent; z: -1; onClicked: scene.call("onCloseNotices") }
-        // The dim, last so the cards stay the first children; it reaches over the bars too.
+        MouseArea { anchors.fill: parent; z: -1; onClicked: root.screen.closeNotices() }
+        // The dim; it reaches over the bars too.
         Rectangle { anchors.fill: parent; anchors.margins: -4000; z: -2; color: Theme.dim }
     }
     Rectangle {
@@ -251,7 +277,7 @@ SceneBase {
         onVisibleChanged: KeyFocus.schedule()
         anchors.fill: parent
         color: "transparent"
-        visible: false
+        visible: root.screen.unlockShown
         z: 51
         Rectangle {
             x: Theme.margin + 60; y: 120; width: 1080 - 2 * Theme.margin - 120; height: 560
@@ -260,17 +286,19 @@ SceneBase {
             border.color: Theme.accent
             border.width: 4
             NText {
+                objectName: "unlockFormatText"
                 x: 40; y: 150; width: parent.width - 80; height: 80
                 color: Theme.accent
                 font.pixelSize: Theme.fontHeading
                 font.bold: true
-                text: ""
+                text: root.screen.unlockFormat
             }
             NText {
+                objectName: "unlockNText"
                 x: 40; y: 230; width: parent.width - 80; height: 110
                 font.pixelSize: Theme.fontTitle
                 font.bold: true
-                text: ""
+                text: root.screen.unlockN
             }
             NText {
                 x: 40; y: 40; width: parent.width - 80; height: 90
@@ -280,14 +308,14 @@ SceneBase {
             }
             NButton {
                 objectName: "unlockOkButton"
-                handler: "onCloseNotices"
+                onPressed: root.screen.closeNotices()
                 image: "BTN_PRIMARY"
                 width: 480
                 x: (parent.width - width) / 2; y: parent.height - height - 40
                 text: qsTr("OK")
             }
         }
-        MouseArea { anchors.fill: parent; z: -1; onClicked: scene.call("onCloseNotices") }
+        MouseArea { anchors.fill: parent; z: -1; onClicked: root.screen.closeNotices() }
         Rectangle {
             anchors.fill: parent; anchors.margins: -4000; z: -2
             color: allClear.visible ? "transparent" : Theme.dim
