@@ -4,12 +4,13 @@ import NBack
 SceneBase {
     id: root
     objectName: "TrainingSetupScene"
+    required property TrainingSetupScreen screen
     keyStartFocus: ["startButton"]
     keyBackControl: "backButton"
 
     NButton {
         objectName: "backButton"
-        handler: "onBack"
+        onPressed: root.screen.back()
         image: "BTN_BACK"
         x: Theme.margin; y: 70
         width: 130; height: 130
@@ -20,7 +21,7 @@ SceneBase {
         width: parent.width - 440; height: 130
         font.pixelSize: Theme.fontTitle
         font.bold: true
-        text: scene.japanese ? "プレイ設定" : "Play settings"
+        text: Game.japanese ? "プレイ設定" : "Play settings"
     }
 
     Rectangle {
@@ -56,70 +57,92 @@ SceneBase {
             x: 50; y: 50
             spacing: 40
             Field {
-                label: scene.japanese ? "形式" : "Format"
-                NDropdown { objectName: "formatList"; width: 540; options: scene.japanese ? ["数字", "音"] : ["Number", "Sound"]; selected: 0 }
+                label: Game.japanese ? "形式" : "Format"
+                NDropdown {
+                    objectName: "formatList"; width: 540
+                    options: Game.japanese ? ["数字", "音"] : ["Number", "Sound"]
+                    selected: root.screen.formatIndex
+                    onUserSelected: (index) => root.screen.chooseFormat(index)
+                }
             }
             Field {
                 label: "N"
-                NDropdown { objectName: "nList"; width: 400 }
+                NDropdown {
+                    id: nList
+                    objectName: "nList"; width: 400
+                    options: root.screen.nOptions
+                    selected: root.screen.nIndex
+                    onUserSelected: (index) => root.screen.chooseN(index)
+                }
                 NButton {
                     objectName: "nHelpButton"
-                    handler: "onNHelp"
+                    onPressed: root.screen.showNHelp()
                     image: "ICON_Q"
                     width: 124; height: 130
                     fillMode: Image.PreserveAspectFit
                 }
             }
             Field {
-                label: scene.japanese ? "問題数" : "Questions"
-                NInput { objectName: "questionCountInput"; width: 540 }
+                label: Game.japanese ? "問題数" : "Questions"
+                NInput {
+                    id: questionCountInput
+                    objectName: "questionCountInput"; width: 540
+                    text: root.screen.questionCountText
+                }
             }
             NText {
                 width: card.width - 100; height: 40
                 horizontalAlignment: Text.AlignRight
                 font.pixelSize: Theme.fontTiny
                 color: Theme.muted
-                text: scene.japanese ? "1〜300問" : "1 to 300 questions"
+                text: Game.japanese ? "1〜300問" : "1 to 300 questions"
             }
             Field {
-                label: scene.japanese ? "スピード" : "Speed"
-                NDropdown { objectName: "speedList"; width: 540; options: scene.japanese ? ["高速", "標準", "低速"] : ["High", "Normal", "Low"]; selected: 1 }
+                label: Game.japanese ? "スピード" : "Speed"
+                NDropdown {
+                    objectName: "speedList"; width: 540
+                    options: Game.japanese ? ["高速", "標準", "低速"] : ["High", "Normal", "Low"]
+                    selected: root.screen.speedIndex
+                    onUserSelected: (index) => root.screen.chooseSpeed(index)
+                }
             }
         }
     }
 
-    // The face is set by the director: START_BTN for a play, DISPLAY_BTN for ranking and graph.
+    // START_BTN for a play, DISPLAY_BTN for ranking and graph.
     NButton {
         id: startButton
         objectName: "startButton"
-        handler: "onStart"
-        image: "START_BTN"
+        onPressed: root.screen.startWithSettings(questionCountInput.text)
+        image: root.screen.showsStatistics ? "DISPLAY_BTN" : "START_BTN"
         y: 1420
         width: 760; height: 178
         anchors.horizontalCenter: parent.horizontalCenter
         fontSize: Theme.fontHeading
-        text: image === "DISPLAY_BTN" ? (scene.japanese ? "表示する" : "Show")
-                                      : (scene.japanese ? "スタート" : "Start")
+        text: root.screen.showsStatistics ? (Game.japanese ? "表示する" : "Show")
+                                          : (Game.japanese ? "スタート" : "Start")
     }
 
     Panel {
         objectName: "messagePanel"
+        visible: root.screen.messageShown
         cardHeight: 640
         PhraseText { objectName: "messageText"; y: 60; x: 60; width: parent.width - 120; height: 330
-                font.pixelSize: scene.japanese ? 42 : Theme.fontBody; text: "" }
-        NButton { objectName: "messageOkButton"; handler: "onCloseMessage"; image: "BTN_PRIMARY"
+                font.pixelSize: Game.japanese ? 42 : Theme.fontBody; text: root.screen.message }
+        NButton { objectName: "messageOkButton"; onPressed: root.screen.closeMessage(); image: "BTN_PRIMARY"
                   width: 480; y: parent.height - 200; anchors.horizontalCenter: parent.horizontalCenter
                   text: "OK" }
     }
     Panel {
         objectName: "nHelpPanel"
+        visible: root.screen.nHelpShown
         cardHeight: 1200
         NText { objectName: "nHelpTitleText"; y: 50; x: 50; width: parent.width - 100; height: 150
-                font.pixelSize: Theme.fontHeading; font.bold: true; color: Theme.accent; text: "" }
+                font.pixelSize: Theme.fontHeading; font.bold: true; color: Theme.accent; text: root.screen.nHelpTitle }
         PhraseText { objectName: "nHelpText"; y: 230; x: 60; width: parent.width - 120; height: 740
-                font.pixelSize: scene.japanese ? 42 : Theme.fontBody; text: "" }
-        NButton { objectName: "nHelpCloseButton"; handler: "onCloseNHelp"; image: "BTN_SECONDARY"
+                font.pixelSize: Game.japanese ? 42 : Theme.fontBody; text: root.screen.nHelpText }
+        NButton { objectName: "nHelpCloseButton"; onPressed: root.screen.closeNHelp(); image: "BTN_SECONDARY"
                   width: 560; y: parent.height - 200; anchors.horizontalCenter: parent.horizontalCenter
-                  text: scene.japanese ? "閉じる" : "Close" }
+                  text: Game.japanese ? "閉じる" : "Close" }
     }
 }
