@@ -36,7 +36,7 @@ SceneBase {
         component Field: Rectangle {
             property alias label: labelText.text
             default property alias control: slot.data
-            width: card.width - 100; height: 170
+            width: 1080 - 2 * Theme.margin - 100; height: 170  // the card's width less its padding
             radius: 24
             color: Theme.surface2
             NText {

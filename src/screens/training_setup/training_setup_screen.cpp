@@ -143,6 +143,8 @@ void TrainingSetupScreen::back() {
 void TrainingSetupScreen::showNHelp() {
     act("showNHelp", [this] {
         nHelpShown_ = true;
+        nHelpTitle_ = QString::fromStdString(localized(kNHelpTitleJa, kNHelpTitleEn));
+        nHelpText_ = QString::fromStdString(localized(kNHelpJa, kNHelpEn));
         emit nHelpShownChanged();
     });
 }
@@ -152,14 +154,6 @@ void TrainingSetupScreen::closeNHelp() {
         nHelpShown_ = false;
         emit nHelpShownChanged();
     });
-}
-
-QString TrainingSetupScreen::nHelpTitle() const {
-    return QString::fromStdString(localized(kNHelpTitleJa, kNHelpTitleEn));
-}
-
-QString TrainingSetupScreen::nHelpText() const {
-    return QString::fromStdString(localized(kNHelpJa, kNHelpEn));
 }
 
 void TrainingSetupScreen::rebuildNList() {

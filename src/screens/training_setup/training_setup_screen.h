@@ -27,8 +27,9 @@ class TrainingSetupScreen : public ScreenModel {
     Q_PROPERTY(bool messageShown READ messageShown NOTIFY messageChanged)
     Q_PROPERTY(QString message READ message NOTIFY messageChanged)
     Q_PROPERTY(bool nHelpShown READ nHelpShown NOTIFY nHelpShownChanged)
-    Q_PROPERTY(QString nHelpTitle READ nHelpTitle CONSTANT)
-    Q_PROPERTY(QString nHelpText READ nHelpText CONSTANT)
+    // Written when the panel opens.
+    Q_PROPERTY(QString nHelpTitle READ nHelpTitle NOTIFY nHelpShownChanged)
+    Q_PROPERTY(QString nHelpText READ nHelpText NOTIFY nHelpShownChanged)
 public:
     void start() override;
 
@@ -52,8 +53,8 @@ public:
     bool messageShown() const { return messageShown_; }
     QString message() const { return message_; }
     bool nHelpShown() const { return nHelpShown_; }
-    QString nHelpTitle() const;
-    QString nHelpText() const;
+    QString nHelpTitle() const { return nHelpTitle_; }
+    QString nHelpText() const { return nHelpText_; }
 
     // The entries of the format and speed lists (their texts are the layout's).
     static constexpr int kFormatCount = 2;
@@ -89,6 +90,8 @@ private:
     bool messageShown_ = false;
     QString message_;
     bool nHelpShown_ = false;
+    QString nHelpTitle_;
+    QString nHelpText_;
 };
 
 // The question-count text as a number: whole numbers only (full-width digits as typed on a
