@@ -216,7 +216,7 @@ SceneBase {
             objectName: "positionButton"
             handler: "onAnswerPosition"
             image: "POSI_BTN"
-            text: scene.japanese ? "位置" : "Position"
+            text: qsTr("Position")
             keyHint: "A"
         }
         AnswerButton {
@@ -224,28 +224,28 @@ SceneBase {
             objectName: "numberButton"
             handler: "onAnswerNumber"
             image: "NUM_BTN"
-            text: scene.japanese ? "数字" : "Number"
+            text: qsTr("Number")
             keyHint: "L"
         }
         AnswerButton {
             objectName: "soundButton"
             handler: "onAnswerSound"
             image: "SE_BTN"
-            text: scene.japanese ? "音" : "Sound"
+            text: qsTr("Sound")
             keyHint: "L"
         }
         AnswerButton {
             objectName: "bothButton"
             handler: "onAnswerBoth"
             image: "ALL_BTN"
-            text: scene.japanese ? "両方" : "Both"
+            text: qsTr("Both")
             keyHint: "B"
         }
         AnswerButton {
             objectName: "neitherButton"
             handler: "onAnswerNeither"
             image: "NO_BTN"
-            text: scene.japanese ? "どちらも違う" : "Neither"
+            text: qsTr("Neither")
             keyHint: "N"
         }
     }
@@ -257,8 +257,7 @@ SceneBase {
         height: 120
         font.pixelSize: Theme.fontSmall
         color: Theme.muted
-        text: scene.japanese ? "N回前と同じものを選んでください"
-                             : "Which matches the tile N steps back?"
+        text: qsTr("Which matches the tile N steps back?")
     }
 
     Panel {
@@ -269,7 +268,7 @@ SceneBase {
             y: 60
             width: parent.width
             height: 110
-            text: scene.japanese ? "一時停止中" : "Paused"
+            text: qsTr("Paused")
             font.pixelSize: Theme.fontTitle
             font.bold: true
         }
@@ -278,15 +277,14 @@ SceneBase {
             y: 190
             width: parent.width - 120
             height: 150
-            text: scene.japanese ? "このプレイをやめますか？\nやめたプレイは記録されません。"
-                                 : "Quit this play?\nA play you quit is not recorded."
+            text: qsTr("Quit this play?\nA play you quit is not recorded.")
             color: Theme.muted
         }
         NButton {
             objectName: "resumeButton"
             handler: "onResume"
             image: "BTN_PRIMARY"
-            text: scene.japanese ? "続ける" : "Continue"
+            text: qsTr("Continue")
             x: (parent.width - width) / 2
             y: 370
             width: 640
@@ -296,7 +294,7 @@ SceneBase {
             objectName: "quitButton"
             handler: "onQuit"
             image: "BTN_DANGER"
-            text: scene.japanese ? "やめる" : "Quit"
+            text: qsTr("Quit")
             x: (parent.width - width) / 2
             y: 540
             width: 640

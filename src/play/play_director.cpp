@@ -7,6 +7,7 @@
 
 #include "platform/app_state.h"
 #include "platform/services.h"
+#include "platform/translations.h"
 #include "play/effect_timers.h"
 #include "play/trial_generator.h"
 #include "records/result_director.h"
@@ -53,13 +54,12 @@ void PlayDirector::start() {
     shownCombo_ = 0;
     endWait_ = 0;
 
-    const bool japanese = locale::isJapanese();
-    find("playInfo").setText(std::to_string(session.n) + (japanese ? "バック\n" : "-back\n") +
-                             formatWord(session.format, japanese) + (japanese ? "・" : " · ") +
-                             speedWord(session.speed, japanese));
+    // %1 N, %2 the format, %3 the speed
+    find("playInfo").setText(withArgs(translate("PlayScene", "%1-back\n%2 · %3"),
+                                      {std::to_string(session.n), formatWord(session.format),
+                                       speedWord(session.speed)}));
     const std::string n = std::to_string(std::clamp(session.n, 1, 10));
-    find("answerHint").setText(locale::isJapanese() ? n + "回前と同じものを選んでください"
-                                                    : "Which matches the tile " + n + " back?");
+    find("answerHint").setText(withArgs(translate("PlayScene", "Which matches the tile %1 back?"), {n}));
     // Nobody looking means nobody answering: pause instead of judging an empty room.
     inactiveHook_ = onAppInactive([this] { pauseOnLeave(); });
 }
@@ -136,7 +136,7 @@ void PlayDirector::showCountdownStep() {
     const int beat = static_cast<int>(std::floor(elapsed_ - generator_->countdownDelay));
     const int left = 3 - beat;
     if (left >= 1) countdownText_.setText(std::to_string(left));
-    else countdownText_.setText(locale::isJapanese() ? "スタート！" : "Start!");
+    else countdownText_.setText(translate("PlayScene", "Start!"));
 }
 
 // Shown at full strength whenever a run of two or more grows, fading 0.01 of alpha a frame.
@@ -154,7 +154,7 @@ void PlayDirector::comboPopup() {
         comboAlpha_ = 1;
         shownCombo_ = now;
         comboText_.setColor(Color{comboColor_.r, comboColor_.g, comboColor_.b, 1});
-        comboText_.setText(std::to_string(now) + "Combo!");
+        comboText_.setText(withArgs(translate("PlayScene", "%1Combo!"), {std::to_string(now)}));
     }
 }
 

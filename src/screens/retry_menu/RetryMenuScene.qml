@@ -8,7 +8,7 @@ SceneBase {
 
     NText {
         x: Theme.margin; y: 260; width: 1080 - 2 * Theme.margin; height: 130
-        text: Game.japanese ? "おつかれさまでした" : "Well done"
+        text: qsTr("Well done")
         font.pixelSize: Theme.fontTitle
         font.bold: true
     }
@@ -42,21 +42,21 @@ SceneBase {
             onPressed: root.screen.retry()
             image: "START_BTN"
             width: 640
-            text: Game.japanese ? "もう一度プレイ" : "Play again"
+            text: qsTr("Play again")
         }
         NButton {
             objectName: "changeSettingsButton"
             onPressed: root.screen.changeSettings()
             image: "BTN_SECONDARY"
             width: 640
-            text: Game.japanese ? "設定を変えてプレイ" : "Change settings"
+            text: qsTr("Change settings")
         }
         NButton {
             objectName: "titleButton"
             onPressed: root.screen.backToTitle()
             image: "BTN_SECONDARY"
             width: 640
-            text: Game.japanese ? "タイトルへ" : "Title"
+            text: qsTr("Title")
         }
     }
     // Enter plays again, as the first button does; not while the fade takes every tap.

@@ -1,7 +1,9 @@
 #include "screens/retry_menu/retry_menu_screen.h"
 
 #include "platform/services.h"
+#include "platform/translations.h"
 #include "records/possible_plays.h"
+#include "records/store.h"
 #include "records/sqlite_database.h"
 #include "state/scene_flow.h"
 #include "state/scene_names.h"
@@ -9,18 +11,22 @@
 
 namespace nb {
 
+namespace {
+QString shown(const std::string& text) { return QString::fromStdString(text); }
+}  // namespace
+
+RetryMenuScreen::RetryMenuScreen() : todayPlayTime_(shown(translate("RetryMenuScene", kTodayLabel))) {}
+
 void RetryMenuScreen::start() {
     const Date today = clock::today();
     // A retried play counts for the day it is played, even after midnight.
     session.playDate = today.toYmdInt();
 
     SqliteDatabase db("nback.db");
-    auto table = db.executeQuery("select sum(ptime) as now_sum_ptime from score where pday = " +
-                                 today.toYmd() + " and " + possiblePlayCondition() + ";");
     std::optional<int32_t> sum;
-    if (table && !table->rows.empty())
-        if (auto whole = table->rows.front().toInt64("now_sum_ptime")) sum = toShownInt32(*whole);
-    todayPlayTime_ = QString::fromStdString(std::string(kTodayLabel) + (sum ? clockText(*sum) : "0秒"));
+    if (auto whole = playSecondsOfDay(db, today.toYmdInt())) sum = toShownInt32(*whole);
+    todayPlayTime_ = shown(translate("RetryMenuScene", kTodayLabel) +
+                           (sum ? clockText(*sum) : translate("RetryMenuScene", "0秒")));
     emit todayPlayTimeChanged();
 }
 

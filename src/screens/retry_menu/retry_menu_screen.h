@@ -3,6 +3,7 @@
 // three ways on.
 
 #include <QString>
+#include <QtGlobal>
 
 #include "platform/screen_model.h"
 
@@ -14,6 +15,7 @@ class RetryMenuScreen : public ScreenModel {
     QML_UNCREATABLE("the engine makes each screen's model")
     Q_PROPERTY(QString todayPlayTime READ todayPlayTime NOTIFY todayPlayTimeChanged)
 public:
+    RetryMenuScreen();
     void start() override;
 
     Q_INVOKABLE void retry();
@@ -22,13 +24,13 @@ public:
 
     QString todayPlayTime() const { return todayPlayTime_; }
 
-    static constexpr const char* kTodayLabel = "Today Play Time ";
+    static constexpr const char* kTodayLabel = QT_TRANSLATE_NOOP("RetryMenuScene", "Today Play Time ");
 
 signals:
     void todayPlayTimeChanged();
 
 private:
-    QString todayPlayTime_ = kTodayLabel;
+    QString todayPlayTime_;
 };
 
 }  // namespace nb

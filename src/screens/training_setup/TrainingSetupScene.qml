@@ -21,7 +21,7 @@ SceneBase {
         width: parent.width - 440; height: 130
         font.pixelSize: Theme.fontTitle
         font.bold: true
-        text: Game.japanese ? "プレイ設定" : "Play settings"
+        text: qsTr("Play settings")
     }
 
     Rectangle {
@@ -57,10 +57,10 @@ SceneBase {
             x: 50; y: 50
             spacing: 40
             Field {
-                label: Game.japanese ? "形式" : "Format"
+                label: qsTr("Format")
                 NDropdown {
                     objectName: "formatList"; width: 540
-                    options: Game.japanese ? ["数字", "音"] : ["Number", "Sound"]
+                    options: [qsTr("Number"), qsTr("Sound")]
                     selected: root.screen.formatIndex
                     onUserSelected: (index) => root.screen.chooseFormat(index)
                 }
@@ -68,7 +68,6 @@ SceneBase {
             Field {
                 label: "N"
                 NDropdown {
-                    id: nList
                     objectName: "nList"; width: 400
                     options: root.screen.nOptions
                     selected: root.screen.nIndex
@@ -83,7 +82,7 @@ SceneBase {
                 }
             }
             Field {
-                label: Game.japanese ? "問題数" : "Questions"
+                label: qsTr("Questions")
                 NInput {
                     id: questionCountInput
                     objectName: "questionCountInput"; width: 540
@@ -95,13 +94,13 @@ SceneBase {
                 horizontalAlignment: Text.AlignRight
                 font.pixelSize: Theme.fontTiny
                 color: Theme.muted
-                text: Game.japanese ? "1〜300問" : "1 to 300 questions"
+                text: qsTr("1 to 300 questions")
             }
             Field {
-                label: Game.japanese ? "スピード" : "Speed"
+                label: qsTr("Speed")
                 NDropdown {
                     objectName: "speedList"; width: 540
-                    options: Game.japanese ? ["高速", "標準", "低速"] : ["High", "Normal", "Low"]
+                    options: [qsTr("High"), qsTr("Normal"), qsTr("Low")]
                     selected: root.screen.speedIndex
                     onUserSelected: (index) => root.screen.chooseSpeed(index)
                 }
@@ -119,8 +118,7 @@ SceneBase {
         width: 760; height: 178
         anchors.horizontalCenter: parent.horizontalCenter
         fontSize: Theme.fontHeading
-        text: root.screen.showsStatistics ? (Game.japanese ? "表示する" : "Show")
-                                          : (Game.japanese ? "スタート" : "Start")
+        text: root.screen.showsStatistics ? qsTr("Show") : qsTr("Start")
     }
 
     Panel {
@@ -128,10 +126,10 @@ SceneBase {
         visible: root.screen.messageShown
         cardHeight: 640
         PhraseText { objectName: "messageText"; y: 60; x: 60; width: parent.width - 120; height: 330
-                font.pixelSize: Game.japanese ? 42 : Theme.fontBody; text: root.screen.message }
+                font.pixelSize: Theme.fontNotice; text: root.screen.message }
         NButton { objectName: "messageOkButton"; onPressed: root.screen.closeMessage(); image: "BTN_PRIMARY"
                   width: 480; y: parent.height - 200; anchors.horizontalCenter: parent.horizontalCenter
-                  text: "OK" }
+                  text: qsTr("OK") }
     }
     Panel {
         objectName: "nHelpPanel"
@@ -140,9 +138,9 @@ SceneBase {
         NText { objectName: "nHelpTitleText"; y: 50; x: 50; width: parent.width - 100; height: 150
                 font.pixelSize: Theme.fontHeading; font.bold: true; color: Theme.accent; text: root.screen.nHelpTitle }
         PhraseText { objectName: "nHelpText"; y: 230; x: 60; width: parent.width - 120; height: 740
-                font.pixelSize: Game.japanese ? 42 : Theme.fontBody; text: root.screen.nHelpText }
+                font.pixelSize: Theme.fontNotice; text: root.screen.nHelpText }
         NButton { objectName: "nHelpCloseButton"; onPressed: root.screen.closeNHelp(); image: "BTN_SECONDARY"
                   width: 560; y: parent.height - 200; anchors.horizontalCenter: parent.horizontalCenter
-                  text: Game.japanese ? "閉じる" : "Close" }
+                  text: qsTr("Close") }
     }
 }

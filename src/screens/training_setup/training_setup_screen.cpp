@@ -5,8 +5,10 @@
 #include "platform/engine.h"
 #include "platform/memtable.h"
 #include "platform/services.h"
+#include "platform/translations.h"
 #include "records/record_checks.h"
 #include "records/sqlite_database.h"
+#include "records/store.h"
 #include "state/pref_keys.h"
 #include "state/scene_flow.h"
 #include "state/scene_names.h"
@@ -16,22 +18,15 @@ namespace nb {
 
 namespace {
 
-const char* const kNHelpTitleJa = "次のNを解放させるには？";
-const char* const kNHelpTitleEn = "How to release the next N?";
-const char* const kNHelpJa =
-    "チャレンジモードをクリアすることで、トレーニングモードで使用できるNが解放されます。\n\n"
-    "Level2ごとに1つ上のNが解放されます。\n(例えば、チャレンジモードLevel2をクリアするとN=2が解放されます)\n\n"
-    "Level20まで存在し、最大N＝10まで解放することができます。";
-const char* const kNHelpEn =
+const char* const kNHelpTitle = QT_TRANSLATE_NOOP("TrainingSetupScene", "How to release the next N?");
+const char* const kNHelp = QT_TRANSLATE_NOOP("TrainingSetupScene",
     "Passing Challenge Mode unlocks the N available in Training Mode.\n\nThe next higher N is "
     "released for each Level 2.\n(For example, if you clear Challenge Mode Level 2, N = 2 will be "
-    "released.)\n\nIt exists up to Level 20 and can be released up to N = 10.";
-const char* const kQuestionCountMessageJa = "問題数は１から300までの値を入力してください。";
-const char* const kQuestionCountMessageEn = "Please enter a value from 1 to 300 for the number of questions.";
-const char* const kSoundOffMessageJa = "SE/BGMがOFFになっています。Setting->SE/BGMをONにしてください。";
-const char* const kSoundOffMessageEn = "SE/BGM is turned off. Please turn on Settings-> SE/BGM.";
+    "released.)\n\nIt exists up to Level 20 and can be released up to N = 10.");
+const char* const kQuestionCountMessage = QT_TRANSLATE_NOOP("TrainingSetupScene", "Please enter a value from 1 to 300 for the number of questions.");
+const char* const kSoundOffMessage = QT_TRANSLATE_NOOP("TrainingSetupScene", "SE/BGM is turned off. Please turn on Settings-> SE/BGM.");
 
-std::string localized(const char* ja, const char* en) { return locale::isJapanese() ? ja : en; }
+QString shown(const char* source) { return QString::fromStdString(translate("TrainingSetupScene", source)); }
 
 // The first visit's settings: number format, N = 1, 5 questions, normal speed.
 constexpr int32_t kDefaultFormat = 0;
@@ -103,7 +98,7 @@ void TrainingSetupScreen::startWithSettings(const QString& questionCount) {
         session.speed = speedFrom(speedIndex_);
 
         if (session.questionCount < 1 || session.questionCount > 300) {
-            showMessage(kQuestionCountMessageJa, kQuestionCountMessageEn);
+            showMessage(kQuestionCountMessage);
             return;
         }
         // The route decides whether the start leads to a play or to a statistics screen.
@@ -119,7 +114,7 @@ void TrainingSetupScreen::startWithSettings(const QString& questionCount) {
             // switch never stored does not stop it.
             if (session.format == PlayFormat::Sound &&
                 prefs::getString(keys::kSoundSwitch) == kSwitchOff) {
-                showMessage(kSoundOffMessageJa, kSoundOffMessageEn);
+                showMessage(kSoundOffMessage);
                 return;
             }
         }
@@ -143,8 +138,8 @@ void TrainingSetupScreen::back() {
 void TrainingSetupScreen::showNHelp() {
     act("showNHelp", [this] {
         nHelpShown_ = true;
-        nHelpTitle_ = QString::fromStdString(localized(kNHelpTitleJa, kNHelpTitleEn));
-        nHelpText_ = QString::fromStdString(localized(kNHelpJa, kNHelpEn));
+        nHelpTitle_ = shown(kNHelpTitle);
+        nHelpText_ = shown(kNHelp);
         emit nHelpShownChanged();
     });
 }
@@ -167,17 +162,10 @@ void TrainingSetupScreen::rebuildNList() {
 void TrainingSetupScreen::fillNList() {
     SqliteDatabase master("nBackMaster.db");
     requireUsable(master);
-    const std::string query = "select RELEASE_VALUE from release_master where MODE = " +
-                              numberText(formatIndex_) + " AND RELEASE_KBN = " +
-                              numberText(kReleaseOfN) + " AND RELEASE = 1   order by RELEASE_VALUE";
     int32_t largest = 0;
-    if (auto t = master.executeQuery(query)) {
-        for (const DataRow& row : t->rows) {
-            const std::optional<int32_t> v = row.toInt("RELEASE_VALUE");
-            if (!v) continue;
-            if (*v > largest) largest = *v;
-            nOptions_.append(QString::fromStdString(numberText(*v)));
-        }
+    for (const int32_t v : unlockedNs(master, playFormatFrom(formatIndex_))) {
+        if (v > largest) largest = v;
+        nOptions_.append(QString::fromStdString(numberText(v)));
     }
     select(nIndex_, largest - 1, static_cast<int>(nOptions_.size()));
     if (nOptions_.isEmpty())
@@ -204,8 +192,8 @@ void TrainingSetupScreen::showQuestionCount(int32_t count) {
     emit questionCountTextChanged();
 }
 
-void TrainingSetupScreen::showMessage(const char* ja, const char* en) {
-    message_ = QString::fromStdString(localized(ja, en));
+void TrainingSetupScreen::showMessage(const char* source) {
+    message_ = shown(source);
     messageShown_ = true;
     emit messageChanged();
 }

@@ -79,7 +79,7 @@ private:
     void selectN(int index);
     void selectSpeed(int index);
     void showQuestionCount(int32_t count);
-    void showMessage(const char* ja, const char* en);
+    void showMessage(const char* source);  // an English text of the screen, shown translated
 
     int formatIndex_ = 0;
     QStringList nOptions_;
