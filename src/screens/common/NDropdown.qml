@@ -164,8 +164,6 @@ Item {
         onVisibleChanged: KeyFocus.controlLost(root)
         onEnabledChanged: KeyFocus.controlLost(root)
         onActivated: (i) => root.choose(i)
-        // A new list of entries resets the box's own index: it shows the selection again.
-        onModelChanged: combo.currentIndex = root.selected
     }
     FocusRing { shown: combo.activeFocus }
     onSelectedChanged: combo.currentIndex = root.selected
