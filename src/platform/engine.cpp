@@ -468,4 +468,3 @@ void Engine::switchNow() {
 }
 
 }  // namespace nb
-
