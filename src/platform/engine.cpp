@@ -25,29 +25,6 @@ std::map<std::string, SceneSetup>& registry() {
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
-// Listeners of a drop-down list; a child of the list so it dies with it.
-class SelectionListeners : public QObject {
-    Q_OBJECT
-public:
-    explicit SelectionListeners(QObject* parent) : QObject(parent) {
-        setObjectName("_nbSelectionListeners");
-    }
-    std::vector<std::function<void(int)>> listeners;
-public slots:
-    void onUser(int index) {
-        Engine::instance().guard("selection", [&] { notifySelection(parent(), index); });
-    }
-};
-
-SelectionListeners* listenersOf(QObject* dropdown, bool create) {
-    for (QObject* c : dropdown->children())
-        if (auto* l = qobject_cast<SelectionListeners*>(c)) return l;
-    if (!create) return nullptr;
-    auto* l = new SelectionListeners(dropdown);
-    QObject::connect(dropdown, SIGNAL(userSelected(int)), l, SLOT(onUser(int)));
-    return l;
-}
-
 void checkImages(QObject* o, const std::string& scene) {
     const int idx = o->metaObject()->indexOfProperty("image");
     if (idx >= 0) {
@@ -78,17 +55,6 @@ bool imageResourceExists(const std::string& name) {
     return QFile::exists(":/images/" + qs(name) + ".svg");
 }
 QString imageUrl(const std::string& name) { return "qrc:/images/" + qs(name) + ".svg"; }
-
-void notifySelection(QObject* dropdown, int index) {
-    SelectionListeners* l = listenersOf(dropdown, false);
-    if (!l) return;
-    auto copy = l->listeners;
-    for (auto& f : copy) f(index);
-}
-
-void addSelectionListener(QObject* dropdown, std::function<void(int)> listener) {
-    listenersOf(dropdown, true)->listeners.push_back(std::move(listener));
-}
 
 struct Engine::Impl {
     std::unique_ptr<ScreenModel> screen;
@@ -505,5 +471,3 @@ void Engine::switchNow() {
 }
 
 }  // namespace nb
-
-#include "engine.moc"

@@ -306,16 +306,12 @@ void Node::setSelectedIndex(int index) {
     if (index < 0) index = 0;
     if (index > n - 1) index = n - 1;
     if (index == selectedIndex()) return;
-    o->setProperty("selected", index);
-    notifySelection(o, index);
+    // The list tells its screen, which holds the selection.
+    QMetaObject::invokeMethod(o, "choose", Q_ARG(QVariant, index));
 }
 
 void Node::refreshCaption() {
     if (QObject* o = object()) QMetaObject::invokeMethod(o, "refreshCaption");
-}
-
-void Node::onSelectionChanged(std::function<void(int)> listener) {
-    if (QObject* o = object()) addSelectionListener(o, std::move(listener));
 }
 
 std::string Node::inputText() const { return text(); }

@@ -70,8 +70,8 @@ public:
     void playClip(const std::string& clip);    // a clip once, over whatever it plays
     int playCount() const;                     // how often it was started (tests)
 
-    // drop-down list: setting an index clamps it into the entries; the same index, or any
-    // index on an empty list, changes nothing; a change notifies the listeners.
+    // drop-down list: setting an index is a choice as a tap makes it, clamped into the
+    // entries; the same index, or any index on an empty list, changes nothing.
     void clearOptions();
     void addOption(const std::string& text);
     int optionCount() const;
@@ -79,7 +79,6 @@ public:
     int selectedIndex() const;
     void setSelectedIndex(int index);
     void refreshCaption();
-    void onSelectionChanged(std::function<void(int)> listener);
 
     // one-line text input
     std::string inputText() const;

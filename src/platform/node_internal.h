@@ -23,7 +23,4 @@ public:
 bool imageResourceExists(const std::string& name);
 QString imageUrl(const std::string& name);
 
-void notifySelection(QObject* dropdown, int index);
-void addSelectionListener(QObject* dropdown, std::function<void(int)> listener);
-
 }  // namespace nb

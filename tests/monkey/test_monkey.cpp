@@ -146,7 +146,7 @@ private:
     void tapNode(const nb::Node& n) {
         const std::string handler = n.object()->property("handler").toString().toStdString();
         note("tap " + n.name() + " -> " + handler);
-        if (handler == "onConfirmDelete") deleteTapped_ = true;
+        if (n.name() == "deleteOkButton") deleteTapped_ = true;
         ++taps;
         click(n, handler);
     }
@@ -220,7 +220,7 @@ private:
             if (all.empty()) return frame();
             const nb::Node& n = all[static_cast<size_t>(pick(static_cast<int>(all.size())))];
             // The delete-all is confirmed now and then, so progress can build up between.
-            if (n.name() == "deleteOkButton" && pick(4) != 0) return tapByHandler("onCancelDelete");
+            if (n.name() == "deleteOkButton" && pick(4) != 0) return tapName("cancelDeleteButton");
             return tapNode(n);
         }
         // An expert answers only what it knows; the others press answers at random. Leaving

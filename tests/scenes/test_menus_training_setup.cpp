@@ -42,10 +42,21 @@ std::vector<std::string> options(const nb::Node& n) {
     return out;
 }
 
-// Opens a drop-down list with a tap and taps its entry `index`, as the player does.
-bool pickOption(Harness& h, const char* dropdown, int index) {
+QQuickItem* comboOf(Harness& h, const char* dropdown) {
     auto* combo = h.find(dropdown).object()->findChild<QQuickItem*>();
     while (combo && !combo->inherits("QQuickComboBox")) combo = combo->findChild<QQuickItem*>();
+    return combo;
+}
+
+// What the closed list shows on its face.
+std::string caption(Harness& h, const char* dropdown) {
+    QQuickItem* combo = comboOf(h, dropdown);
+    return combo ? combo->property("displayText").toString().toStdString() : std::string();
+}
+
+// Opens a drop-down list with a tap and taps its entry `index`, as the player does.
+bool pickOption(Harness& h, const char* dropdown, int index) {
+    QQuickItem* combo = comboOf(h, dropdown);
     QObject* popup = combo ? combo->property("popup").value<QObject*>() : nullptr;
     if (!popup || !h.tap(dropdown)) return false;
     // The list opens with an animation on the real clock: wait for it, not for a time.
@@ -135,6 +146,38 @@ TEST_F(TrainingSetupTest, PickingTheChosenFormatAgainKeepsTheChosenN) {
     EXPECT_EQ(node("formatList").selectedIndex(), 1);
     EXPECT_EQ(node("nList").optionCount(), 3);
     EXPECT_EQ(node("nList").selectedIndex(), 2);
+}
+
+// The faces of the lists show what the screen holds: after the N list is rebuilt for the other
+// format its face shows the new list's largest N, also where that N sits at the same index.
+TEST(TrainingSetupListTest, FacesShowTheChosenEntries) {
+    struct Case {
+        const char* what;
+        int numberUpTo, soundUpTo;
+    };
+    const Case cases[] = {{"another index", 4, 2}, {"the same index", 3, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Harness h;
+        nb::session.flow = Flow::Training;
+        releaseUpTo(0, c.numberUpTo);
+        releaseUpTo(1, c.soundUpTo);
+        remember(0, c.numberUpTo - 1, 20, 1);
+        h.load("TrainingSetupScene");
+        h.run(0.1f);
+        EXPECT_EQ(caption(h, "formatList"), "Number");
+        EXPECT_EQ(caption(h, "nList"), std::to_string(c.numberUpTo));
+        EXPECT_EQ(caption(h, "speedList"), "Normal");
+        ASSERT_TRUE(pickOption(h, "formatList", 1));
+        EXPECT_EQ(caption(h, "formatList"), "Sound");
+        EXPECT_EQ(caption(h, "nList"), std::to_string(c.soundUpTo));
+        ASSERT_TRUE(pickOption(h, "speedList", 2));
+        EXPECT_EQ(caption(h, "speedList"), "Low");
+        ASSERT_TRUE(h.tap("startButton"));
+        EXPECT_EQ(nb::session.format, nb::PlayFormat::Sound);
+        EXPECT_EQ(nb::session.n, c.soundUpTo);
+        EXPECT_EQ(nb::session.speed, nb::Speed::Low);
+    }
 }
 
 TEST(TrainingSetupRememberedTest, PreselectionFollowsTheStoredSettingsFormatFirstAndClamped) {

@@ -1,7 +1,7 @@
 // Reading the question-count text typed by the player.
 #include <gtest/gtest.h>
 
-#include "menus/training_setup_director.h"
+#include "screens/training_setup/training_setup_screen.h"
 
 TEST(MenusQuestionCount, WholeNumbersOnlyFullWidthDigitsCount) {
     struct Case {

@@ -2,8 +2,9 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 
-// A drop-down list whose entries and selection the director sets; a choice by the player
-// is reported through userSelected.
+// A drop-down list whose entries and selection its screen sets (bind `selected` to the
+// screen's model); a choice by the player is reported through userSelected, and the list
+// shows whatever selection the screen then holds.
 // Keys: closed, Enter or Space opens the list and the arrows move the focus on; open, the
 // arrows pick an entry, Enter chooses it and Escape closes the list unchanged.
 Item {
@@ -17,6 +18,13 @@ Item {
     height: 130
 
     function refreshCaption() { combo.currentIndex = root.selected; }
+    // A choice of entry `index`, as a tap on it makes: the entry already chosen is no change
+    // and tells no one.
+    function choose(index) {
+        if (index === root.selected) return;
+        root.userSelected(index);
+        combo.currentIndex = root.selected;
+    }
 
     ComboBox {
         id: combo
@@ -155,12 +163,7 @@ Item {
         onActiveFocusChanged: opening = false
         onVisibleChanged: KeyFocus.controlLost(root)
         onEnabledChanged: KeyFocus.controlLost(root)
-        onActivated: (i) => {
-            // Tapping the entry already chosen is no change and tells no one.
-            if (i === root.selected) return;
-            root.selected = i;
-            root.userSelected(i);
-        }
+        onActivated: (i) => root.choose(i)
     }
     FocusRing { shown: combo.activeFocus }
     onSelectedChanged: combo.currentIndex = root.selected

@@ -2,13 +2,18 @@ import QtQuick
 import NBack
 
 SceneBase {
+    id: root
     objectName: "SettingsScene"
+    required property SettingsScreen screen
 
+    // One switch: its face shows whether it is on; a press asks for the flip.
     component SwitchRow: Item {
+        id: row
         property alias title: titleText.text
         property alias detail: detailText.text
         property alias buttonName: switchButton.objectName
-        property alias handler: switchButton.handler
+        property bool on: true
+        signal toggled()
         width: 1080 - 2 * Theme.margin - 80
         height: 230
         NText {
@@ -27,7 +32,8 @@ SceneBase {
         }
         NButton {
             id: switchButton
-            image: "on_btn"
+            image: row.on ? "on_btn" : "off_btn"
+            onPressed: row.toggled()
             width: 260; height: 130
             x: parent.width - width
             anchors.verticalCenter: parent.verticalCenter
@@ -36,7 +42,7 @@ SceneBase {
 
     NButton {
         objectName: "backButton"
-        handler: "onBack"
+        onPressed: root.screen.back()
         image: "BTN_BACK"
         x: Theme.margin; y: 70; width: 130; height: 130
     }
@@ -57,25 +63,33 @@ SceneBase {
         Column {
             x: 40; y: 40
             SwitchRow {
-                buttonName: "soundButton"; handler: "onToggleSound"
+                buttonName: "soundButton"
+                on: root.screen.soundOn
+                onToggled: root.screen.toggleSound()
                 title: qsTr("Sound")
                 detail: qsTr("Effects and sound questions (off: no sound mode)")
             }
             Rectangle { width: 1080 - 2 * Theme.margin - 80; height: 2; color: Theme.line }
             SwitchRow {
-                buttonName: "comboPopupButton"; handler: "onToggleComboPopup"
+                buttonName: "comboPopupButton"
+                on: root.screen.comboPopupOn
+                onToggled: root.screen.toggleComboPopup()
                 title: qsTr("Combo popup")
                 detail: qsTr("Show runs of correct answers while playing")
             }
             Rectangle { width: 1080 - 2 * Theme.margin - 80; height: 2; color: Theme.line }
             SwitchRow {
-                buttonName: "okCounterButton"; handler: "onToggleOkCounter"
+                buttonName: "okCounterButton"
+                on: root.screen.okCounterOn
+                onToggled: root.screen.toggleOkCounter()
                 title: qsTr("OK counter")
                 detail: qsTr("Show the correct answers while playing")
             }
             Rectangle { width: 1080 - 2 * Theme.margin - 80; height: 2; color: Theme.line }
             SwitchRow {
-                buttonName: "questionCounterButton"; handler: "onToggleQuestionCounter"
+                buttonName: "questionCounterButton"
+                on: root.screen.questionCounterOn
+                onToggled: root.screen.toggleQuestionCounter()
                 title: qsTr("Question counter")
                 detail: qsTr("Show the question number while playing")
             }
@@ -90,7 +104,7 @@ SceneBase {
     }
     NButton {
         objectName: "deleteAllButton"
-        handler: "onDeleteAll"
+        onPressed: root.screen.showDeleteConfirm()
         image: "BTN_DANGER"
         width: 640
         x: (1080 - width) / 2; y: 1480
@@ -100,7 +114,7 @@ SceneBase {
     Panel {
         objectName: "deleteConfirmPanel"
         escapeControl: "cancelDeleteButton"
-        visible: false
+        visible: root.screen.deleteConfirmShown
         cardHeight: 820
         NText {
             x: 50; y: 60; width: 820; height: 110
@@ -115,14 +129,14 @@ SceneBase {
         }
         NButton {
             objectName: "deleteOkButton"
-            handler: "onConfirmDelete"
+            onPressed: root.screen.deleteAll()
             image: "BTN_DANGER"
             x: 140; y: 640; width: 640
             text: qsTr("Delete")
         }
         NButton {
             objectName: "cancelDeleteButton"
-            handler: "onCancelDelete"
+            onPressed: root.screen.cancelDelete()
             image: "BTN_SECONDARY"
             x: 140; y: 470; width: 640; height: 140
             text: qsTr("Cancel")
@@ -131,7 +145,7 @@ SceneBase {
 
     Panel {
         objectName: "deletedPanel"
-        visible: false
+        visible: root.screen.deletedShown
         cardHeight: 520
         NText {
             x: 50; y: 70; width: 820; height: 200
@@ -140,7 +154,7 @@ SceneBase {
         }
         NButton {
             objectName: "deletedOkButton"
-            handler: "onCloseDeletedNotice"
+            onPressed: root.screen.closeDeletedNotice()
             image: "BTN_PRIMARY"
             x: 140; y: 320; width: 640
             text: qsTr("OK")

@@ -2,7 +2,9 @@ import QtQuick
 import NBack
 
 SceneBase {
+    id: root
     objectName: "RetryMenuScene"
+    required property RetryMenuScreen screen
 
     NText {
         x: Theme.margin; y: 260; width: 1080 - 2 * Theme.margin; height: 130
@@ -28,7 +30,7 @@ SceneBase {
             horizontalAlignment: Text.AlignLeft
             font.pixelSize: Theme.fontHeading
             wrapMode: Text.NoWrap  // one line; shrinks to fit instead
-            text: qsTr("Today Play Time ")
+            text: root.screen.todayPlayTime
         }
     }
 
@@ -37,26 +39,27 @@ SceneBase {
         spacing: 80
         NButton {
             objectName: "retryButton"
-            handler: "onRetry"
+            onPressed: root.screen.retry()
             image: "START_BTN"
             width: 640
             text: qsTr("Play again")
         }
         NButton {
             objectName: "changeSettingsButton"
-            handler: "onChangeSettings"
+            onPressed: root.screen.changeSettings()
             image: "BTN_SECONDARY"
             width: 640
             text: qsTr("Change settings")
         }
         NButton {
             objectName: "titleButton"
-            handler: "onBackToTitle"
+            onPressed: root.screen.backToTitle()
             image: "BTN_SECONDARY"
             width: 640
             text: qsTr("Title")
         }
     }
-    Keys.onReturnPressed: scene.key("onRetry")
+    // Enter plays again, as the first button does; not while the fade takes every tap.
+    Keys.onReturnPressed: if (!Game.inputBlocked()) root.screen.retry()
     keyBackControl: "titleButton"
 }
