@@ -10,16 +10,17 @@ SceneBase {
     // An answer button: 236 x 236 face, icon in the upper 60 %, label and key letter below.
     component AnswerButton: NButton {
         id: answer
-        property int slot
+        required property PlayScreen screen
+        required property int slot
         // Pressed, and the judge showed another button as the answer: this press was wrong.
-        readonly property bool pressedWrongly: root.screen.wrongButton === slot
+        readonly property bool pressedWrongly: answer.screen.wrongButton === answer.slot
         width: 236
         height: 236
         fontSize: Theme.fontSmall
         label.anchors.topMargin: 134
         label.anchors.bottomMargin: 44
-        image: root.screen.buttonFaces[slot]
-        tint: root.screen.buttonsLive ? "white" : Qt.rgba(0.5, 0.5, 0.5, 1)
+        image: answer.screen.buttonFaces[answer.slot]
+        tint: answer.screen.buttonsLive ? "white" : Qt.rgba(0.5, 0.5, 0.5, 1)
 
         Rectangle {
             anchors.fill: parent
@@ -141,6 +142,7 @@ SceneBase {
         Repeater {
             model: 9
             NImage {
+                required property int index
                 image: "GRID_CELL"
                 width: 300
                 height: 300
@@ -168,20 +170,20 @@ SceneBase {
                 image: picture
                 width: kind === "tile" ? 300 : 220
                 height: width
-                x: tileLayer.width / 2 + cellX - width / 2
-                y: tileLayer.height / 2 - cellY - height / 2
+                x: 540 + cellX - width / 2
+                y: 540 - cellY - height / 2
             }
         }
     }
 
     // Countdown display over the grid; shown from the first beep, gone when the trials begin.
     Loader {
+        id: countdown
         z: 5
         active: !root.screen.countdownOver
         sourceComponent: NText {
             objectName: "countdownText"
-            visible: root.screen.countdownShown
-            text: root.screen.countdownText
+            visible: false
             x: 45
             y: 205
             width: 990
@@ -199,6 +201,8 @@ SceneBase {
             }
         }
     }
+    Binding { target: countdown.item; property: "visible"; value: root.screen.countdownShown }
+    Binding { target: countdown.item; property: "text"; value: root.screen.countdownText }
 
     NText {
         objectName: "comboText"
@@ -221,6 +225,7 @@ SceneBase {
         spacing: 24
         AnswerButton {
             objectName: "positionButton"
+            screen: root.screen
             slot: PlayScreen.PositionButton
             onPressed: root.screen.answerPosition()
             text: Game.japanese ? "位置" : "Position"
@@ -228,6 +233,7 @@ SceneBase {
         }
         AnswerButton {
             objectName: "numberButton"
+            screen: root.screen
             slot: PlayScreen.NumberButton
             visible: !root.screen.soundFormat
             onPressed: root.screen.answerNumber()
@@ -236,6 +242,7 @@ SceneBase {
         }
         AnswerButton {
             objectName: "soundButton"
+            screen: root.screen
             slot: PlayScreen.SoundButton
             visible: root.screen.soundFormat
             onPressed: root.screen.answerSound()
@@ -244,6 +251,7 @@ SceneBase {
         }
         AnswerButton {
             objectName: "bothButton"
+            screen: root.screen
             slot: PlayScreen.BothButton
             onPressed: root.screen.answerBoth()
             text: Game.japanese ? "両方" : "Both"
@@ -251,6 +259,7 @@ SceneBase {
         }
         AnswerButton {
             objectName: "neitherButton"
+            screen: root.screen
             slot: PlayScreen.NeitherButton
             onPressed: root.screen.answerNeither()
             text: Game.japanese ? "どちらも違う" : "Neither"

@@ -5,6 +5,7 @@
 
 #include <QAbstractListModel>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 #include <vector>
 
 namespace nb {
@@ -27,6 +28,8 @@ inline constexpr float kNgMarkLifetime = 0.3f;
 
 class EffectList : public QAbstractListModel {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("the play screen's model makes its list")
 public:
     enum Role { KindRole = Qt::UserRole + 1, PictureRole, CellXRole, CellYRole };
     // The kinds, as the objects' names: "tile", "okMark", "ngMark".

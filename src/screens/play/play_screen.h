@@ -4,7 +4,6 @@
 // stop panel that pauses or abandons the play, and the switch to the result screen with the
 // hand-over of the play's counts.
 
-#include <QAbstractItemModel>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -19,7 +18,7 @@ namespace nb {
 
 class Scene;
 
-class PlayScreen : public ScreenModel, private TrialCycle::Show {
+class PlayScreen : public nb::ScreenModel, private TrialCycle::Show {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("the engine makes each screen's model")
@@ -40,7 +39,7 @@ class PlayScreen : public ScreenModel, private TrialCycle::Show {
     Q_PROPERTY(QStringList buttonFaces READ buttonFaces NOTIFY buttonsChanged)
     Q_PROPERTY(int wrongButton READ wrongButton NOTIFY buttonsChanged)
     Q_PROPERTY(bool paused READ paused NOTIFY pausedChanged)
-    Q_PROPERTY(QAbstractItemModel* effects READ effects CONSTANT)
+    Q_PROPERTY(nb::EffectList* effects READ effects CONSTANT)
 public:
     // The answer buttons, as buttonFaces lists them.
     enum AnswerButton { PositionButton, NumberButton, SoundButton, BothButton, NeitherButton };
@@ -81,7 +80,7 @@ public:
     // The button pressed when the judge showed another as the answer; -1 for none.
     int wrongButton() const;
     bool paused() const { return paused_; }
-    QAbstractItemModel* effects() { return &effects_; }
+    EffectList* effects() { return &effects_; }
 
 signals:
     void textsChanged();
