@@ -142,6 +142,7 @@ TEST_P(PlayCounting, JudgesAndCountsEachTypeAndSelection) {
     ASSERT_TRUE(untilShown(2));
     if (*c.press) {
         ASSERT_TRUE(h->tap(c.press));
+        EXPECT_FALSE(pressedWrongly(c.press)) << "no cross before the judge";
     }
     ASSERT_TRUE(untilJudged(2));
     EXPECT_EQ(cycle().rules().trialsShown(), 2);
