@@ -13,7 +13,9 @@
 
 #include "platform/services.h"
 #include "sqlite_bench_support.h"
+#include "platform/dates.h"
 #include "records/sqlite_database.h"
+#include "records/store.h"
 #include "stats/play_history_export.h"
 
 namespace fs = std::filesystem;
@@ -25,16 +27,15 @@ using namespace benchsupport;
 constexpr int kPlays = 100000;
 
 // Plays with varied values: a few a day over the years, both formats, all speeds.
-void fillPlays(sqlite3* db) {
-    const std::string fill =
-        "insert into score(pday,fc,mode,n,speed,ptime,new,quiz_num_all,ok_cnt,ok_per,num_ok,num,"
-        "sound_ok,sound,posi_ok,posi,combo) "
-        "with recursive k(i) as (select 0 union all select i + 1 from k where i < " +
-        std::to_string(kPlays - 1) +
-        ") select cast(strftime('%Y%m%d', '2016-01-01', '+' || (i / 30) || ' days') as integer),"
-        " 1 + i % 2, i % 2, 1 + i % 10, i % 3, 60 + i % 600, 0, 20 + i % 50, i % 20,"
-        " (i % 1000) / 10.0, i % 10, 10, i % 7, 10, i % 9, 10, i % 15 from k;";
-    check(sqlite3_exec(db, fill.c_str(), nullptr, nullptr, nullptr), db, "fill");
+void fillPlays() {
+    std::vector<nb::ScoreRow> rows;
+    rows.reserve(kPlays);
+    for (int i = 0; i < kPlays; ++i)
+        rows.push_back({nb::Date{2016, 1, 1}.addDays(i / 30).toYmdInt(), 1 + i % 2, i % 2,
+                        1 + i % 10, i % 3, 60 + i % 600, 0, 20 + i % 50, i % 20,
+                        nb::Percent{i % 1000}, i % 10, 10, i % 7, 10, i % 9, 10, i % 15});
+    nb::SqliteDatabase db(nb::kPlaysFile);
+    nb::insertPlays(db, rows);
 }
 
 void exportWhole(benchmark::State& state, std::string target) {
@@ -66,7 +67,7 @@ int main(int argc, char** argv) {
         if (!first.usable) throw std::runtime_error("no packaged nback.db");
         check(sqlite3_open_v2(first.path.c_str(), &open, SQLITE_OPEN_READWRITE, nullptr), open,
               "open");
-        fillPlays(open);
+        fillPlays();
 
         benchmark::Initialize(&argc, argv);
         benchmark::RegisterBenchmark("export/whole", exportWhole, (dataDir / "plays.csv").string())

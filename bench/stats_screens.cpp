@@ -1,14 +1,14 @@
-// Start of the four statistics screens on a score table of 100,000 plays over ten years
-// (layout, directors, statements, filling the screen), each beside the statements that
-// screen runs, bare on an open connection. The graph is timed in its three-month range, and
+// Start of the four statistics screens and the title on a score table of 100,000 plays over
+// ten years (NBACK_BENCH_PLAYS sets another count): layout, directors, statements, filling the
+// screen, each beside the store statements that screen's start runs. The graph is timed in its three-month range, and
 // a press of its range button (statement, day walk, chart geometry and label texts) against
 // the 16.7 ms of one frame at 60 Hz.
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <random>
 #include <stdexcept>
@@ -18,6 +18,7 @@
 #include "harness.h"
 #include "platform/dates.h"
 #include "records/sqlite_database.h"
+#include "records/store.h"
 #include "state/session.h"
 #include "stats/graph_director.h"
 
@@ -25,74 +26,67 @@ namespace {
 
 const nb::Date kFirstDay{2016, 1, 1};
 const nb::Date kLastDay{2025, 12, 31};
-std::string num(int v) { return std::to_string(v); }
-
-void check(int rc, sqlite3* db, const char* what) {
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
-        throw std::runtime_error(std::string(what) + ": " + sqlite3_errmsg(db));
+// How many plays the history holds: NBACK_BENCH_PLAYS, else 100,000.
+int historySize() {
+    const char* v = std::getenv("NBACK_BENCH_PLAYS");
+    const int n = v && *v ? std::atoi(v) : 0;
+    return n > 0 ? n : 100000;
 }
 
 // Seven days in ten played, a few to sixty plays a day, the busiest setting 0/2/1/20.
-void fillScores(const std::string& path) {
-    sqlite3* db = nullptr;
-    check(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), db, "open");
-    check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db, "begin");
-    sqlite3_stmt* ins = nullptr;
-    check(sqlite3_prepare_v2(db,
-                             "insert into score(pday,fc,mode,n,speed,ptime,new,quiz_num_all,"
-                             "ok_cnt,ok_per,num_ok,num,sound_ok,sound,posi_ok,posi,combo) "
-                             "values (?,0,?,?,?,?,0,?,?,?,?,?,0,0,?,?,?)",
-                             -1, &ins, nullptr),
-          db, "prepare");
+void fillScores(int count) {
     std::mt19937 rnd(20160101);
     auto uni = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rnd); };
     std::geometric_distribution<int> playsOnDay(0.026);
     const int days = nb::Date::daysBetween(kFirstDay, kLastDay) + 1;
-    int rows = 0;
-    for (int day = 0; rows < 100000; day = (day + 1) % days) {
+    std::vector<nb::ScoreRow> rows;
+    rows.reserve(static_cast<size_t>(count));
+    for (int day = 0; int(rows.size()) < count; day = (day + 1) % days) {
         if (uni(0, 9) >= 7) continue;
         const int pday = kFirstDay.addDays(day).toYmdInt();
         const int plays = std::min(1 + playsOnDay(rnd), 60);
-        for (int i = 0; i < plays && rows < 100000; ++i, ++rows) {
-            const int mode = uni(0, 9) < 7 ? 0 : 1;
-            const int n = std::min(1 + uni(0, 3) + uni(0, 2), 10);
-            const int speed = uni(0, 9) < 6 ? 1 : 0;
-            const int quiz = uni(0, 9) < 6 ? 20 : 30;
-            const int ok = uni(0, quiz);
-            const int v[] = {pday, mode, n, speed, quiz * 3, quiz, ok};
-            for (int c = 0; c < 7; ++c) sqlite3_bind_int(ins, c + 1, v[c]);
-            sqlite3_bind_double(ins, 8, int(ok * 1000.0 / quiz + 0.5) / 10.0);
-            for (int c = 9; c <= 12; ++c) sqlite3_bind_int(ins, c, ok / 2);
-            sqlite3_bind_int(ins, 13, uni(0, ok));
-            check(sqlite3_step(ins), db, "insert");
-            sqlite3_reset(ins);
+        for (int i = 0; i < plays && int(rows.size()) < count; ++i) {
+            nb::ScoreRow r;
+            r.playDay = pday;
+            r.format = uni(0, 9) < 7 ? 0 : 1;
+            r.n = std::min(1 + uni(0, 3) + uni(0, 2), 10);
+            r.speed = uni(0, 9) < 6 ? 1 : 0;
+            r.questions = uni(0, 9) < 6 ? 20 : 30;
+            r.playSeconds = r.questions * 3;
+            r.correct = uni(0, r.questions);
+            r.correctRate.tenths = int(r.correct * 1000.0 / r.questions + 0.5);
+            r.numberCorrect = r.numberJudged = r.positionCorrect = r.positionJudged = r.correct / 2;
+            r.bestCombo = uni(0, r.correct);
+            rows.push_back(r);
         }
     }
-    sqlite3_finalize(ins);
-    check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "commit");
-    sqlite3_close(db);
+    nb::SqliteDatabase db(nb::kPlaysFile);
+    nb::insertPlays(db, rows);
 }
 
-const std::string kSetting = " and mode = 0 and n = 2 and speed = 1 and quiz_num_all = 20";
+const nb::PlaySetting kSetting{nb::PlayFormat::Number, 2, nb::Speed::Normal, 20};
 
-std::vector<std::string> graphStatements() {
-    const nb::Date from = kLastDay.addMonths(-3);
-    return {"SELECT pday ,avg(ok_per) as point from score where pday >= " + num(from.toYmdInt()) +
-            " and pday <= " + num(kLastDay.toYmdInt()) + kSetting + " GROUP by pday ORDER by pday; "};
+// The statements each screen's start runs, through the store as the screen runs them (each
+// opens and closes its connection).
+void graphStatements(nb::SqliteDatabase& db) {
+    const nb::DayRange week{kLastDay.addDays(-6).toYmdInt(), kLastDay.toYmdInt()};
+    const nb::DayRange threeMonths{kLastDay.addMonths(-3).toYmdInt(), kLastDay.toYmdInt()};
+    benchmark::DoNotOptimize(nb::dailyFigures(db, nb::DayFigure::AveragePercent, kSetting, week));
+    benchmark::DoNotOptimize(nb::impossiblePlayCount(db, kSetting, threeMonths));
 }
-std::vector<std::string> rankingStatements() {
-    return {"SELECT new, RANK() OVER(ORDER BY ok_per  DESC) Rank, ok_per as Score, pday FROM score "
-            "where  mode = 0 and n = 2 and speed = 1 and quiz_num_all = 20 LIMIT 10; "};
+void rankingStatements(nb::SqliteDatabase& db) {
+    benchmark::DoNotOptimize(nb::topTen(db, nb::RankedBy::Percent, kSetting));
+    benchmark::DoNotOptimize(nb::impossiblePlayCount(db, kSetting));
 }
-std::vector<std::string> calendarStatements() {
-    return {"SELECT pday,sum(ptime) from score WHERE pday >= 20251124 and pday <= 20260107 "
-            "GROUP by pday ORDER by pday; "};
+void calendarStatements(nb::SqliteDatabase& db) {
+    const nb::DayRange days{20251124, 20260107};
+    benchmark::DoNotOptimize(nb::playSecondsByDay(db, days));
+    benchmark::DoNotOptimize(nb::impossiblePlayCount(db, days));
 }
-std::vector<std::string> totalsStatements() {
-    return {"select sum(ptime) as sum_ptime from score;",
-            "select sum(quiz_num_all) as quiz_num_sum from score;",
-            "select count(*) as play_num from score;",
-            "select count(DISTINCT pday) as day_cnt from score;"};
+void totalsStatements(nb::SqliteDatabase& db) { benchmark::DoNotOptimize(nb::readPlayTotals(db)); }
+void titleStatements(nb::SqliteDatabase& db) {
+    benchmark::DoNotOptimize(nb::playSecondsOfDay(db, kLastDay.toYmdInt()));
+    benchmark::DoNotOptimize(nb::readPlayTotals(db));
 }
 
 std::unique_ptr<nbtest::Harness> harness;
@@ -116,7 +110,7 @@ void screenStart(benchmark::State& state, std::string scene, bool threeMonths) {
             d->changeRange();  // three months
         }
         state.PauseTiming();
-        harness->load("TitleScene");
+        harness->load(scene == "TitleScene" ? "SettingsScene" : "TitleScene");
         state.ResumeTiming();
     }
 }
@@ -143,17 +137,22 @@ void rangePress(benchmark::State& state) {
     state.counters["frame_ms"] = 1000.0 / 60;
 }
 
-void bare(benchmark::State& state, sqlite3* db, std::vector<std::string> texts) {
+void statements(benchmark::State& state, void (*run)(nb::SqliteDatabase&)) {
+    nb::SqliteDatabase db(nb::kPlaysFile);
+    for (auto _ : state) run(db);
+}
+
+// The totals' first reading after the file changed (a play stored, another program's write):
+// kept totals are of no use then, every row is judged again.
+void totalsAfterAChange(benchmark::State& state) {
+    nb::SqliteDatabase db(nb::kPlaysFile);
+    const nb::ScoreRow play{kLastDay.toYmdInt(), 1, 0, 2, 1, 60, 0, 20, 10, nb::percentOf(10, 20),
+                            3, 10, 0, 0, 5, 10, 2};
     for (auto _ : state) {
-        for (const std::string& text : texts) {
-            sqlite3_stmt* st = nullptr;
-            check(sqlite3_prepare_v2(db, text.data(), int(text.size()), &st, nullptr), db, "prepare");
-            const int columns = sqlite3_column_count(st);
-            while (sqlite3_step(st) == SQLITE_ROW)
-                for (int c = 0; c < columns; ++c)
-                    benchmark::DoNotOptimize(sqlite3_column_double(st, c));
-            check(sqlite3_finalize(st), db, "finalize");
-        }
+        state.PauseTiming();
+        nb::insertPlay(db, play);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(nb::readPlayTotals(db));
     }
 }
 
@@ -161,35 +160,36 @@ void bare(benchmark::State& state, sqlite3* db, std::vector<std::string> texts) 
 
 int main(int argc, char** argv) {
     int status = 0;
-    sqlite3* open = nullptr;
     try {
         nbtest::HarnessOptions o;
         o.width = 540;
         o.height = 960;
         harness = std::make_unique<nbtest::Harness>(o);
         harness->clock().set(2025, 12, 31);
-        nb::SqliteDatabase first("nback.db");  // the working copy from the packaged file
+        nb::SqliteDatabase first(nb::kPlaysFile);  // the working copy from the packaged file
         if (!first.usable) throw std::runtime_error("no packaged nback.db");
-        fillScores(first.path);
-        check(sqlite3_open_v2(first.path.c_str(), &open, SQLITE_OPEN_READWRITE, nullptr), open,
-              "open");
+        fillScores(historySize());
         prepareGlobals();
 
         benchmark::Initialize(&argc, argv);
-        const std::vector<std::pair<std::string, std::vector<std::string>>> screens = {
-            {"GraphScene", graphStatements()},
-            {"RankingScene", rankingStatements()},
-            {"CalendarScene", calendarStatements()},
-            {"TotalsScene", totalsStatements()}};
-        for (const auto& [scene, texts] : screens) {
+        benchmark::AddCustomContext("plays", std::to_string(historySize()));
+        const std::vector<std::pair<std::string, void (*)(nb::SqliteDatabase&)>> screens = {
+            {"GraphScene", graphStatements},
+            {"RankingScene", rankingStatements},
+            {"CalendarScene", calendarStatements},
+            {"TotalsScene", totalsStatements},
+            {"TitleScene", titleStatements}};
+        for (const auto& [scene, run] : screens) {
             benchmark::RegisterBenchmark((scene + "/start").c_str(), screenStart, scene, false)
                 ->Unit(benchmark::kMillisecond);
             if (scene == "GraphScene")
                 benchmark::RegisterBenchmark("Graph/start_then_three_months", screenStart, scene, true)
                     ->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark((scene + "/bare").c_str(), bare, open, texts)
+            benchmark::RegisterBenchmark((scene + "/statements").c_str(), statements, run)
                 ->Unit(benchmark::kMillisecond);
         }
+        benchmark::RegisterBenchmark("TotalsScene/statements_after_a_change", totalsAfterAChange)
+            ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("Graph/three_month_display", graphThreeMonths)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("Graph/range_press", rangePress)->Unit(benchmark::kMillisecond);
@@ -199,7 +199,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_stats_screens: %s\n", e.what());
         status = 1;
     }
-    sqlite3_close(open);
     harness.reset();
     return status;
 }

@@ -113,7 +113,7 @@ SceneBase {
     NText {
         x: Theme.margin; y: 50
         width: parent.width - 2 * Theme.margin; height: 110
-        text: scene.japanese ? "プレイカレンダー" : "Play calendar"
+        text: qsTr("Play calendar")
         font.pixelSize: Theme.fontTitle
         font.bold: true
     }
@@ -152,8 +152,8 @@ SceneBase {
         Row {
             x: 20; y: 14
             Repeater {
-                model: scene.japanese ? ["日", "月", "火", "水", "木", "金", "土"]
-                                      : ["Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"]
+                model: [qsTr("Sun"), qsTr("Mon"), qsTr("Tue"), qsTr("Wed"), qsTr("Thu"), qsTr("Fri"),
+                        qsTr("Sat")]
                 NText {
                     width: 140; height: 60
                     text: modelData
@@ -184,7 +184,7 @@ SceneBase {
             NText {
                 width: 364; height: 70
                 horizontalAlignment: Text.AlignLeft
-                text: scene.japanese ? "プレイした日" : "Played"
+                text: qsTr("Played")
                 font.pixelSize: Theme.fontSmall
             }
         }
@@ -197,7 +197,7 @@ SceneBase {
             NText {
                 width: 364; height: 70
                 horizontalAlignment: Text.AlignLeft
-                text: scene.japanese ? "今日" : "Today"
+                text: qsTr("Today")
                 font.pixelSize: Theme.fontSmall
             }
         }
@@ -207,7 +207,7 @@ SceneBase {
             NText {
                 width: 364; height: 70
                 horizontalAlignment: Text.AlignLeft
-                text: scene.japanese ? "15分未満" : "Under 15 min"
+                text: qsTr("Under 15 min")
                 font.pixelSize: Theme.fontSmall
             }
         }
@@ -217,7 +217,7 @@ SceneBase {
             NText {
                 width: 364; height: 70
                 horizontalAlignment: Text.AlignLeft
-                text: scene.japanese ? "15分以上" : "15 min or more"
+                text: qsTr("15 min or more")
                 font.pixelSize: Theme.fontSmall
             }
         }
@@ -237,7 +237,7 @@ SceneBase {
         width: 640; height: 150
         anchors.horizontalCenter: parent.horizontalCenter
         y: 1700
-        text: scene.japanese ? "次へ" : "Next"
+        text: qsTr("Next")
     }
     NButton {
         objectName: "backButton"
@@ -246,7 +246,7 @@ SceneBase {
         width: 640; height: 150
         anchors.horizontalCenter: parent.horizontalCenter
         y: 1700
-        text: scene.japanese ? "もどる" : "Back"
+        text: qsTr("Back")
         visible: false
     }
 }

@@ -19,7 +19,7 @@ SceneBase {
         width: parent.width - 440; height: 130
         font.pixelSize: Theme.fontTitle
         font.bold: true
-        text: scene.japanese ? "チャレンジ" : "Challenge"
+        text: qsTr("Challenge")
     }
     NImage {
         image: "ICON_CHALLENGE"
@@ -32,7 +32,7 @@ SceneBase {
         width: parent.width - 2 * Theme.margin; height: 100
         anchors.horizontalCenter: parent.horizontalCenter
         color: Theme.muted
-        text: scene.japanese ? "形式を選んでください" : "Choose a format"
+        text: qsTr("Choose a format")
     }
 
     Column {
@@ -41,8 +41,8 @@ SceneBase {
         spacing: 60
         Repeater {
             model: [
-                { button: "numberButton", handler: "onChooseNumber", icon: "LABEL_NUM", en: "Number", ja: "数字" },
-                { button: "soundButton", handler: "onChooseSound", icon: "LABEL_SE", en: "Sound", ja: "音" }
+                { button: "numberButton", handler: "onChooseNumber", icon: "LABEL_NUM", label: QT_TR_NOOP("Number") },
+                { button: "soundButton", handler: "onChooseSound", icon: "LABEL_SE", label: QT_TR_NOOP("Sound") }
             ]
             NButton {
                 objectName: modelData.button
@@ -58,7 +58,7 @@ SceneBase {
                     x: 220; width: parent.width - 280; height: parent.height
                     font.pixelSize: Theme.fontHeading
                     font.bold: true
-                    text: scene.japanese ? modelData.ja : modelData.en
+                    text: qsTr(modelData.label)
                 }
             }
         }
@@ -68,11 +68,10 @@ SceneBase {
         objectName: "messagePanel"
         cardHeight: 640
         PhraseText { objectName: "messageText"; y: 60; x: 60; width: parent.width - 120; height: 330
-                font.pixelSize: scene.japanese ? 42 : Theme.fontBody
-                text: scene.japanese ? "SE/BGMがOFFになっています。\nSetting->SE/BGMをONにしてください。"
-                                     : "SE/BGM is turned off.\nPlease turn on Settings-> SE/BGM." }
+                font.pixelSize: Theme.fontNotice
+                text: qsTr("SE/BGM is turned off.\nPlease turn on Settings-> SE/BGM.") }
         NButton { objectName: "messageOkButton"; handler: "onCloseMessage"; image: "BTN_PRIMARY"
                   width: 480; y: parent.height - 200; anchors.horizontalCenter: parent.horizontalCenter
-                  text: "OK" }
+                  text: qsTr("OK") }
     }
 }

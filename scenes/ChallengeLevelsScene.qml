@@ -20,7 +20,7 @@ SceneBase {
         width: parent.width - 440; height: 130
         font.pixelSize: Theme.fontTitle
         font.bold: true
-        text: scene.japanese ? "レベル選択" : "Levels"
+        text: qsTr("Levels")
     }
 
     Rectangle {
@@ -59,10 +59,10 @@ SceneBase {
                 NText { id: valueText; width: 260; height: 110; horizontalAlignment: Text.AlignLeft
                         font.pixelSize: Theme.fontHeading; font.bold: true; text: "" }
             }
-            Field { label: scene.japanese ? "形式" : "Format"; valueName: "formatText" }
+            Field { label: qsTr("Format"); valueName: "formatText" }
             Field { label: "N"; valueName: "nText" }
-            Field { label: scene.japanese ? "問題数" : "Questions"; valueName: "questionCountText" }
-            Field { label: scene.japanese ? "スピード" : "Speed"; valueName: "speedText" }
+            Field { label: qsTr("Questions"); valueName: "questionCountText" }
+            Field { label: qsTr("Speed"); valueName: "speedText" }
         }
         Row {
             y: parent.height - 190
@@ -99,6 +99,6 @@ SceneBase {
         width: 760; height: 178
         anchors.horizontalCenter: parent.horizontalCenter
         fontSize: Theme.fontHeading
-        text: scene.japanese ? "スタート" : "Start"
+        text: qsTr("Start")
     }
 }

@@ -10,15 +10,14 @@ SceneBase {
 
     // The label beside each chart face follows the face the director gives the button.
     function faceLabel(face) {
-        const ja = scene.japanese
         switch (face) {
-        case "AVG": return ja ? "平均" : "Average"
-        case "HISCORE": return ja ? "最高" : "Best"
-        case "PER": return ja ? "正答率" : "Percent"
-        case "CNT": return ja ? "正解数" : "Count"
-        case "WEEK": return ja ? "1週間" : "Week"
-        case "MONTH": return ja ? "1か月" : "Month"
-        case "3MONTH": return ja ? "3か月" : "3 months"
+        case "AVG": return qsTr("Average")
+        case "HISCORE": return qsTr("Best")
+        case "PER": return qsTr("Percent")
+        case "CNT": return qsTr("Count")
+        case "WEEK": return qsTr("Week")
+        case "MONTH": return qsTr("Month")
+        case "3MONTH": return qsTr("3 months")
         }
         return ""
     }
@@ -27,7 +26,7 @@ SceneBase {
         id: title
         x: Theme.margin; y: 50
         width: parent.width - 2 * Theme.margin; height: 110
-        text: scene.japanese ? "スコアグラフ" : "Score graph"
+        text: qsTr("Score graph")
         font.pixelSize: Theme.fontTitle
         font.bold: true
     }
@@ -215,7 +214,7 @@ SceneBase {
         width: 640; height: 150
         anchors.horizontalCenter: parent.horizontalCenter
         y: 1700
-        text: scene.japanese ? "次へ" : "Next"
+        text: qsTr("Next")
     }
     NButton {
         objectName: "backButton"
@@ -224,7 +223,7 @@ SceneBase {
         width: 640; height: 150
         anchors.horizontalCenter: parent.horizontalCenter
         y: 1700
-        text: scene.japanese ? "もどる" : "Back"
+        text: qsTr("Back")
         visible: false
     }
 }

@@ -8,11 +8,10 @@ SceneBase {
     keyBackControl: "backButton"
 
     function faceLabel(face) {
-        const ja = scene.japanese
         switch (face) {
-        case "PER": return ja ? "正答率" : "Percent"
-        case "CNT": return ja ? "正解数" : "Count"
-        case "COMBO": return ja ? "コンボ" : "Combo"
+        case "PER": return qsTr("Percent")
+        case "CNT": return qsTr("Count")
+        case "COMBO": return qsTr("Combo")
         }
         return ""
     }
@@ -30,7 +29,7 @@ SceneBase {
     NText {
         x: Theme.margin; y: 50
         width: parent.width - 2 * Theme.margin; height: 110
-        text: scene.japanese ? "ランキング" : "Ranking"
+        text: qsTr("Ranking")
         font.pixelSize: Theme.fontTitle
         font.bold: true
     }
@@ -67,9 +66,9 @@ SceneBase {
             id: head
             x: 0; y: 10
             width: parent.width; height: 80
-            NText { x: 30; width: 150; height: parent.height; text: scene.japanese ? "順位" : "Rank"; color: Theme.muted; font.pixelSize: Theme.fontSmall }
-            NText { x: 200; width: 330; height: parent.height; text: scene.japanese ? "スコア" : "Score"; color: Theme.muted; font.pixelSize: Theme.fontSmall }
-            NText { x: 540; width: 280; height: parent.height; text: scene.japanese ? "プレイ日" : "Date"; color: Theme.muted; font.pixelSize: Theme.fontSmall }
+            NText { x: 30; width: 150; height: parent.height; text: qsTr("Rank"); color: Theme.muted; font.pixelSize: Theme.fontSmall }
+            NText { x: 200; width: 330; height: parent.height; text: qsTr("Score"); color: Theme.muted; font.pixelSize: Theme.fontSmall }
+            NText { x: 540; width: 280; height: parent.height; text: qsTr("Date"); color: Theme.muted; font.pixelSize: Theme.fontSmall }
         }
         Column {
             x: 10; y: 100
@@ -123,7 +122,7 @@ SceneBase {
         width: 640; height: 150
         anchors.horizontalCenter: parent.horizontalCenter
         y: 1700
-        text: scene.japanese ? "次へ" : "Next"
+        text: qsTr("Next")
     }
     NButton {
         objectName: "backButton"
@@ -132,7 +131,7 @@ SceneBase {
         width: 640; height: 150
         anchors.horizontalCenter: parent.horizontalCenter
         y: 1700
-        text: scene.japanese ? "もどる" : "Back"
+        text: qsTr("Back")
         visible: false
     }
 }

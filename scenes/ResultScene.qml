@@ -10,7 +10,7 @@ SceneBase {
 
     NText {
         x: Theme.margin; y: 70; width: 1080 - 2 * Theme.margin; height: 120
-        text: scene.japanese ? "リザルト" : "Result"
+        text: qsTr("Result")
         font.pixelSize: Theme.fontTitle
         font.bold: true
     }
@@ -35,7 +35,7 @@ SceneBase {
             x: 0; y: 36; width: parent.width; height: 56
             color: Theme.muted
             font.pixelSize: Theme.fontSmall
-            text: scene.japanese ? "プレイ時間" : "Play time"
+            text: qsTr("Play time")
         }
         NText {
             objectName: "playTimeText"
@@ -86,8 +86,8 @@ SceneBase {
                     x: 130; width: 400; height: parent.height
                     horizontalAlignment: Text.AlignLeft
                     color: Theme.muted
-                    text: numIcon.visible ? (scene.japanese ? "数字" : "Number")
-                                          : (scene.japanese ? "音" : "Sound")
+                    text: numIcon.visible ? (qsTr("Number"))
+                                          : (qsTr("Sound"))
                 }
                 NText {
                     objectName: "stimulusRateText"
@@ -105,7 +105,7 @@ SceneBase {
                     x: 130; width: 400; height: parent.height
                     horizontalAlignment: Text.AlignLeft
                     color: Theme.muted
-                    text: scene.japanese ? "位置" : "Position"
+                    text: qsTr("Position")
                 }
                 NText {
                     objectName: "positionRateText"
@@ -124,7 +124,7 @@ SceneBase {
                     x: 130; width: 400; height: parent.height
                     horizontalAlignment: Text.AlignLeft
                     color: Theme.muted
-                    text: scene.japanese ? "最大コンボ" : "Best combo"
+                    text: qsTr("Best combo")
                 }
                 NText {
                     objectName: "bestComboText"
@@ -148,7 +148,7 @@ SceneBase {
                     horizontalAlignment: Text.AlignLeft
                     color: Theme.muted
                     visible: okLine.visible
-                    text: scene.japanese ? "クリアライン" : "OK line"
+                    text: qsTr("OK line")
                 }
                 NText {
                     id: okLine
@@ -204,7 +204,7 @@ SceneBase {
         x: (1080 - width) / 2; y: 1640
         z: 60  // above the notices: leaving works while they show
         keyHint: ""
-        text: scene.japanese ? "次へ" : "Next"
+        text: qsTr("Next")
     }
     Keys.onReturnPressed: scene.key("onNext")
     Keys.onSpacePressed: scene.key("onNext")
@@ -238,7 +238,7 @@ SceneBase {
                 image: "BTN_PRIMARY"
                 width: 560
                 x: (parent.width - width) / 2; y: parent.height - height - 50
-                text: "OK"
+                text: qsTr("OK")
             }
         }
         MouseArea { anchors.fill: parent; z: -1; onClicked: scene.call("onCloseNotices") }
@@ -276,7 +276,7 @@ SceneBase {
                 x: 40; y: 40; width: parent.width - 80; height: 90
                 color: Theme.muted
                 font.pixelSize: Theme.fontBody
-                text: scene.japanese ? "トレーニングに追加されました" : "Unlocked for training"
+                text: qsTr("Unlocked for training")
             }
             NButton {
                 objectName: "unlockOkButton"
@@ -284,7 +284,7 @@ SceneBase {
                 image: "BTN_PRIMARY"
                 width: 480
                 x: (parent.width - width) / 2; y: parent.height - height - 40
-                text: "OK"
+                text: qsTr("OK")
             }
         }
         MouseArea { anchors.fill: parent; z: -1; onClicked: scene.call("onCloseNotices") }

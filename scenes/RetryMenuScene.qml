@@ -6,7 +6,7 @@ SceneBase {
 
     NText {
         x: Theme.margin; y: 260; width: 1080 - 2 * Theme.margin; height: 130
-        text: scene.japanese ? "おつかれさまでした" : "Well done"
+        text: qsTr("Well done")
         font.pixelSize: Theme.fontTitle
         font.bold: true
     }
@@ -28,7 +28,7 @@ SceneBase {
             horizontalAlignment: Text.AlignLeft
             font.pixelSize: Theme.fontHeading
             wrapMode: Text.NoWrap  // one line; shrinks to fit instead
-            text: "Today Play Time "
+            text: qsTr("Today Play Time ")
         }
     }
 
@@ -40,21 +40,21 @@ SceneBase {
             handler: "onRetry"
             image: "START_BTN"
             width: 640
-            text: scene.japanese ? "もう一度プレイ" : "Play again"
+            text: qsTr("Play again")
         }
         NButton {
             objectName: "changeSettingsButton"
             handler: "onChangeSettings"
             image: "BTN_SECONDARY"
             width: 640
-            text: scene.japanese ? "設定を変えてプレイ" : "Change settings"
+            text: qsTr("Change settings")
         }
         NButton {
             objectName: "titleButton"
             handler: "onBackToTitle"
             image: "BTN_SECONDARY"
             width: 640
-            text: scene.japanese ? "タイトルへ" : "Title"
+            text: qsTr("Title")
         }
     }
     Keys.onReturnPressed: scene.key("onRetry")

@@ -43,7 +43,7 @@ SceneBase {
     keyBackControl: "backButton"
     NText {
         x: 220; y: 70; width: 640; height: 130
-        text: scene.japanese ? "設定" : "Settings"
+        text: qsTr("Settings")
         font.pixelSize: Theme.fontTitle
         font.bold: true
     }
@@ -58,26 +58,26 @@ SceneBase {
             x: 40; y: 40
             SwitchRow {
                 buttonName: "soundButton"; handler: "onToggleSound"
-                title: scene.japanese ? "サウンド" : "Sound"
-                detail: scene.japanese ? "効果音と音の出題（オフでは音モード不可）" : "Effects and sound questions (off: no sound mode)"
+                title: qsTr("Sound")
+                detail: qsTr("Effects and sound questions (off: no sound mode)")
             }
             Rectangle { width: 1080 - 2 * Theme.margin - 80; height: 2; color: Theme.line }
             SwitchRow {
                 buttonName: "comboPopupButton"; handler: "onToggleComboPopup"
-                title: scene.japanese ? "コンボ表示" : "Combo popup"
-                detail: scene.japanese ? "プレイ中に連続正解数を表示" : "Show runs of correct answers while playing"
+                title: qsTr("Combo popup")
+                detail: qsTr("Show runs of correct answers while playing")
             }
             Rectangle { width: 1080 - 2 * Theme.margin - 80; height: 2; color: Theme.line }
             SwitchRow {
                 buttonName: "okCounterButton"; handler: "onToggleOkCounter"
-                title: scene.japanese ? "正解数表示" : "OK counter"
-                detail: scene.japanese ? "プレイ中に正解数を表示" : "Show the correct answers while playing"
+                title: qsTr("OK counter")
+                detail: qsTr("Show the correct answers while playing")
             }
             Rectangle { width: 1080 - 2 * Theme.margin - 80; height: 2; color: Theme.line }
             SwitchRow {
                 buttonName: "questionCounterButton"; handler: "onToggleQuestionCounter"
-                title: scene.japanese ? "問題数表示" : "Question counter"
-                detail: scene.japanese ? "プレイ中に何問目かを表示" : "Show the question number while playing"
+                title: qsTr("Question counter")
+                detail: qsTr("Show the question number while playing")
             }
         }
     }
@@ -86,7 +86,7 @@ SceneBase {
         x: Theme.margin; y: 1400; width: 1080 - 2 * Theme.margin; height: 60
         color: Theme.muted
         font.pixelSize: Theme.fontSmall
-        text: scene.japanese ? "記録" : "Records"
+        text: qsTr("Records")
     }
     NButton {
         objectName: "deleteAllButton"
@@ -94,7 +94,7 @@ SceneBase {
         image: "BTN_DANGER"
         width: 640
         x: (1080 - width) / 2; y: 1480
-        text: scene.japanese ? "全ての記録を削除" : "Delete all records"
+        text: qsTr("Delete all records")
     }
 
     Panel {
@@ -106,28 +106,26 @@ SceneBase {
             x: 50; y: 60; width: 820; height: 110
             font.pixelSize: Theme.fontHeading
             font.bold: true
-            text: scene.japanese ? "全ての記録を削除しますか？" : "Delete all records?"
+            text: qsTr("Delete all records?")
         }
         PhraseText {
             x: 50; y: 190; width: 820; height: 240
             color: Theme.muted
-            text: scene.japanese
-                  ? "プレイ履歴、クリアしたレベル、解放したNが初期状態に戻ります。元に戻せません。"
-                  : "Your play history, cleared levels and unlocked N values go back to the start. This cannot be undone."
+            text: qsTr("Your play history, cleared levels and unlocked N values go back to the start. This cannot be undone.")
         }
         NButton {
             objectName: "deleteOkButton"
             handler: "onConfirmDelete"
             image: "BTN_DANGER"
             x: 140; y: 640; width: 640
-            text: scene.japanese ? "削除する" : "Delete"
+            text: qsTr("Delete")
         }
         NButton {
             objectName: "cancelDeleteButton"
             handler: "onCancelDelete"
             image: "BTN_SECONDARY"
             x: 140; y: 470; width: 640; height: 140
-            text: scene.japanese ? "キャンセル" : "Cancel"
+            text: qsTr("Cancel")
         }
     }
 
@@ -138,14 +136,14 @@ SceneBase {
         NText {
             x: 50; y: 70; width: 820; height: 200
             font.pixelSize: Theme.fontHeading
-            text: scene.japanese ? "全ての記録を削除しました" : "All records were deleted"
+            text: qsTr("All records were deleted")
         }
         NButton {
             objectName: "deletedOkButton"
             handler: "onCloseDeletedNotice"
             image: "BTN_PRIMARY"
             x: 140; y: 320; width: 640
-            text: "OK"
+            text: qsTr("OK")
         }
     }
 }

@@ -60,9 +60,9 @@ SceneBase {
         Repeater {
             model: [
                 { button: "trainingButton", handler: "onTraining", icon: "ICON_TRAINING",
-                  en: "Training", ja: "トレーニング", helpButton: "trainingHelpButton", helpHandler: "onTrainingHelp" },
+                  label: QT_TR_NOOP("Training"), helpButton: "trainingHelpButton", helpHandler: "onTrainingHelp" },
                 { button: "challengeButton", handler: "onChallenge", icon: "ICON_CHALLENGE",
-                  en: "Challenge", ja: "チャレンジ", helpButton: "challengeHelpButton", helpHandler: "onChallengeHelp" }
+                  label: QT_TR_NOOP("Challenge"), helpButton: "challengeHelpButton", helpHandler: "onChallengeHelp" }
             ]
             Row {
                 spacing: 24
@@ -81,7 +81,7 @@ SceneBase {
                         horizontalAlignment: Text.AlignLeft
                         font.pixelSize: Theme.fontHeading
                         font.bold: true
-                        text: scene.japanese ? modelData.ja : modelData.en
+                        text: qsTr(modelData.label)
                     }
                 }
                 NButton {
@@ -101,8 +101,8 @@ SceneBase {
         spacing: Theme.spacing
         Repeater {
             model: [
-                { button: "totalsButton", handler: "onTotals", icon: "ICON_TOTALS", en: "Totals", ja: "累計" },
-                { button: "settingsButton", handler: "onSettings", icon: "ICON_SETTINGS", en: "Settings", ja: "設定" }
+                { button: "totalsButton", handler: "onTotals", icon: "ICON_TOTALS", label: QT_TR_NOOP("Totals") },
+                { button: "settingsButton", handler: "onSettings", icon: "ICON_SETTINGS", label: QT_TR_NOOP("Settings") }
             ]
             NButton {
                 objectName: modelData.button
@@ -118,7 +118,7 @@ SceneBase {
                     x: 150; width: parent.width - 180; height: parent.height
                     font.pixelSize: Theme.fontBody
                     font.bold: true
-                    text: scene.japanese ? modelData.ja : modelData.en
+                    text: qsTr(modelData.label)
                 }
             }
         }
@@ -130,8 +130,7 @@ SceneBase {
         anchors.horizontalCenter: parent.horizontalCenter
         font.pixelSize: Theme.fontSmall
         color: Theme.muted
-        text: scene.japanese ? "1日1回、チャレンジは広告なしで遊べます"
-                             : "One challenge a day is free"
+        text: qsTr("One challenge a day is free")
     }
 
     // Explanation panels: the director fills their texts.
@@ -144,7 +143,7 @@ SceneBase {
                 font.pixelSize: Theme.fontBody; text: "" }
         NButton { objectName: "trainingHelpCloseButton"; handler: "onCloseTrainingHelp"; image: "BTN_SECONDARY"
                   width: 560; y: parent.height - 200; anchors.horizontalCenter: parent.horizontalCenter
-                  text: scene.japanese ? "閉じる" : "Close" }
+                  text: qsTr("Close") }
     }
     Panel {
         objectName: "challengeHelpPanel"
@@ -155,7 +154,7 @@ SceneBase {
                 font.pixelSize: Theme.fontBody; text: "" }
         NButton { objectName: "challengeHelpCloseButton"; handler: "onCloseChallengeHelp"; image: "BTN_SECONDARY"
                   width: 560; y: parent.height - 200; anchors.horizontalCenter: parent.horizontalCenter
-                  text: scene.japanese ? "閉じる" : "Close" }
+                  text: qsTr("Close") }
     }
 
     // The daily gate's confirmation.
@@ -166,15 +165,15 @@ SceneBase {
         NImage { image: "ICON_CHALLENGE"; width: 120; height: 120; y: 50
                  anchors.horizontalCenter: parent.horizontalCenter }
         PhraseText { objectName: "gateMessageText"; y: 200; x: 40; width: parent.width - 80; height: 520
-                font.pixelSize: scene.japanese ? 42 : 40; text: "" }
+                font.pixelSize: Theme.fontGate; text: "" }
         Row {
             y: parent.height - 220
             anchors.horizontalCenter: parent.horizontalCenter
             spacing: Theme.spacing
             NButton { objectName: "cancelButton"; handler: "onCancel"; image: "BTN_SECONDARY"
-                      width: 380; text: scene.japanese ? "キャンセル" : "Cancel" }
+                      width: 380; text: qsTr("Cancel") }
             NButton { objectName: "watchAdButton"; handler: "onWatchAd"; image: "BTN_PRIMARY"
-                      width: 380; text: scene.japanese ? "視聴する" : "Watch" }
+                      width: 380; text: qsTr("Watch") }
         }
     }
 }

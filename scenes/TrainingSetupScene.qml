@@ -20,7 +20,7 @@ SceneBase {
         width: parent.width - 440; height: 130
         font.pixelSize: Theme.fontTitle
         font.bold: true
-        text: scene.japanese ? "プレイ設定" : "Play settings"
+        text: qsTr("Play settings")
     }
 
     Rectangle {
@@ -56,8 +56,8 @@ SceneBase {
             x: 50; y: 50
             spacing: 40
             Field {
-                label: scene.japanese ? "形式" : "Format"
-                NDropdown { objectName: "formatList"; width: 540; options: scene.japanese ? ["数字", "音"] : ["Number", "Sound"]; selected: 0 }
+                label: qsTr("Format")
+                NDropdown { objectName: "formatList"; width: 540; options: [qsTr("Number"), qsTr("Sound")]; selected: 0 }
             }
             Field {
                 label: "N"
@@ -71,7 +71,7 @@ SceneBase {
                 }
             }
             Field {
-                label: scene.japanese ? "問題数" : "Questions"
+                label: qsTr("Questions")
                 NInput { objectName: "questionCountInput"; width: 540 }
             }
             NText {
@@ -79,11 +79,11 @@ SceneBase {
                 horizontalAlignment: Text.AlignRight
                 font.pixelSize: Theme.fontTiny
                 color: Theme.muted
-                text: scene.japanese ? "1〜300問" : "1 to 300 questions"
+                text: qsTr("1 to 300 questions")
             }
             Field {
-                label: scene.japanese ? "スピード" : "Speed"
-                NDropdown { objectName: "speedList"; width: 540; options: scene.japanese ? ["高速", "標準", "低速"] : ["High", "Normal", "Low"]; selected: 1 }
+                label: qsTr("Speed")
+                NDropdown { objectName: "speedList"; width: 540; options: [qsTr("High"), qsTr("Normal"), qsTr("Low")]; selected: 1 }
             }
         }
     }
@@ -98,18 +98,18 @@ SceneBase {
         width: 760; height: 178
         anchors.horizontalCenter: parent.horizontalCenter
         fontSize: Theme.fontHeading
-        text: image === "DISPLAY_BTN" ? (scene.japanese ? "表示する" : "Show")
-                                      : (scene.japanese ? "スタート" : "Start")
+        text: image === "DISPLAY_BTN" ? (qsTr("Show"))
+                                      : (qsTr("Start"))
     }
 
     Panel {
         objectName: "messagePanel"
         cardHeight: 640
         PhraseText { objectName: "messageText"; y: 60; x: 60; width: parent.width - 120; height: 330
-                font.pixelSize: scene.japanese ? 42 : Theme.fontBody; text: "" }
+                font.pixelSize: Theme.fontNotice; text: "" }
         NButton { objectName: "messageOkButton"; handler: "onCloseMessage"; image: "BTN_PRIMARY"
                   width: 480; y: parent.height - 200; anchors.horizontalCenter: parent.horizontalCenter
-                  text: "OK" }
+                  text: qsTr("OK") }
     }
     Panel {
         objectName: "nHelpPanel"
@@ -117,9 +117,9 @@ SceneBase {
         NText { objectName: "nHelpTitleText"; y: 50; x: 50; width: parent.width - 100; height: 150
                 font.pixelSize: Theme.fontHeading; font.bold: true; color: Theme.accent; text: "" }
         PhraseText { objectName: "nHelpText"; y: 230; x: 60; width: parent.width - 120; height: 740
-                font.pixelSize: scene.japanese ? 42 : Theme.fontBody; text: "" }
+                font.pixelSize: Theme.fontNotice; text: "" }
         NButton { objectName: "nHelpCloseButton"; handler: "onCloseNHelp"; image: "BTN_SECONDARY"
                   width: 560; y: parent.height - 200; anchors.horizontalCenter: parent.horizontalCenter
-                  text: scene.japanese ? "閉じる" : "Close" }
+                  text: qsTr("Close") }
     }
 }

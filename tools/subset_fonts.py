@@ -9,7 +9,8 @@ Run it by hand after a text with a new character is added (a test names any char
 the sources that the faces lack):
     apt-get install python3-fonttools fonts-noto-cjk
     tools/subset_fonts.py
-It reads every .qml, .cpp, .h and .sql file under scenes/, src/ and data/ and writes
+It reads every .qml, .cpp, .h, .sql and .ts file under scenes/, src/, data/ and i18n/ (the
+translations), adds the accented letters of the tour's pseudo-language, and writes
 assets/fonts/*.otf.
 """
 
@@ -27,8 +28,8 @@ FACES = [
     ("NBackSans-Bold.otf", "NotoSansCJK-Bold.ttc", 0, "NBack Sans", "Bold"),
     ("NBackSansMono-Regular.otf", "NotoSansCJK-Regular.ttc", 5, "NBack Sans Mono", "Regular"),
 ]
-SOURCES = ("scenes", "src", "data")
-SUFFIXES = {".qml", ".cpp", ".h", ".sql", ".js"}
+SOURCES = ("scenes", "src", "data", "i18n")
+SUFFIXES = {".qml", ".cpp", ".h", ".sql", ".js", ".ts"}
 # Besides what the sources hold: what numbers, dates and typed text may bring.
 BLOCKS = [
     (0x20, 0x7E),      # ASCII
@@ -40,7 +41,8 @@ BLOCKS = [
     (0x30A1, 0x30FE),  # katakana
     (0xFF01, 0xFF5E),  # full-width forms
 ]
-EXTRA = "年月日時分秒曜"
+# The pseudo-language's letters (tools/pseudo_ts.py): Latin-1 already, named so they stay.
+EXTRA = "年月日時分秒曜" + "áéíóúýçñÁÉÍÓÚÝÇÑ~"
 
 
 def used_characters():

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/translations.h"
 #include "records/record_checks.h"
 #include "records/sqlite_database.h"
+#include "records/store.h"
 #include "state/scene_flow.h"
 #include "state/scene_names.h"
 #include "state/session.h"
@@ -25,9 +27,7 @@ void ChallengeLevelsDirector::start() {
     masterPath_ = db.path;
     requireUsable(db);
     const std::string mode = numberText(storedValue(session.format));
-    auto t = db.executeQuery("select * from challenge_master where MODE = " + mode +
-                             " AND CLEAR = 1 UNION select * from(select * from challenge_master "
-                             "where MODE = " + mode + " AND CLEAR = 0 order by LEVEL limit 1 )");
+    auto t = levelsOpenToPlay(db, session.format);
 
     for (const char* c : {"INDEX", "MODE", "LEVEL", "N", "QUIZNUM", "SPEED", "OKLINE", "CLEAR"})
         levels.addColumn(c);
@@ -68,14 +68,16 @@ void ChallengeLevelsDirector::showLevel() {
     if (shownRows.empty()) return;
     const MemRow& r = shownRows.front();
     clearMark_.setImageEnabled(r.getInt("CLEAR") == 1);
-    levelText_.setText("Level" + r.get("LEVEL"));
-    formatText_.setText(r.getInt("MODE") == 0 ? "Number" : "Sound");
+    levelText_.setText(withArgs(translate("ChallengeLevelsScene", "Level%1"), {r.get("LEVEL")}));
+    formatText_.setText(r.getInt("MODE") == 0 ? translate("ChallengeLevelsScene", "Number")
+                                           : translate("ChallengeLevelsScene", "Sound"));
     nText_.setText(r.get("N"));
     questionCountText_.setText(r.get("QUIZNUM"));
     const int32_t speed = r.getInt("SPEED");
     if (speed >= 0 && speed <= 2) speedText_.setText(speedLabel(speedFrom(speed)));
     const std::string okLine = r.get("OKLINE");
-    okLineText_.setText("OK Line " + (okLine.empty() ? std::string("-") : okLine) + " Over");
+    okLineText_.setText(withArgs(translate("ChallengeLevelsScene", "OK Line %1 Over"),
+                                 {okLine.empty() ? std::string("-") : okLine}));
 }
 
 void ChallengeLevelsDirector::previousLevel() {

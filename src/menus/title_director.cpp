@@ -5,6 +5,7 @@
 
 #include "platform/memtable.h"
 #include "platform/services.h"
+#include "platform/translations.h"
 #include "records/possible_plays.h"
 #include "records/record_checks.h"
 #include "records/sqlite_database.h"
@@ -19,32 +20,18 @@ namespace nb {
 
 namespace {
 
-const char* const kTrainingHelpTitleJa = "トレーニングモード\n(広告なし)";
-const char* const kTrainingHelpTitleEn = "Training mode\n(no ads)";
-const char* const kTrainingHelpJa =
-    "難易度を設定し、繰り返し訓練するのに適しています。\n\nチャレンジモードをクリアすることによって\n"
-    "指定できるNの数を増やすことができます\n\n(最大N=10まで)";
-const char* const kTrainingHelpEn =
+const char* const kTrainingHelpTitle = QT_TRANSLATE_NOOP("TitleScene", "Training mode\n(no ads)");
+const char* const kTrainingHelp = QT_TRANSLATE_NOOP("TitleScene",
     "Suitable for setting difficulty and repetitive training. \n\n You can increase the number of "
-    "N that can be specified by passing the challenge mode \n\n (up to N = 10)";
-const char* const kChallengeHelpTitleJa = "チャレンジモード\n(一部広告あり)";
-const char* const kChallengeHelpTitleEn = "Challenge mode\n(Some ads are included)";
-const char* const kChallengeHelpJa =
-    "決められた難易度をクリアしていくモードです。腕試しに最適です。\n\n"
-    "進めていくとトレーニングモードで利用できるNの数が解放されます\n(N=10まで)\n\n"
-    "1日2回以上プレイする場合は動画視聴が必要です";
-const char* const kChallengeHelpEn =
+    "N that can be specified by passing the challenge mode \n\n (up to N = 10)");
+const char* const kChallengeHelpTitle = QT_TRANSLATE_NOOP("TitleScene", "Challenge mode\n(Some ads are included)");
+const char* const kChallengeHelp = QT_TRANSLATE_NOOP("TitleScene",
     "It is a mode to play a fixed difficulty level. Ideal for testing your skills.\n\n"
     "As you progress, the number of N available in training mode will be released\n"
-    "(up to N = 10)\n\nIf you play more than once a day, you need to watch the ads video";
-const char* const kGateMessageJa =
-    "チャレンジモードは１日１回までです。\n動画広告視聴で再チャレンジできます。視聴しますか？\n\n"
-    "※SE・BGMをOFFにしても音がでます";
-const char* const kGateMessageEn =
+    "(up to N = 10)\n\nIf you play more than once a day, you need to watch the ads video");
+const char* const kGateMessage = QT_TRANSLATE_NOOP("TitleScene",
     "Challenge mode is limited to once a day.\nYou can re - challenge by watching video ads.Do "
-    "you want to watch it?\n\n!! Sound is produced even if SE / BGM is turned off";
-
-std::string localized(const char* ja, const char* en) { return locale::isJapanese() ? ja : en; }
+    "you want to watch it?\n\n!! Sound is produced even if SE / BGM is turned off");
 
 // The SDK's end-of-initialisation callback: made once, shared by every creation.
 const std::function<void(const ads::InitializationStatus&)>& initCallback() {
@@ -74,10 +61,7 @@ PlayTimeRecords readPlayTimes(const std::string& today) {
         SqliteDatabase db("nback.db");
         r.path = db.path;
         requireUsable(db);
-        if (auto t = db.executeQuery("select sum(ptime) as now_sum_ptime from score where pday = " +
-                                     today + " and " + possiblePlayCondition() + ";");
-            t && !t->rows.empty())
-            r.todaySum = t->rows.front().toInt64("now_sum_ptime");
+        r.todaySum = playSecondsOfDay(db, Date::parseYmd(today).value_or(Date{}).toYmdInt());
         ++r.statements;
         const PlayTotals totals = readPlayTotals(db);
         r.totalSum = totals.seconds;
@@ -151,8 +135,8 @@ void TitleDirector::showTrainingHelp() {
     trainingHelpPanel_.setActive(true);
     trainingHelpTitleText_ = find("trainingHelpTitleText");
     trainingHelpText_ = find("trainingHelpText");
-    trainingHelpTitleText_.setText(localized(kTrainingHelpTitleJa, kTrainingHelpTitleEn));
-    trainingHelpText_.setText(localized(kTrainingHelpJa, kTrainingHelpEn));
+    trainingHelpTitleText_.setText(translate("TitleScene", kTrainingHelpTitle));
+    trainingHelpText_.setText(translate("TitleScene", kTrainingHelp));
 }
 
 void TitleDirector::closeTrainingHelp() { trainingHelpPanel_.setActive(false); }
@@ -161,8 +145,8 @@ void TitleDirector::showChallengeHelp() {
     challengeHelpPanel_.setActive(true);
     challengeHelpTitleText_ = find("challengeHelpTitleText");
     challengeHelpText_ = find("challengeHelpText");
-    challengeHelpTitleText_.setText(localized(kChallengeHelpTitleJa, kChallengeHelpTitleEn));
-    challengeHelpText_.setText(localized(kChallengeHelpJa, kChallengeHelpEn));
+    challengeHelpTitleText_.setText(translate("TitleScene", kChallengeHelpTitle));
+    challengeHelpText_.setText(translate("TitleScene", kChallengeHelp));
 }
 
 void TitleDirector::closeChallengeHelp() { challengeHelpPanel_.setActive(false); }
@@ -183,7 +167,7 @@ void TitleDirector::openChallenge() {
     gatePanel_.setActive(true);
     gateMessageText_ = find("gateMessageText");
     createAndLoadRewardedAd();
-    gateMessageText_.setText(localized(kGateMessageJa, kGateMessageEn));
+    gateMessageText_.setText(translate("TitleScene", kGateMessage));
     // Loading has only just begun, so this is the normal case: a second request goes out.
     if (!rewardedAd->isLoaded()) createAndLoadRewardedAd();
 }
@@ -257,13 +241,13 @@ void TitleDirector::showPlayTimes(const std::string& today) {
 
     failedBefore(1);
     todayPlaySeconds = toShownInt32(r.todaySum.value_or(0));
-    todayPlayTimeText_.setText(kTodayPlayTimeLabel + clockText(todayPlaySeconds));
+    todayPlayTimeText_.setText(translate("TitleScene", kTodayPlayTimeLabel) + clockText(todayPlaySeconds));
     failedBefore(2);
     totalPlaySeconds = toShownInt32(r.totalSum.value_or(0));
-    totalPlayTimeText_.setText(kTotalPlayTimeLabel + clockText(totalPlaySeconds));
+    totalPlayTimeText_.setText(translate("TitleScene", kTotalPlayTimeLabel) + clockText(totalPlaySeconds));
     // The average of the whole sum, not of the clamped figure.
     averagePlayTimeText_.setText(
-        kAveragePlayTimeLabel +
+        translate("TitleScene", kAveragePlayTimeLabel) +
         clockText(toShownInt32(r.days != 0 ? r.totalSum.value_or(0) / r.days : 0)));
     tellImpossiblePlays(r.impossible, r.path);
 }
@@ -277,7 +261,8 @@ void TitleDirector::renewStreak() {
     const std::optional<Date> last = Date::parseSlash(prefs::getString(keys::kLastPlayDate));
     if (!last || Date::daysBetween(*last, today) >= 2) prefs::setInt(keys::kStreakDays, 0);
     const int32_t days = prefs::getInt(keys::kStreakDays);
-    streakText_.setText(days >= 2 ? numberText(days) + " days in continue!" : std::string());
+    streakText_.setText(days >= 2 ? withArgs(translate("TitleScene", "%1 days in continue!"), {numberText(days)})
+                                   : std::string());
 }
 
 void TitleDirector::renewDailyEntry(const std::string& today) {

@@ -2,6 +2,7 @@
 // The title screen: play-time figures, the streak, the daily renewal of the challenge entry,
 // the four switches, the menu buttons, and the daily gate with its rewarded advertisement.
 
+#include <QtGlobal>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -42,9 +43,9 @@ public:
     void handleUserEarnedReward(ads::RewardedAd& sender, const ads::Reward& reward);
     void handleRewardedAdClosed(ads::RewardedAd& sender, const ads::NoArgs& args);
 
-    static inline const std::string kTodayPlayTimeLabel = "Today Play Time     ";
-    static inline const std::string kTotalPlayTimeLabel = "Total Play Time       ";
-    static inline const std::string kAveragePlayTimeLabel = "Average Play Time  ";
+    static constexpr const char* kTodayPlayTimeLabel = QT_TRANSLATE_NOOP("TitleScene", "Today Play Time     ");
+    static constexpr const char* kTotalPlayTimeLabel = QT_TRANSLATE_NOOP("TitleScene", "Total Play Time       ");
+    static constexpr const char* kAveragePlayTimeLabel = QT_TRANSLATE_NOOP("TitleScene", "Average Play Time  ");
 
     int32_t todayPlaySeconds = 0;
     int32_t totalPlaySeconds = 0;

@@ -2,8 +2,10 @@
 
 #include "platform/memtable.h"
 #include "platform/services.h"
+#include "platform/translations.h"
 #include "records/record_checks.h"
 #include "records/sqlite_database.h"
+#include "records/store.h"
 #include "state/pref_keys.h"
 #include "state/scene_flow.h"
 #include "state/scene_names.h"
@@ -13,22 +15,13 @@ namespace nb {
 
 namespace {
 
-const char* const kNHelpTitleJa = "次のNを解放させるには？";
-const char* const kNHelpTitleEn = "How to release the next N?";
-const char* const kNHelpJa =
-    "チャレンジモードをクリアすることで、トレーニングモードで使用できるNが解放されます。\n\n"
-    "Level2ごとに1つ上のNが解放されます。\n(例えば、チャレンジモードLevel2をクリアするとN=2が解放されます)\n\n"
-    "Level20まで存在し、最大N＝10まで解放することができます。";
-const char* const kNHelpEn =
+const char* const kNHelpTitle = QT_TRANSLATE_NOOP("TrainingSetupScene", "How to release the next N?");
+const char* const kNHelp = QT_TRANSLATE_NOOP("TrainingSetupScene",
     "Passing Challenge Mode unlocks the N available in Training Mode.\n\nThe next higher N is "
     "released for each Level 2.\n(For example, if you clear Challenge Mode Level 2, N = 2 will be "
-    "released.)\n\nIt exists up to Level 20 and can be released up to N = 10.";
-const char* const kQuestionCountMessageJa = "問題数は１から300までの値を入力してください。";
-const char* const kQuestionCountMessageEn = "Please enter a value from 1 to 300 for the number of questions.";
-const char* const kSoundOffMessageJa = "SE/BGMがOFFになっています。Setting->SE/BGMをONにしてください。";
-const char* const kSoundOffMessageEn = "SE/BGM is turned off. Please turn on Settings-> SE/BGM.";
-
-std::string localized(const char* ja, const char* en) { return locale::isJapanese() ? ja : en; }
+    "released.)\n\nIt exists up to Level 20 and can be released up to N = 10.");
+const char* const kQuestionCountMessage = QT_TRANSLATE_NOOP("TrainingSetupScene", "Please enter a value from 1 to 300 for the number of questions.");
+const char* const kSoundOffMessage = QT_TRANSLATE_NOOP("TrainingSetupScene", "SE/BGM is turned off. Please turn on Settings-> SE/BGM.");
 
 // The first visit's settings: number format, N = 1, 5 questions, normal speed.
 constexpr int32_t kDefaultFormat = 0;
@@ -91,18 +84,10 @@ void TrainingSetupDirector::fillNList() {
     nList_.refreshCaption();
     SqliteDatabase master("nBackMaster.db");
     requireUsable(master);
-    query = "select RELEASE_VALUE from release_master where MODE = " +
-            numberText(formatList_.selectedIndex()) +
-            " AND RELEASE_KBN = " + numberText(kReleaseOfN) +
-            " AND RELEASE = 1   order by RELEASE_VALUE";
     int32_t largest = 0;
-    if (auto t = master.executeQuery(query)) {
-        for (const DataRow& row : t->rows) {
-            const std::optional<int32_t> v = row.toInt("RELEASE_VALUE");
-            if (!v) continue;
-            if (*v > largest) largest = *v;
-            nList_.addOption(numberText(*v));
-        }
+    for (const int32_t v : unlockedNs(master, playFormatFrom(formatList_.selectedIndex()))) {
+        if (v > largest) largest = v;
+        nList_.addOption(numberText(v));
     }
     nList_.setSelectedIndex(largest - 1);
     nList_.refreshCaption();
@@ -124,7 +109,7 @@ void TrainingSetupDirector::startWithSettings() {
     session.speed = speedFrom(speedList_.selectedIndex());
 
     if (session.questionCount < 1 || session.questionCount > 300) {
-        showMessage(kQuestionCountMessageJa, kQuestionCountMessageEn);
+        showMessage(kQuestionCountMessage);
         return;
     }
     // The route decides whether the start leads to a play or to a statistics screen.
@@ -140,7 +125,7 @@ void TrainingSetupDirector::startWithSettings() {
         // switch never stored does not stop it.
         if (session.format == PlayFormat::Sound &&
             prefs::getString(keys::kSoundSwitch) == kSwitchOff) {
-            showMessage(kSoundOffMessageJa, kSoundOffMessageEn);
+            showMessage(kSoundOffMessage);
             return;
         }
     }
@@ -159,8 +144,8 @@ void TrainingSetupDirector::showNHelp() {
     nHelpPanel_.setActive(true);
     nHelpTitleText_ = find("nHelpTitleText");
     nHelpText_ = find("nHelpText");
-    nHelpTitleText_.setText(localized(kNHelpTitleJa, kNHelpTitleEn));
-    nHelpText_.setText(localized(kNHelpJa, kNHelpEn));
+    nHelpTitleText_.setText(translate("TrainingSetupScene", kNHelpTitle));
+    nHelpText_.setText(translate("TrainingSetupScene", kNHelp));
 }
 
 void TrainingSetupDirector::closeNHelp() { nHelpPanel_.setActive(false); }
@@ -169,8 +154,8 @@ void TrainingSetupDirector::setButtonImage(const std::string& button, const std:
     find(button).setImage(image);
 }
 
-void TrainingSetupDirector::showMessage(const char* ja, const char* en) {
-    messageText_.setText(localized(ja, en));
+void TrainingSetupDirector::showMessage(const char* source) {
+    messageText_.setText(translate("TrainingSetupScene", source));
     messagePanel_.setActive(true);
 }
 

@@ -24,10 +24,9 @@ public:
 
     static inline const std::string kStartImage = "START_BTN";
     static inline const std::string kDisplayImage = "DISPLAY_BTN";
-    std::string query;
 
 private:
-    void showMessage(const char* ja, const char* en);
+    void showMessage(const char* source);  // an English text of the screen, shown translated
 
     Node formatList_, nList_, questionCountInput_, speedList_;
     Node messagePanel_, messageCard_, messageText_;

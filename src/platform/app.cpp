@@ -31,6 +31,7 @@
 #include "platform/frame_pacer.h"
 #include "platform/scene_bridge.h"
 #include "platform/sound_item.h"
+#include "platform/translations.h"
 #include "platform/window_geometry.h"
 #include "state/scene_names.h"
 #include "state/session.h"
@@ -186,9 +187,7 @@ Services appServices(const AppOptions& o, Services s) {
     if (!s.audio) s.audio = makeQtAudio();
     if (!s.clock) s.clock = makeSystemClock();
     if (!s.random) s.random = makeSystemRandom();
-    if (o.lang == "ja") s.japanese = true;
-    else if (o.lang == "en") s.japanese = false;
-    else s.japanese = systemLanguageIsJapanese();
+    s.japanese = (o.lang.empty() ? systemLanguage() : o.lang) == "ja";
     if (s.adUnitId.empty()) s.adUnitId = qEnvironmentVariable("NBACK_AD_UNIT_ID").toStdString();
     return s;
 }
@@ -198,6 +197,9 @@ App::App(const AppOptions& o, Services given) : d_(std::make_unique<Impl>()) {
     std::error_code madeNot;
     std::filesystem::create_directories(s.dataDir, madeNot);  // a path is bytes, not text
     const bool japanese = s.japanese;
+    // Before any layout is read: a layout takes its texts when it is made. The tour's
+    // "pseudo" (lengthened English) is a translation only the tour carries.
+    useLanguage(o.lang.empty() ? systemLanguage() : o.lang);
     const std::string windowFile = files::join(s.dataDir, "window.ini");
     Services::install(std::move(s));
 

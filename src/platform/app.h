@@ -14,7 +14,7 @@ namespace nb {
 struct AppOptions {
     std::string dataDir;      // empty: NBACK_DATA_DIR, else the user's data folder
     std::string packagedDir;  // empty: the packaged files inside the app
-    std::string lang;         // "ja", "en", or empty for the system language
+    std::string lang;         // "ja", "en" (any of languages()), or empty for the system language
     bool softwareRendering = false;
     bool mute = false;
     bool frameLoop = true;    // false: the caller drives Engine::frame itself

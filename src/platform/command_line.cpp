@@ -4,6 +4,9 @@
 
 #include <array>
 #include <optional>
+#include <vector>
+
+#include "platform/translations.h"
 
 namespace nb {
 
@@ -148,8 +151,13 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
                           " needs a folder, not an empty text.");
     if (value(Opt::ExportCsv) && value(Opt::ExportCsv)->empty())
         return refuse("--export-csv needs a file name, not an empty text.");
-    if (value(Opt::Lang) && *value(Opt::Lang) != "ja" && *value(Opt::Lang) != "en")
-        return refuse("--lang must be ja or en, not '" + *value(Opt::Lang) + "'.");
+    if (value(Opt::Lang) && !isLanguage(*value(Opt::Lang))) {
+        const std::vector<std::string> all = languages();
+        std::string named;
+        for (size_t k = 0; k < all.size(); ++k)
+            named += (k == 0 ? "" : k + 1 == all.size() ? " or " : ", ") + all[k];
+        return refuse("--lang must be " + named + ", not '" + *value(Opt::Lang) + "'.");
+    }
 
     c.app.dataDir = value(Opt::DataDir).value_or("");
     c.app.packagedDir = value(Opt::PackagedDir).value_or("");

@@ -49,42 +49,4 @@ bool isPossiblePlay(const StoredPlay& p) {
     return true;
 }
 
-const std::string& possiblePlayCondition() {
-    static const std::string condition =
-        std::string(kPossiblePlayFunction) +
-        "(pday, mode, n, speed, quiz_num_all, ptime, ok_cnt, ok_per, combo, num_ok, num, "
-        "sound_ok, sound, posi_ok, posi)";
-    return condition;
-}
-
-int64_t impossiblePlayCount(SqliteDatabase& db, const std::string& among) {
-    auto t = db.executeQuery("select count(*) as impossible from score where " +
-                             (among.empty() ? std::string() : among + " and ") + "not " +
-                             possiblePlayCondition() + ";");
-    if (!t || t->rows.empty()) return 0;
-    return t->rows.front().toInt64("impossible").value_or(0);
-}
-
-PlayTotals readPlayTotals(SqliteDatabase& db) {
-    // The sub-select's LIMIT keeps SQLite from folding it into the aggregates, which would
-    // judge each row once per aggregate; so it runs as a co-routine, one judgement a row.
-    auto t = db.executeQuery(
-        "select sum(ptime) filter (where possible) as sum_ptime,"
-        " sum(quiz_num_all) filter (where possible) as quiz_num_sum,"
-        " count(*) filter (where possible) as play_num,"
-        " count(DISTINCT pday) filter (where possible) as day_cnt,"
-        " count(*) filter (where not possible) as impossible"
-        " from (select pday, ptime, quiz_num_all, " +
-        possiblePlayCondition() + " as possible from score limit -1);");
-    PlayTotals totals;
-    if (!t || t->rows.empty()) return totals;
-    const DataRow& row = t->rows.front();
-    totals.seconds = row.toInt64("sum_ptime");
-    totals.questions = row.toInt64("quiz_num_sum");
-    totals.plays = row.toInt64("play_num").value_or(0);
-    totals.days = row.toInt64("day_cnt").value_or(0);
-    totals.impossible = row.toInt64("impossible").value_or(0);
-    return totals;
-}
-
 }  // namespace nb

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "records/sqlite_database.h"
+#include "records/store.h"
 
 namespace nb {
 
@@ -27,26 +28,11 @@ bool isPossiblePlay(const StoredPlay& play);
 
 // An SQL condition on a score row, true for the rows isPossiblePlay accepts and never NULL,
 // so its negation counts exactly the rows it refuses. Joined into every statement whose rows
-// reach a screen; the record layer gives each connection the function it calls.
+// reach a screen (records/store.cpp); the record layer gives each connection the function it
+// calls.
 const std::string& possiblePlayCondition();
 inline constexpr const char* kPossiblePlayFunction = "nback_possible_play";
 inline constexpr int kPossiblePlayArguments = 15;  // in the order of StoredPlay
-
-// How many rows of the score table are not possible plays (0 when there are none); `among`,
-// when given, is the condition of the rows a screen reads (its setting, its days), so the
-// count is of the plays that screen left out and its indexes serve it.
-int64_t impossiblePlayCount(SqliteDatabase& db, const std::string& among = {});
-
-// The figures over every possible play, and how many rows were left out, in one reading of
-// the table: each row is judged once. Sums are whole 64-bit values; absent when no play has one.
-struct PlayTotals {
-    std::optional<int64_t> seconds;    // sum(ptime)
-    std::optional<int64_t> questions;  // sum(quiz_num_all)
-    int64_t plays = 0;                 // count(*)
-    int64_t days = 0;                  // count(DISTINCT pday)
-    int64_t impossible = 0;            // rows left out
-};
-PlayTotals readPlayTotals(SqliteDatabase& db);
 
 // Tells the player once per screen visit that `count` stored plays were left out, when there
 // are any. For the screens that show plays.

@@ -1,5 +1,7 @@
 #include "records/progression.h"
 
+#include "platform/translations.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -29,19 +31,6 @@ int32_t roundedSeconds(float seconds) {
     return static_cast<int32_t>(std::nearbyint(seconds));
 }
 
-std::string scoreInsert(const ScoreRow& row) {
-    const auto decimal = [](int32_t v) { return std::to_string(v); };
-    return "insert into score(pday,fc,mode,n,speed,ptime,new,quiz_num_all ,ok_cnt,ok_per,"
-           "num_ok,num,sound_ok,sound,posi_ok,posi,combo) values (" +
-           decimal(row.playDay) + "," + decimal(row.flow) + "," + decimal(row.format) + "," +
-           decimal(row.n) + "," + decimal(row.speed) + "," + decimal(row.playSeconds) + "," +
-           decimal(row.isNew) + "," + decimal(row.questions) + "," + decimal(row.correct) + "," +
-           row.correctRate.stored() + "," + decimal(row.numberCorrect) + "," +
-           decimal(row.numberJudged) + "," + decimal(row.soundCorrect) + "," +
-           decimal(row.soundJudged) + "," + decimal(row.positionCorrect) + "," +
-           decimal(row.positionJudged) + "," + decimal(row.bestCombo) + ")";
-}
-
 int32_t nextStreak(const std::string& lastPlayDate, int32_t streak, const Date& today) {
     if (lastPlayDate == today.toSlash()) return streak;
     // A last play after today: the clock was moved back (or was ahead then). The streak is
@@ -53,19 +42,28 @@ int32_t nextStreak(const std::string& lastPlayDate, int32_t streak, const Date& 
     return 1;
 }
 
+namespace {
+std::string allClearIn(const std::string& lang, PlayFormat format) {
+    if (format == PlayFormat::Number)
+        return textIn(lang, "ResultScene",
+                      QT_TRANSLATE_NOOP("ResultScene",
+                          "Achieved all levels of number mode!"
+                          "\n\nYou should already feel that your concentration and memory have improved!"
+                          "\n\nThank you for playing!\n\nBest wishes for your further success!"));
+    return textIn(lang, "ResultScene",
+                  QT_TRANSLATE_NOOP("ResultScene",
+                      "Achieved all levels of sound mode!"
+                      "\n\nYou should already feel that your concentration and memory have improved!"
+                      "\n\nThank you for playing!\n\nBest wishes for your further success!"));
+}
+}  // namespace
+
+std::string allClearMessage(PlayFormat format) { return allClearIn(currentLanguage(), format); }
+
 std::string allClearMessage(bool japanese, PlayFormat format) {
-    if (japanese) {
-        const std::string mode = format == PlayFormat::Number ? "数字" : "音";
-        return mode +
-               "モード・全ステージクリア！\n\n既に集中力・記憶力アップを実感しているはず！\n\n"
-               "ここまでプレイしていただき感激です！\n\nあなたの更なる成功を心よりお祈りしています！";
-    }
-    const std::string mode = format == PlayFormat::Number
-                                 ? "Achieved all levels of number mode!"
-                                 : "Achieved all levels of sound mode!";
-    return mode +
-           "\n\nYou should already feel that your concentration and memory have improved!"
-           "\n\nThank you for playing!\n\nBest wishes for your further success!";
+    std::string lang = "en";
+    if (japanese) lang = "ja";
+    return allClearIn(lang, format);
 }
 
 }  // namespace nb

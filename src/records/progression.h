@@ -47,14 +47,12 @@ struct ScoreRow {
     int32_t bestCombo = 0;        // combo
 };
 
-// The insert of one play, from plain decimals only.
-std::string scoreInsert(const ScoreRow& row);
-
 // The streak after a play today, from the stored day of the last play ("yyyy/MM/dd", empty
 // before the first play) and the stored streak. A last play dated after today keeps it.
 int32_t nextStreak(const std::string& lastPlayDate, int32_t streak, const Date& today);
 
 // The congratulation for clearing the last level of a format.
+std::string allClearMessage(PlayFormat format);  // in the language shown
 std::string allClearMessage(bool japanese, PlayFormat format);
 
 }  // namespace nb

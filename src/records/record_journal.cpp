@@ -14,6 +14,7 @@
 #include "platform/engine.h"
 #include "records/record_checks.h"
 #include "records/sqlite_database.h"
+#include "records/store.h"
 #include "state/record_notice.h"
 
 namespace nb::journal {
@@ -26,8 +27,6 @@ constexpr const char* kFirstLine = "nback step 1";
 constexpr const char* kLastLine = "end";
 constexpr size_t kReadCap = 64 * 1024;
 
-const char* const kMatchColumns[] = {"pday", "fc",           "mode",   "n",       "speed",
-                                     "ptime", "quiz_num_all", "ok_cnt", "posi_ok", "combo"};
 
 std::string escape(const std::string& s) {
     std::string out;
@@ -131,12 +130,6 @@ std::optional<Read> parse(const std::string& text) {
     return r;
 }
 
-int64_t count(SqliteDatabase& db, const std::string& query) {
-    auto t = db.executeQuery(query);
-    if (!t || t->rows.empty()) return 0;
-    return t->rows.front().toInt("c").value_or(0);
-}
-
 // True when applying the keys changes one.
 bool differs(const prefs::Changes& keys) {
     for (const auto& [k, v] : keys)
@@ -149,16 +142,14 @@ bool differs(const prefs::Changes& keys) {
 bool finishPlay(const Read& m) {
     const auto after = number(m.fields.count("after") ? m.fields.at("after") : "");
     const auto row = numbers(m.fields.count("row") ? m.fields.at("row") : "");
-    if (!after || !row || row->size() != std::size(kMatchColumns)) return false;
+    if (!after || !row || row->size() != playMatchColumns().size()) return false;
     SqliteDatabase db("nback.db");
     requireUsable(db);
-    const std::string mine = "select max(rowid) c from score where rowid > " +
-                             std::to_string(*after) + " and " + rowMatch(*row);
-    const int64_t rowid = count(db, mine);
+    const int64_t rowid = lastRowidMatching(db, *after, *row);
     if (rowid <= 0) return false;  // never stored: nothing of the play to finish
     bool done = false;
     // A later play stored its own keys, which are newer than these.
-    if (count(db, "select count(*) c from score where rowid > " + std::to_string(rowid)) == 0 &&
+    if (playsAfter(db, rowid) == 0 &&
         differs(m.keys)) {
         prefs::apply(m.keys);
         done = true;
@@ -166,14 +157,12 @@ bool finishPlay(const Read& m) {
     if (m.fields.count("clear")) {
         const auto at = numbers(m.fields.at("clear"));
         if (at && at->size() == 2) {
-            const std::string where =
-                " where MODE = " + std::to_string((*at)[0]) + " AND LEVEL = " + std::to_string((*at)[1]);
+            const int64_t format = (*at)[0], level = (*at)[1];
             SqliteDatabase master("nBackMaster.db");
             requireUsable(master);
-            if (count(master, "select count(*) c from challenge_master" + where + " and CLEAR = 0") > 0 ||
-                count(master, "select count(*) c from release_master" + where + " and RELEASE = 0") > 0) {
-                master.executeAtomically({"UPDATE challenge_master set CLEAR = 1 " + where,
-                                          "UPDATE release_master set RELEASE = 1 " + where});
+            if (unclearedLevelCount(master, format, level) > 0 ||
+                lockedUnlockCount(master, format, level) > 0) {
+                clearAndUnlockLevel(master, format, level);
                 done = true;
             }
         }
@@ -193,18 +182,15 @@ bool finishDelete(const Read& m) {
     requireUsable(master);
     bool done = false;
     const bool untouched =
-        *last > 0 && row->size() == std::size(kMatchColumns) &&
-        count(db, "select count(*) c from score where rowid = " + std::to_string(*last) + " and " +
-                      rowMatch(*row)) > 0;
-    const bool noPlays = !untouched && count(db, "select count(*) c from score") == 0;
+        *last > 0 && row->size() == playMatchColumns().size() &&
+        playsMatchingAt(db, *last, *row) > 0;
+    const bool noPlays = !untouched && playCount(db) == 0;
     // No play left but progress still there: a file that does not share the transaction (a
     // copy put in WAL mode) committed alone.
     const bool progressLeft =
-        noPlays && (count(master, "select count(*) c from challenge_master where CLEAR <> 0") > 0 ||
-                    count(master, "select count(*) c from release_master where RELEASE <> 0 and "
-                                  "LEVEL <> 0") > 0);
+        noPlays && (clearedLevelCount(master) > 0 || resettableUnlockCount(master) > 0);
     if (untouched || progressLeft) {
-        db.executeAtomically(deleteAllStatements(), &master, "master");
+        deleteAllRecords(db, master);
         done = true;
     }
     if ((untouched || noPlays) && differs(m.keys)) {
@@ -223,21 +209,9 @@ std::string newName(std::mt19937& rng) {
 
 }  // namespace
 
-std::vector<std::string> deleteAllStatements() {
-    return {"delete from main.score", "update master.challenge_master set CLEAR = 0",
-            "update master.release_master set RELEASE = 0 where LEVEL <> 0"};
-}
-
 std::vector<int64_t> rowValues(const ScoreRow& r) {
     return {r.playDay, r.flow,      r.format,  r.n,               r.speed,
             r.playSeconds, r.questions, r.correct, r.positionCorrect, r.bestCombo};
-}
-
-std::string rowMatch(const std::vector<int64_t>& values) {
-    std::string out;
-    for (size_t i = 0; i < values.size() && i < std::size(kMatchColumns); ++i)
-        out += std::string(i ? " and " : "") + kMatchColumns[i] + " = " + std::to_string(values[i]);
-    return out.empty() ? "1" : out;
 }
 
 bool isMarkerName(const std::string& name) {
@@ -265,7 +239,7 @@ void Marker::leave() {
 }
 
 std::vector<std::string> rowColumns() {
-    return std::vector<std::string>(std::begin(kMatchColumns), std::end(kMatchColumns));
+    return playMatchColumns();
 }
 
 void Marker::end() {

@@ -58,13 +58,10 @@ private:
     int fd_ = -1;
 };
 
-// The statements of deleting every record, the levels' file attached as "master".
-std::vector<std::string> deleteAllStatements();
 // The score row's values as a marker keeps them, in the order of its match.
 std::vector<int64_t> rowValues(const ScoreRow& row);
 // The columns of rowValues, to read them from a stored row.
 std::vector<std::string> rowColumns();
-std::string rowMatch(const std::vector<int64_t>& values);
 
 // Finishes or drops the markers whose programs are gone. Raises a RecordError when the records
 // cannot be reached (the marker then stays for a later start).

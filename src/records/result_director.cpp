@@ -3,10 +3,12 @@
 #include <optional>
 
 #include "platform/services.h"
+#include "platform/translations.h"
 #include "records/progression.h"
 #include "records/record_checks.h"
 #include "records/record_journal.h"
 #include "records/sqlite_database.h"
+#include "records/store.h"
 #include "state/blink.h"
 #include "state/pref_keys.h"
 #include "state/scene_flow.h"
@@ -19,12 +21,12 @@ namespace {
 
 // The line under the heading: which play this was.
 std::string settingLine(bool training) {
-    const bool ja = locale::isJapanese();
-    std::string kind = training ? (ja ? "トレーニング" : "Training")
-                                : (ja ? "チャレンジ レベル " : "Challenge Level ") +
-                                      std::to_string(session.challengeLevel);
-    return kind + "  ·  " + formatWord(session.format, ja) + "  ·  N = " +
-           std::to_string(session.n) + "  ·  " + speedWord(session.speed, ja);
+    const std::string kind =
+        training ? translate("ResultScene", "Training")
+                 : withArgs(translate("ResultScene", "Challenge Level %1"), {std::to_string(session.challengeLevel)});
+    // %1 the kind of play, %2 the format, %3 N, %4 the speed
+    return withArgs(translate("ResultScene", "%1  ·  %2  ·  N = %3  ·  %4"),
+                    {kind, formatWord(session.format), std::to_string(session.n), speedWord(session.speed)});
 }
 
 }  // namespace
@@ -69,7 +71,7 @@ void ResultDirector::start() {
         find("positionRateText").setText("- %");
     }
 
-    find("bestComboText").setText(std::to_string(counts.bestCombo) + "Combo");
+    find("bestComboText").setText(withArgs(translate("ResultScene", "%1Combo"), {std::to_string(counts.bestCombo)}));
 
     const bool training = session.flow == Flow::Training;
     find("settingText").setText(settingLine(training));
@@ -191,13 +193,11 @@ void ResultDirector::storePlay() {
     std::optional<journal::Marker> marker;
     try {
         requireUsable(db);
-        auto last = db.executeQuery("select max(rowid) m from score");
-        step.after = last && !last->rows.empty() ? last->rows.front().toInt("m").value_or(0) : 0;
+        step.after = lastPlayRowid(db);
         marker.emplace(step);
-        db.executeNonQuery(scoreInsert(row));
+        insertPlay(db, row);
     } catch (const RecordError&) {
-        notSavedText_.setText(locale::isJapanese() ? "このプレイは保存できませんでした"
-                                                   : "This play could not be saved");
+        notSavedText_.setText(translate("ResultScene", "This play could not be saved"));
         notSavedText_.setActive(true);
         throw;
     }
@@ -242,38 +242,24 @@ void ResultDirector::challengeProgress() {
     if (counts.correct < session.okLine) return;
     clearStamp_.setActive(true);
 
-    const std::string format = std::to_string(storedValue(session.format));
-    const std::string level = std::to_string(session.challengeLevel);
+    const int32_t format = storedValue(session.format);
+    const int32_t level = session.challengeLevel;
     SqliteDatabase master("nBackMaster.db");
     requireUsable(master);
-    master.executeQuery("UPDATE challenge_master set CLEAR = 1  where MODE = " + format +
-                        " AND LEVEL = " + level);
+    markLevelCleared(master, format, level);
 
-    auto unlock = master.executeQuery("select RELEASE ,RELEASE_VALUE from release_master  where MODE = " +
-                                      format + " AND LEVEL = " + level);
-    if (!unlock) return;
-    bool found = false;
-    int32_t release = 0;
-    int32_t value = 0;
-    for (const DataRow& r : unlock->rows) {
-        found = true;
-        release = r.toInt("RELEASE").value_or(-1);
-        value = r.toInt("RELEASE_VALUE").value_or(0);
-    }
-    if (found && release == 0) {
-        master.executeQuery("UPDATE release_master set RELEASE = 1  where MODE = " + format +
-                            " AND LEVEL = " + level);
+    const std::optional<LevelUnlock> unlock = unlockOfLevel(master, format, level);
+    const int32_t value = unlock ? unlock->value : 0;
+    if (unlock && unlock->released == 0) {
+        unlockNOfLevel(master, format, level);
         unlockPanel.setActive(true);
         unlockFormatText.setText(formatLabel(session.format));
         unlockNText.setText("N = " + std::to_string(value));
     }
 
-    auto last = master.executeQuery("select MAX(LEVEL) LEVEL from challenge_master  where MODE = " +
-                                    format);
-    if (!last || last->rows.empty()) return;
-    if (last->rows.front().toInt("LEVEL") == session.challengeLevel) {
+    if (lastLevel(master, format) == session.challengeLevel) {
         allClearPanel.setActive(true);
-        allClearText.setText(allClearMessage(locale::isJapanese(), session.format));
+        allClearText.setText(allClearMessage(session.format));
     }
 }
 

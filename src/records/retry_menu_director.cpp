@@ -1,6 +1,7 @@
 #include "records/retry_menu_director.h"
 
 #include "platform/services.h"
+#include "platform/translations.h"
 #include "records/possible_plays.h"
 #include "records/sqlite_database.h"
 #include "state/scene_flow.h"
@@ -16,17 +17,14 @@ void RetryMenuDirector::start() {
 
     todayPlayTimeText = find("todayPlayTimeText");
     SqliteDatabase db("nback.db");
-    auto table = db.executeQuery("select sum(ptime) as now_sum_ptime from score where pday = " +
-                                 today.toYmd() + " and " + possiblePlayCondition() + ";");
     std::optional<int32_t> sum;
-    if (table && !table->rows.empty())
-        if (auto whole = table->rows.front().toInt64("now_sum_ptime")) sum = toShownInt32(*whole);
+    if (auto whole = playSecondsOfDay(db, today.toYmdInt())) sum = toShownInt32(*whole);
     if (sum) {
         todaySeconds = *sum;
-        todayPlayTimeText.setText(std::string(kTodayLabel) + clockText(todaySeconds));
+        todayPlayTimeText.setText(translate("RetryMenuScene", kTodayLabel) + clockText(todaySeconds));
     } else {
         todaySeconds = 0;
-        todayPlayTimeText.setText(std::string(kTodayLabel) + "0秒");
+        todayPlayTimeText.setText(translate("RetryMenuScene", kTodayLabel) + translate("RetryMenuScene", "0秒"));
     }
 }
 

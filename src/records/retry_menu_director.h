@@ -2,6 +2,7 @@
 // The retry menu ("RetryMenuScene") at the end of the training flow: today's play time and
 // three ways on.
 
+#include <QtGlobal>
 #include <cstdint>
 #include <string>
 
@@ -17,7 +18,7 @@ public:
     void changeSettings();
     void backToTitle();
 
-    static constexpr const char* kTodayLabel = "Today Play Time ";
+    static constexpr const char* kTodayLabel = QT_TRANSLATE_NOOP("RetryMenuScene", "Today Play Time ");
     Node todayPlayTimeText;
     int32_t todaySeconds = 0;
 };

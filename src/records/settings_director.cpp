@@ -4,6 +4,7 @@
 #include "records/record_checks.h"
 #include "records/record_journal.h"
 #include "records/sqlite_database.h"
+#include "records/store.h"
 #include "state/pref_keys.h"
 #include "state/scene_flow.h"
 #include "state/scene_names.h"
@@ -59,18 +60,16 @@ void SettingsDirector::deleteAll() {
     // first lets the next start finish a deletion killed between them. A failure hides the
     // notice, so the player never reads "deleted" after a delete that did not happen.
     journal::DeleteStep step;
-    auto last = db.executeQuery("select rowid r, * from score order by rowid desc limit 1");
-    if (last && !last->rows.empty()) {
-        const DataRow& r = last->rows.front();
-        step.lastRowid = r.toInt("r").value_or(0);
+    if (const std::optional<DataRow> last = lastStoredPlay(db)) {
+        step.lastRowid = last->toInt("r").value_or(0);
         for (const std::string& c : journal::rowColumns())
-            step.lastRow.push_back(r.toInt(c).value_or(0));
+            step.lastRow.push_back(last->toInt(c).value_or(0));
     }
     step.keys[keys::kStreakDays] = "0";
     // The last play's day goes too: a play later today starts a new streak of 1.
     step.keys[keys::kLastPlayDate] = "";
     journal::Marker marker(step);
-    db.executeAtomically(journal::deleteAllStatements(), &master, "master");
+    deleteAllRecords(db, master);
     prefs::apply(step.keys);
     marker.end();
     deletedPanel.setActive(true);

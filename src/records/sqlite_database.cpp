@@ -322,7 +322,28 @@ private:
     std::function<void()> close_;
 };
 
-StatementHandle prepare(sqlite3* db, const std::string& path, const std::string& query) {
+int bind(sqlite3_stmt* statement, int index, const DbValue& value) {
+    return std::visit(
+        [&](const auto& v) -> int {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, std::monostate>) {
+                return sqlite3_bind_null(statement, index);
+            } else if constexpr (std::is_same_v<T, int64_t>) {
+                return sqlite3_bind_int64(statement, index, v);
+            } else if constexpr (std::is_same_v<T, double>) {
+                return sqlite3_bind_double(statement, index, v);
+            } else if constexpr (std::is_same_v<T, std::string>) {
+                return sqlite3_bind_text64(statement, index, v.data(), v.size(), SQLITE_TRANSIENT,
+                                           SQLITE_UTF8);
+            } else {
+                return sqlite3_bind_blob64(statement, index, v.data(), v.size(), SQLITE_TRANSIENT);
+            }
+        },
+        value);
+}
+
+StatementHandle prepare(sqlite3* db, const std::string& path, const std::string& query,
+                        const BoundValues& values = {}) {
     sqlite3_stmt* raw = nullptr;
     const int code =
         sqlite3_prepare_v2(db, query.data(), static_cast<int>(query.size()), &raw, nullptr);
@@ -330,7 +351,16 @@ StatementHandle prepare(sqlite3* db, const std::string& path, const std::string&
         sqlite3_finalize(raw);
         throw SqliteException(failureOf(code, false), path, sqlite3_errmsg(db));
     }
-    return StatementHandle(raw);
+    StatementHandle statement(raw);
+    // A statement with fewer places than values is a fault of the caller, not of the file.
+    if (static_cast<int>(values.size()) > sqlite3_bind_parameter_count(raw))
+        throw std::logic_error("more values than places in: " + query);
+    for (size_t i = 0; i < values.size(); ++i) {
+        const int bound = bind(raw, static_cast<int>(i) + 1, values[i]);
+        if (bound != SQLITE_OK)
+            throw SqliteException(failureOf(bound, false), path, sqlite3_errmsg(db));
+    }
+    return statement;
 }
 
 void finalize(StatementHandle statement, const std::string& path) {
@@ -342,14 +372,15 @@ void finalize(StatementHandle statement, const std::string& path) {
 
 }  // namespace
 
-std::optional<DataTable> SqliteDatabase::executeQuery(const std::string& query) {
+std::optional<DataTable> SqliteDatabase::executeQuery(const std::string& query,
+                                                      const BoundValues& values) {
     if (!usable) {
         refuseUnusable();
         return std::nullopt;
     }
     open();
     ConnectionScope scope([this] { close(); });
-    StatementHandle statement = prepare(connection_, path, query);
+    StatementHandle statement = prepare(connection_, path, query, values);
 
     DataTable table;
     const int count = sqlite3_column_count(statement.get());
@@ -370,14 +401,14 @@ std::optional<DataTable> SqliteDatabase::executeQuery(const std::string& query) 
     return table;
 }
 
-void SqliteDatabase::executeNonQuery(const std::string& query) {
+void SqliteDatabase::executeNonQuery(const std::string& query, const BoundValues& values) {
     if (!usable) {
         refuseUnusable();
         return;
     }
     open();
     ConnectionScope scope([this] { close(); });
-    StatementHandle statement = prepare(connection_, path, query);
+    StatementHandle statement = prepare(connection_, path, query, values);
     const int code = sqlite3_step(statement.get());
     if (code != SQLITE_DONE)
         throw SqliteException(failureOf(code, !sqlite3_stmt_readonly(statement.get())), path,
@@ -385,7 +416,7 @@ void SqliteDatabase::executeNonQuery(const std::string& query) {
     finalize(std::move(statement), path);
 }
 
-void SqliteDatabase::executeAtomically(const std::vector<std::string>& statements,
+void SqliteDatabase::executeAtomically(const std::vector<BoundStatement>& statements,
                                        const SqliteDatabase* other, const std::string& alias) {
     if (!usable) {
         refuseUnusable();
@@ -397,8 +428,8 @@ void SqliteDatabase::executeAtomically(const std::vector<std::string>& statement
     }
     open();
     ConnectionScope scope([this] { close(); });
-    const auto run = [this](const std::string& query, const std::string& file) {
-        StatementHandle statement = prepare(connection_, file, query);
+    const auto run = [this](const BoundStatement& query, const std::string& file) {
+        StatementHandle statement = prepare(connection_, file, query.text, query.values);
         const int code = sqlite3_step(statement.get());
         if (code != SQLITE_DONE && code != SQLITE_ROW)
             throw SqliteException(failureOf(code, !sqlite3_stmt_readonly(statement.get())), file,
@@ -416,10 +447,10 @@ void SqliteDatabase::executeAtomically(const std::vector<std::string>& statement
     }
     // IMMEDIATE: the write locks of both files are taken before anything changes, so a busy
     // file fails the step at its start.
-    run("BEGIN IMMEDIATE", path);
+    run(BoundStatement("BEGIN IMMEDIATE"), path);
     try {
-        for (const std::string& query : statements) run(query, path);
-        run("COMMIT", path);
+        for (const BoundStatement& query : statements) run(query, path);
+        run(BoundStatement("COMMIT"), path);
     } catch (...) {
         sqlite3_exec(connection_, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;

@@ -59,6 +59,17 @@ struct DataTable {
     std::vector<DataRow> rows;
 };
 
+// Values bound to a statement's ?1, ?2, ... in order; NULL for an absent one.
+using BoundValues = std::vector<DbValue>;
+
+// One statement of an atomic step with its bound values.
+struct BoundStatement {
+    BoundStatement(std::string text, BoundValues values = {})  // NOLINT: a bare text converts
+        : text(std::move(text)), values(std::move(values)) {}
+    std::string text;
+    BoundValues values;
+};
+
 class SqliteDatabase {
 public:
     explicit SqliteDatabase(const std::string& dbName);  // "nback.db" or "nBackMaster.db"
@@ -69,13 +80,13 @@ public:
     // Every result row; no table when the object is unusable. A statement that fails raises
     // SqliteException with the kind of failure and the file; so does a statement on an object
     // whose working copy could not be placed (the data folder) or is a dangling link.
-    std::optional<DataTable> executeQuery(const std::string& query);
+    std::optional<DataTable> executeQuery(const std::string& query, const BoundValues& values = {});
     // A statement that must complete in one step (the score insert).
-    void executeNonQuery(const std::string& query);
+    void executeNonQuery(const std::string& query, const BoundValues& values = {});
     // Statements that take effect all together or not at all, in one transaction; with
     // `other`, that file is attached as `alias` and shares it (both files keep rollback
     // journals, so SQLite commits them as one).
-    void executeAtomically(const std::vector<std::string>& statements,
+    void executeAtomically(const std::vector<BoundStatement>& statements,
                            const SqliteDatabase* other = nullptr, const std::string& alias = {});
 
     // Raises what a statement on an unusable object would raise; nothing when the working copy

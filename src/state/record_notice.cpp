@@ -4,154 +4,118 @@
 
 #include "platform/engine.h"
 #include "platform/services.h"
+#include "platform/translations.h"
 
 namespace nb {
 
 namespace {
 
+// The notices name their language: a test asks for either, the screen for the one shown.
+std::string in(const std::string& lang, const char* source) { return textIn(lang, "RecordNotice", source); }
+
 // "The file /x/nback.db" when the path is known, else the words alone.
-std::string named(const std::string& words, const std::string& path, bool japanese) {
-    if (path.empty()) return words;
-    return japanese ? words + " " + path + " " : words + " " + path;
+std::string named(const char* words, const std::string& path, const std::string& lang) {
+    if (path.empty()) return in(lang, words);
+    // %1 what it is ("The file"), %2 its path
+    return withArgs(in(lang, QT_TRANSLATE_NOOP("RecordNotice", "%1 %2")), {in(lang, words), path});
 }
 
-// The settings file that cannot be kept, and the steps a start had to finish.
-std::string stepMessage(RecordFailure kind, const std::string& path, bool japanese) {
-    if (japanese) {
-        switch (kind) {
-            case RecordFailure::PrefsUnkept:
-                return "設定を保存できませんでした。" + named("ファイル", path, true) +
-                       "にゲームが書き込めません（ファイルでない、4 MiB より大きい、"
-                       "またはファイルかフォルダが読み取り専用です）。スイッチ、連続日数、前回の設定は"
-                       "ゲームを閉じるまでしか保たれません。ファイルを別の場所に動かすか、"
-                       "書き込みを許可してください。";
-            case RecordFailure::PlayFinished:
-                return "前回、プレイの保存中にゲームが閉じられました。保存されていたプレイに合わせて、"
-                       "連続日数と前回の設定を今回の起動で保存しました。";
-            case RecordFailure::DeleteFinished:
-                return "前回、すべての記録の削除中にゲームが閉じられました。"
-                       "削除を今回の起動ですべて行いました。";
-            default:
-                return {};
-        }
-    }
+const char* const kTheFile = QT_TRANSLATE_NOOP("RecordNotice", "The file");
+
+std::string headingIn(RecordFailure kind, const std::string& lang) {
+    // No sound output: not a record failure, but told on the same card.
+    if (kind == RecordFailure::NoSoundOutput) return in(lang, QT_TRANSLATE_NOOP("RecordNotice", "Sound"));
+    return in(lang, QT_TRANSLATE_NOOP("RecordNotice", "Your records"));
+}
+
+std::string messageIn(RecordFailure kind, const std::string& path, const std::string& lang,
+                      int64_t count) {
+    const std::string plays = std::to_string(count);
     switch (kind) {
+        case RecordFailure::Unreadable:
+            return withArgs(in(lang, QT_TRANSLATE_NOOP("RecordNotice",
+                                "Your records could not be read. %1 may be damaged; the game keeps it "
+                                "untouched. Plays are not saved until it is fixed or removed.")),
+                            {named(path.empty() ? QT_TRANSLATE_NOOP("RecordNotice", "A record file") : kTheFile,
+                                   path, lang)});
+        case RecordFailure::Unwritable:
+            return withArgs(in(lang, QT_TRANSLATE_NOOP("RecordNotice",
+                                "Your records could not be saved. %1 cannot be written: it or its folder "
+                                "is read-only, or the disk is full. Allow writing or free some space; "
+                                "until then plays are not saved.")),
+                            {named(kTheFile, path, lang)});
+        case RecordFailure::Busy:
+            return withArgs(in(lang, QT_TRANSLATE_NOOP("RecordNotice",
+                                "Your records are in use by another program. %1 is locked, so this step "
+                                "was skipped and nothing was changed. Close the other program (or the "
+                                "game's other window) and try again.")),
+                            {named(kTheFile, path, lang)});
+        case RecordFailure::FolderUnusable:
+            return withArgs(in(lang, QT_TRANSLATE_NOOP("RecordNotice",
+                                "%1 cannot be used, so no records can be read or saved. Make sure it is "
+                                "a folder you can write to, with free space, then start the game again.")),
+                            {named(QT_TRANSLATE_NOOP("RecordNotice", "The data folder"), path, lang)});
+        case RecordFailure::ExportFailed:
+            return withArgs(in(lang, QT_TRANSLATE_NOOP("RecordNotice",
+                                "%1 could not be written. Choose another place or free some space, then "
+                                "export again. Your records are unchanged.")),
+                            {named(QT_TRANSLATE_NOOP("RecordNotice", "The export file"), path, lang)});
+        case RecordFailure::NoSoundOutput:
+            return in(lang, QT_TRANSLATE_NOOP("RecordNotice",
+                          "No sound output could be found, so the game plays on without sound. "
+                          "Connect speakers or headphones, or start the sound server: the next "
+                          "sound then plays, without restarting the game."));
+        case RecordFailure::ImpossiblePlays:
+            // %1 the number of plays, %2 the file
+            return withArgs(count == 1
+                                ? in(lang, QT_TRANSLATE_NOOP("RecordNotice",
+                                      "%1 stored play holds values no play can produce (a day that does "
+                                      "not exist, a negative time, a percentage outside 0 to 100), so this "
+                                      "screen leaves it out. %2 and the export still hold it; nothing was "
+                                      "changed."))
+                                : in(lang, QT_TRANSLATE_NOOP("RecordNotice",
+                                      "%1 stored plays hold values no play can produce (a day that does "
+                                      "not exist, a negative time, a percentage outside 0 to 100), so this "
+                                      "screen leaves them out. %2 and the export still hold them; nothing "
+                                      "was changed.")),
+                            {plays, named(kTheFile, path, lang)});
         case RecordFailure::PrefsUnkept:
-            return "Your settings could not be saved. " + named("The file", path, false) +
-                   " cannot be replaced by the game: it is not a plain file, is larger than "
-                   "4 MiB, or it or its folder is read-only. Switches, the streak and the last "
-                   "settings last only until the game ends. Move the file away or allow writing.";
+            return withArgs(in(lang, QT_TRANSLATE_NOOP("RecordNotice",
+                                "Your settings could not be saved. %1 cannot be replaced by the game: it "
+                                "is not a plain file, is larger than 4 MiB, or it or its folder is "
+                                "read-only. Switches, the streak and the last settings last only until "
+                                "the game ends. Move the file away or allow writing.")),
+                            {named(kTheFile, path, lang)});
         case RecordFailure::PlayFinished:
-            return "The game ended while a play was being saved. The play had been stored; its "
-                   "streak day and settings were saved now.";
+            return in(lang, QT_TRANSLATE_NOOP("RecordNotice",
+                          "The game ended while a play was being saved. The play had been stored; its "
+                          "streak day and settings were saved now."));
         case RecordFailure::DeleteFinished:
-            return "The game ended while all records were being deleted. The deletion was "
-                   "finished now.";
-        default:
-            return {};
+            return in(lang, QT_TRANSLATE_NOOP("RecordNotice",
+                          "The game ended while all records were being deleted. The deletion was "
+                          "finished now."));
     }
+    return {};
+}
+
+std::string languageOf(bool japanese) {
+    if (japanese) return "ja";
+    return "en";
 }
 
 }  // namespace
 
 std::string RecordNotice::heading(bool japanese) {
-    return japanese ? "記録について" : "Your records";
+    return headingIn(RecordFailure::Unreadable, languageOf(japanese));
 }
 
-// No sound output: not a record failure, but told on the same card.
 std::string RecordNotice::heading(RecordFailure kind, bool japanese) {
-    if (kind == RecordFailure::NoSoundOutput) return japanese ? "サウンドについて" : "Sound";
-    return heading(japanese);
+    return headingIn(kind, languageOf(japanese));
 }
-
-namespace {
-std::string noSoundMessage(bool japanese) {
-    return japanese ? "音を出せる出力がありません。ゲームは音なしで続きます。"
-                      "スピーカーかヘッドホンをつなぐか、サウンドサーバーを起動すると、"
-                      "次の音から出ます（ゲームの再起動は要りません）。"
-                    : "No sound output could be found, so the game plays on without sound. "
-                      "Connect speakers or headphones, or start the sound server: the next "
-                      "sound then plays, without restarting the game.";
-}
-}  // namespace
 
 std::string RecordNotice::message(RecordFailure kind, const std::string& path, bool japanese,
                                   int64_t count) {
-    const std::string plays = std::to_string(count);
-    if (kind == RecordFailure::NoSoundOutput) return noSoundMessage(japanese);
-    if (japanese) {
-        switch (kind) {
-            case RecordFailure::Unreadable:
-                return "記録を読み込めませんでした。" +
-                       named(path.empty() ? "記録ファイル" : "ファイル", path, true) +
-                       "が壊れている可能性があります。ゲームはこのファイルを変更しません。"
-                       "修復するか取り除くまで、プレイは保存されません。";
-            case RecordFailure::Unwritable:
-                return "記録を保存できませんでした。" + named("ファイル", path, true) +
-                       "に書き込めません（ファイルかフォルダが読み取り専用か、ディスクがいっぱいです）。"
-                       "書き込みを許可するか空き容量を作ってください。それまでプレイは保存されません。";
-            case RecordFailure::Busy:
-                return "記録が別のプログラムで使われています。" + named("ファイル", path, true) +
-                       "がロックされているため、この操作は行わず、何も変更していません。"
-                       "別のプログラム（またはゲームの別のウィンドウ）を閉じてから、もう一度お試しください。";
-            case RecordFailure::FolderUnusable:
-                return named("データフォルダ", path, true) +
-                       "を使えないため、記録の読み込みも保存もできません。"
-                       "書き込みができて空き容量のあるフォルダか確かめてから、ゲームを起動し直してください。";
-            case RecordFailure::ExportFailed:
-                return named("書き出し先のファイル", path, true) +
-                       "に書き込めませんでした。別の場所を選ぶか空き容量を作ってから、"
-                       "もう一度書き出してください。記録は変わっていません。";
-            case RecordFailure::NoSoundOutput:
-                break;
-            case RecordFailure::ImpossiblePlays:
-                return named("ファイル", path, true) + "の" + plays +
-                       "回のプレイには、プレイでは記録されない値（ない日、0未満の時間、"
-                       "0から100でない正答率など）があるため、ここには表示していません。"
-                       "ファイルと書き出しには入ったままで、何も変更していません。";
-            case RecordFailure::PrefsUnkept:
-            case RecordFailure::PlayFinished:
-            case RecordFailure::DeleteFinished:
-                return stepMessage(kind, path, true);
-        }
-    }
-    switch (kind) {
-        case RecordFailure::Unreadable:
-            return "Your records could not be read. " +
-                   named(path.empty() ? "A record file" : "The file", path, false) +
-                   " may be damaged; the game keeps it untouched. Plays are not saved until it "
-                   "is fixed or removed.";
-        case RecordFailure::Unwritable:
-            return "Your records could not be saved. " + named("The file", path, false) +
-                   " cannot be written: it or its folder is read-only, or the disk is full. "
-                   "Allow writing or free some space; until then plays are not saved.";
-        case RecordFailure::Busy:
-            return "Your records are in use by another program. " + named("The file", path, false) +
-                   " is locked, so this step was skipped and nothing was changed. Close the "
-                   "other program (or the game's other window) and try again.";
-        case RecordFailure::FolderUnusable:
-            return named("The data folder", path, false) +
-                   " cannot be used, so no records can be read or saved. Make sure it is a "
-                   "folder you can write to, with free space, then start the game again.";
-        case RecordFailure::ExportFailed:
-            return named("The export file", path, false) +
-                   " could not be written. Choose another place or free some space, then "
-                   "export again. Your records are unchanged.";
-        case RecordFailure::NoSoundOutput:
-            break;
-        case RecordFailure::ImpossiblePlays:
-            return plays + (count == 1 ? " stored play holds" : " stored plays hold") +
-                   " values no play can produce (a day that does not exist, a negative time, a "
-                   "percentage outside 0 to 100), so this screen leaves " +
-                   (count == 1 ? "it" : "them") + " out. " + named("The file", path, false) +
-                   " and the export still hold " + (count == 1 ? "it" : "them") +
-                   "; nothing was changed.";
-        case RecordFailure::PrefsUnkept:
-        case RecordFailure::PlayFinished:
-        case RecordFailure::DeleteFinished:
-            return stepMessage(kind, path, false);
-    }
-    return {};
+    return messageIn(kind, path, languageOf(japanese), count);
 }
 
 RecordNotice& RecordNotice::instance() {
@@ -167,11 +131,11 @@ void RecordNotice::tell(const RecordError& error) {
     if (!Engine::instance().currentScene()) return;
     RecordNotice& n = instance();
     if (!n.told_.insert(error.kind).second) return;
-    const bool japanese = locale::isJapanese();
+    const std::string& lang = currentLanguage();
     // A second kind met while the first is still shown joins it rather than replacing it.
-    const QString line = QString::fromStdString(message(error.kind, error.path, japanese, error.count));
+    const QString line = QString::fromStdString(messageIn(error.kind, error.path, lang, error.count));
     n.text_ = n.shown_ && !n.text_.isEmpty() ? n.text_ + "\n\n" + line : line;
-    n.heading_ = QString::fromStdString(heading(error.kind, japanese));
+    n.heading_ = QString::fromStdString(headingIn(error.kind, lang));
     n.shown_ = true;
     emit n.changed();
 }

@@ -1,5 +1,9 @@
 #include "state/session.h"
 
+#include <QtGlobal>
+
+#include "platform/translations.h"
+
 namespace nb {
 
 namespace {
@@ -32,19 +36,31 @@ std::string formatLabel(PlayFormat format) {
     return format == PlayFormat::Number ? "Number" : "Sound";
 }
 
-std::string speedWord(Speed speed, bool japanese) {
-    if (!japanese) return speedLabel(speed);
+// The stored labels are English; shown, they are translated.
+namespace {
+std::string speedIn(const std::string& lang, Speed speed) {
     switch (speed) {
-        case Speed::High: return "高速";
-        case Speed::Normal: return "標準";
-        case Speed::Low: return "低速";
+        case Speed::High: return textIn(lang, "Session", QT_TRANSLATE_NOOP("Session", "High"));
+        case Speed::Normal: return textIn(lang, "Session", QT_TRANSLATE_NOOP("Session", "Normal"));
+        case Speed::Low: return textIn(lang, "Session", QT_TRANSLATE_NOOP("Session", "Low"));
     }
     return "";
 }
 
-std::string formatWord(PlayFormat format, bool japanese) {
-    if (!japanese) return formatLabel(format);
-    return format == PlayFormat::Number ? "数字" : "音";
+std::string formatIn(const std::string& lang, PlayFormat format) {
+    if (format == PlayFormat::Number) return textIn(lang, "Session", QT_TRANSLATE_NOOP("Session", "Number"));
+    return textIn(lang, "Session", QT_TRANSLATE_NOOP("Session", "Sound"));
 }
+
+std::string languageOf(bool japanese) {
+    if (japanese) return "ja";
+    return "en";
+}
+}  // namespace
+
+std::string speedWord(Speed speed) { return speedIn(currentLanguage(), speed); }
+std::string formatWord(PlayFormat format) { return formatIn(currentLanguage(), format); }
+std::string speedWord(Speed speed, bool japanese) { return speedIn(languageOf(japanese), speed); }
+std::string formatWord(PlayFormat format, bool japanese) { return formatIn(languageOf(japanese), format); }
 
 }  // namespace nb

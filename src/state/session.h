@@ -69,7 +69,9 @@ std::string speedLabel(Speed speed);         // "High", "Normal", "Low"; empty f
 std::string formatLabel(PlayFormat format);  // "Number" for Number, "Sound" for any other
 
 // The same words in the player's language, for the texts that are not fixed in English.
-std::string speedWord(Speed speed, bool japanese);
+std::string speedWord(Speed speed);  // in the language shown
+std::string formatWord(PlayFormat format);
+std::string speedWord(Speed speed, bool japanese);  // in the language named
 std::string formatWord(PlayFormat format, bool japanese);
 
 }  // namespace nb

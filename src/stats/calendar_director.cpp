@@ -79,19 +79,12 @@ void CalendarDirector::fillMonth() {
     // The month's days do not need the records: unreadable ones leave the grid unmarked.
     Engine::instance().guard("CalendarScene played days", [&] {
         SqliteDatabase db("nback.db");
-        const std::string days = "pday >= " + numberText(readFrom.toYmdInt()) + " and pday <= " +
-                                 numberText(readTo.toYmdInt());
-        const std::string query = "SELECT pday,sum(ptime) from score WHERE " + days + " and " +
-                                  possiblePlayCondition() + " GROUP by pday ORDER by pday; ";
-        if (auto t = db.executeQuery(query)) {
-            for (const DataRow& row : t->rows) {
-                const auto pday = row.toInt("pday");
-                if (!pday) continue;
-                // A day's sum beyond 32 bits shows as the largest time the cell holds.
-                const auto total = row.toInt64("sum(ptime)");
-                days_.addRow({numberText(*pday),
-                              total ? numberText(toShownInt32(*total)) : std::string()});
-            }
+        const DayRange days{readFrom.toYmdInt(), readTo.toYmdInt()};
+        for (const DayPlaySeconds& row : playSecondsByDay(db, days)) {
+            if (!row.day) continue;
+            // A day's sum beyond 32 bits shows as the largest time the cell holds.
+            days_.addRow({numberText(*row.day),
+                          row.seconds ? numberText(toShownInt32(*row.seconds)) : std::string()});
         }
         // Told once a visit, with the first month the records could be read for.
         if (!impossibleTold_) {

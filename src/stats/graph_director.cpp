@@ -3,6 +3,7 @@
 #include "platform/dates.h"
 #include "platform/memtable.h"
 #include "platform/services.h"
+#include "platform/translations.h"
 #include "records/possible_plays.h"
 #include "records/sqlite_database.h"
 #include "state/blink.h"
@@ -16,15 +17,12 @@ const Color kPointRed{1, 0, 0, 1};
 const Color kLineGreen{0, 1, 0, 1};
 
 std::string xAxisTitle(GraphDirector::Range range) {
-    const bool ja = locale::isJapanese();
-    if (range == GraphDirector::Range::Week)
-        return ja ? "トレーニング期間(日前)" : "Training period(day ago)";
-    if (range == GraphDirector::Range::Month)
-        return ja ? "トレーニング期間(週前)" : "Training period(week ago)";
-    return ja ? "トレーニング期間(か月前)" : "Training period(month ago)";
+    if (range == GraphDirector::Range::Week) return translate("GraphScene", "Training period(day ago)");
+    if (range == GraphDirector::Range::Month) return translate("GraphScene", "Training period(week ago)");
+    return translate("GraphScene", "Training period(month ago)");
 }
 
-std::string todayLabel() { return locale::isJapanese() ? "今日" : "Today"; }
+std::string todayLabel() { return translate("GraphScene", "Today"); }
 }  // namespace
 
 void GraphDirector::start() {
@@ -34,9 +32,10 @@ void GraphDirector::start() {
     questionCount = session.questionCount;
 
     settingText_ = find("settingText");
-    settingText_.setText("N = " + numberText(n) + "\u3000Q:" + numberText(questionCount) +
-                         "\u3000Speed:" + speedLabel(speed) + "\u3000Mode:" +
-                         formatLabel(format));
+    // %1 N, %2 the questions, %3 the speed, %4 the format (their stored English names)
+    settingText_.setText(withArgs(translate("GraphScene", "N = %1\u3000Q:%2\u3000Speed:%3\u3000Mode:%4"),
+                                  {numberText(n), numberText(questionCount), speedLabel(speed),
+                                   formatLabel(format)}));
 
     xAxisTitle_ = find("xAxisTitleText");
     yAxisTitle_ = find("yAxisTitleText");
@@ -57,14 +56,10 @@ void GraphDirector::start() {
     // The plays of the setting any of its ranges could draw.
     const Date playDay = Date::fromYmdInt(session.playDate);
     SqliteDatabase db("nback.db");
-    tellImpossiblePlays(
-        impossiblePlayCount(db, "pday >= " + numberText(playDay.addMonths(-3).toYmdInt()) +
-                                    " and pday <= " + numberText(session.playDate) +
-                                    " and mode = " + numberText(storedValue(format)) +
-                                    " and n = " + numberText(n) + " and speed = " +
-                                    numberText(storedValue(speed)) + " and quiz_num_all = " +
-                                    numberText(questionCount)),
-        db.path);
+    tellImpossiblePlays(impossiblePlayCount(db, PlaySetting{format, n, speed, questionCount},
+                                            DayRange{playDay.addMonths(-3).toYmdInt(),
+                                                     session.playDate}),
+                        db.path);
 }
 
 void GraphDirector::update(float dt) {
@@ -87,32 +82,19 @@ void GraphDirector::drawGraph(Measure measure, Unit unit, Range range, PlayForma
 
     const int lastIndex = Date::daysBetween(firstDay, playDay);
 
-    std::string head;
+    DayFigure figure;
     if (measure == Measure::Best)
-        head = unit == Unit::Percent
-                   ? "SELECT pday ,max(ok_per) as point from score where pday >= "
-                   : "SELECT pday ,max(ok_cnt) as point from score where pday >= ";
+        figure = unit == Unit::Percent ? DayFigure::BestPercent : DayFigure::BestCount;
     else
-        head = unit == Unit::Percent
-                   ? "SELECT pday ,avg(ok_per) as point from score where pday >= "
-                   : "SELECT pday ,avg(ok_cnt) as point from score where pday >= ";
+        figure = unit == Unit::Percent ? DayFigure::AveragePercent : DayFigure::AverageCount;
     yAxisTitle_.setText(unit == Unit::Percent ? "%" : "OK");
-
-    const std::string query = head + numberText(firstDay.toYmdInt()) + " and pday <= " +
-                              numberText(session.playDate) + " and mode = " +
-                              numberText(storedValue(format)) + " and n = " + numberText(n) +
-                              " and speed = " + numberText(storedValue(speed)) +
-                              " and quiz_num_all = " + numberText(questionCount) + " and " +
-                              possiblePlayCondition() + " GROUP by pday ORDER by pday; ";
 
     SqliteDatabase db("nback.db");
     MemTable days("score", {"pday", "point"});
-    if (auto t = db.executeQuery(query)) {
-        for (const DataRow& row : t->rows) {
-            const auto pday = row.toInt("pday");
-            if (!pday) continue;
-            days.addRow({numberText(*pday), numberText(row.toFloat("point").value_or(0.0f))});
-        }
+    for (const DayPoint& row : dailyFigures(db, figure, PlaySetting{format, n, speed, questionCount},
+                                            DayRange{firstDay.toYmdInt(), session.playDate})) {
+        if (!row.day) continue;
+        days.addRow({numberText(*row.day), numberText(row.point.value_or(0.0f))});
     }
 
     // Month and three months name only the day each week or month back begins.

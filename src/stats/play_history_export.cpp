@@ -16,10 +16,6 @@
 
 namespace nb {
 
-const char* const kPlayHistoryQuery =
-    "select pday,fc,mode,n,speed,ptime,quiz_num_all,ok_cnt,ok_per,posi_ok,posi,num_ok,num,"
-    "sound_ok,sound,combo from score order by rowid;";
-
 namespace {
 // Each CSV column with the score column it shows and how a stored code reads.
 struct Column {
@@ -201,7 +197,7 @@ std::pair<std::string, size_t> readHistory() {
         throw RecordError(RecordFailure::FolderUnusable, db,
                           "no play history to export: " + db + " is missing or not a file");
     SqliteDatabase records("nback.db");
-    auto plays = records.executeQuery(kPlayHistoryQuery);
+    auto plays = playHistory(records);
     if (!plays) {
         records.raiseRefusal();
         throw RecordError(RecordFailure::Unreadable, db, "cannot read the play history in " + db);

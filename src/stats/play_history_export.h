@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "records/sqlite_database.h"
+#include "records/store.h"
 
 namespace nb {
 
@@ -23,8 +24,6 @@ void writeCsvRow(std::ostream& out, const std::vector<std::string>& fields);
 // The rows of kPlayHistoryQuery as CSV, header first.
 void writePlayHistoryCsv(std::ostream& out, const DataTable& plays);
 std::string playHistoryCsv(const DataTable& plays);
-
-extern const char* const kPlayHistoryQuery;
 
 // The path that means standard output.
 inline constexpr const char* kStandardOutput = "-";

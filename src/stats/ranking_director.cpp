@@ -9,12 +9,6 @@
 namespace nb {
 
 namespace {
-std::string settingCondition(PlayFormat format, int32_t n, Speed speed, int32_t questionCount) {
-    return "mode = " + numberText(storedValue(format)) + " and n = " + numberText(n) +
-           " and speed = " + numberText(storedValue(speed)) +
-           " and quiz_num_all = " + numberText(questionCount);
-}
-
 std::string slashDate(const std::string& ymd) {
     if (ymd.size() != 8) return ymd;
     return ymd.substr(0, 4) + "/" + ymd.substr(4, 2) + "/" + ymd.substr(6, 2);
@@ -55,8 +49,7 @@ void RankingDirector::start() {
 
     order = Order::Percent;
     showRanking(order, format, n, speed, questionCount);
-    tellImpossiblePlays(impossiblePlayCount(*database_, settingCondition(format, n, speed,
-                                                                         questionCount)),
+    tellImpossiblePlays(impossiblePlayCount(*database_, PlaySetting{format, n, speed, questionCount}),
                         database_->path);
 }
 
@@ -85,31 +78,26 @@ void RankingDirector::showRanking(Order order, PlayFormat format, int32_t n, Spe
         r.date.setText("");
     }
 
-    std::string fragment, unit;
+    std::string unit;
+    RankedBy by;
     if (order == Order::Percent) {
-        fragment = "RANK() OVER(ORDER BY ok_per  DESC) Rank, ok_per as Score,";
+        by = RankedBy::Percent;
         unit = "%";
     } else if (order == Order::Count) {
-        fragment = "RANK() OVER(ORDER BY ok_cnt  DESC) Rank, ok_cnt as Score,";
+        by = RankedBy::Count;
         unit = "OK";
     } else {
-        fragment = "RANK() OVER(ORDER BY combo  DESC) Rank, combo as Score,";
+        by = RankedBy::Combo;
         unit = "Combo";
     }
-    const std::string query = "SELECT new, " + fragment + " pday FROM score where  " +
-                              settingCondition(format, n, speed, questionCount) + " and " +
-                              possiblePlayCondition() + " LIMIT 10; ";
-
-    auto table = database_->executeQuery(query);
-    if (!table) return;
     size_t k = 0;
-    for (const DataRow& row : table->rows) {
+    for (const RankingRow& row : topTen(*database_, by, PlaySetting{format, n, speed, questionCount})) {
         if (k >= rows_.size()) break;
         RowNodes& r = rows_[k++];
-        r.newMark.setImageEnabled(row.text("new").value_or("") != "0");
-        r.rank.setText(row.text("Rank").value_or(""));
-        r.score.setText(row.text("Score").value_or("") + unit);
-        r.date.setText(slashDate(row.text("pday").value_or("")));
+        r.newMark.setImageEnabled(row.isNew);
+        r.rank.setText(row.rank);
+        r.score.setText(row.score + unit);
+        r.date.setText(slashDate(row.day));
     }
 }
 
@@ -139,7 +127,7 @@ void RankingDirector::leave() {
         // Marks that cannot be cleared stay for the next visit; the player still goes on.
         // Only the rows still marked are rewritten (the same result as clearing every row).
         Engine::instance().guard("RankingScene clear new marks", [this] {
-            database_->executeQuery("update score set new = 0 where new is not 0;");
+            clearNewMarks(*database_);
         });
     }
     flow::leave(scenes::kRanking, "leave");

@@ -18,6 +18,7 @@
 #include <fstream>
 
 #include "harness.h"
+#include "records/store.h"
 #include "records/progression.h"
 #include "records/sqlite_database.h"
 
@@ -313,7 +314,8 @@ TEST(CommandLine, AFolderNameThatIsNotUtf8IsUsedAsGiven) {
         row.n = 2;
         row.questions = 20;
         row.correct = 10;
-        nb::SqliteDatabase("nback.db").executeNonQuery(nb::scoreInsert(row));
+        nb::SqliteDatabase db("nback.db");
+        nb::insertPlay(db, row);
     }
     ChildHome home;
     std::string top = home.path("").toStdString();

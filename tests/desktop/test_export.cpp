@@ -20,9 +20,11 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include "raw_records.h"
 #include "desktop_support.h"
 #include "harness.h"
 #include "keyboard.h"
+#include "records/store.h"
 #include "records/progression.h"
 #include "records/sqlite_database.h"
 #include "state/record_failure.h"
@@ -84,7 +86,8 @@ std::vector<StoredPlay> plays() {
 }
 
 void store(const std::vector<StoredPlay>& ps) {
-    for (const auto& p : ps) nb::SqliteDatabase("nback.db").executeNonQuery(nb::scoreInsert(p.row));
+    nb::SqliteDatabase db("nback.db");
+    for (const auto& p : ps) nb::insertPlay(db, p.row);
 }
 
 std::string readAll(const QString& path) {
@@ -306,7 +309,7 @@ protected:
         store(plays());
         csv = nb::playHistoryCsv([] {
             nb::SqliteDatabase db("nback.db");
-            return *db.executeQuery(nb::kPlayHistoryQuery);
+            return *nb::playHistory(db);
         }());
         scratch = home.path("scratch").toStdString();
         QDir().mkpath(QString::fromStdString(scratch));
@@ -526,9 +529,9 @@ TEST(CsvQuoting, TextFieldsComeBackWhole) {
 // them, each stay in their own field of their own row.
 TEST_F(ExportTest, StoredTextsAreQuotedInEveryColumn) {
     store(plays());
-    nb::SqliteDatabase("nback.db").executeNonQuery(
-        "update score set pday = 'x\"y', fc = 'a,b', mode = 'line' || char(10) || 'feed', "
-        "speed = 'cr' || char(13) || 'lf' || char(13, 10), n = '\"' where rowid = 1;");
+    nbtest::setPlayColumns(1, {{"pday", "'x\"y'"}, {"fc", "'a,b'"},
+                               {"mode", "'line' || char(10) || 'feed'"},
+                               {"speed", "'cr' || char(13) || 'lf' || char(13, 10)"}, {"n", "'\"'"}});
     const QString file = out.path() + "/plays.csv";
     nb::exportPlayHistory(file.toStdString());
     const auto rows = parseRfc4180(readAll(file));

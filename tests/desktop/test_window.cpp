@@ -20,6 +20,8 @@
 #include <fstream>
 #include <functional>
 
+#include "raw_records.h"
+#include "records/store.h"
 #include "desktop_support.h"
 #include "harness.h"
 #include "platform/app.h"
@@ -140,10 +142,8 @@ TEST_F(WindowTest, CtrlQInAPlayStoresNothing) {
     ASSERT_EQ(h.scene(), "PlayScene");
     pressCtrlQ(h.app().window());
     EXPECT_FALSE(h.app().window()->isVisible());
-    const auto rows =
-        nb::SqliteDatabase("nback.db").executeQuery("select count(*) as n from score;");
-    ASSERT_TRUE(rows);
-    EXPECT_EQ(rows->rows.at(0).text("n"), "0");
+    nb::SqliteDatabase db("nback.db");
+    EXPECT_EQ(nb::playCount(db), 0);
 }
 
 // The program itself, as a child on the offscreen platform, with whatever lies at window.ini's

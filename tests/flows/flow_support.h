@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "raw_records.h"
+#include "records/store.h"
 #include "harness.h"
 #include "screens/play/play_screen.h"
 #include "screens/play/trial_cycle.h"
@@ -387,15 +389,9 @@ private:
     nb::CalendarFrom lastCalendarFrom_{};
 };
 
-// Reads of the record files, as the screens' own access layer reads them.
-inline int count(const std::string& file, const std::string& query) {
-    nb::SqliteDatabase db(file);
-    auto t = db.executeQuery(query);
-    if (!t || t->rows.empty()) return -1;
-    return t->rows.front().toInt("c").value_or(-1);
-}
+// Plays meeting an SQL condition, read as the screens' own access layer reads them.
 inline int scoreRows(const std::string& where = "1 = 1") {
-    return count("nback.db", "select count(*) as c from score where " + where);
+    return nbtest::countRows("nback.db", "score", where);
 }
 
 }  // namespace flows

@@ -1,5 +1,7 @@
 // Abandoning a play from the stop panel, in training and in challenge mode: the player lands
 // on the setup of the mode, nothing is stored and the day's challenge entry is kept.
+#include "raw_records.h"
+#include "records/store.h"
 #include "fake_ads.h"
 #include "flow_support.h"
 #include "menus/challenge_reward_handler.h"
@@ -14,7 +16,7 @@ void expectNothingStored() {
     EXPECT_EQ(flows::scoreRows(), 0);
     EXPECT_EQ(nb::prefs::getString(nb::keys::kLastPlayDate), "");
     EXPECT_EQ(nb::prefs::getInt(nb::keys::kStreakDays), 0);
-    EXPECT_EQ(flows::count("nBackMaster.db", "select count(*) as c from challenge_master where CLEAR = 1"), 0);
+    EXPECT_EQ(nbtest::countRows("nBackMaster.db", "challenge_master", "CLEAR = 1"), 0);
 }
 
 // Opens the stop panel mid-play: the play stands still behind it.

@@ -1,6 +1,8 @@
 // Challenge mode as a player meets it: the free entry of the day, a level cleared, the gate
 // closed for the next one, the entry granted without an advertisement, the level that unlocks
 // N = 2, and the training setup offering it.
+#include "raw_records.h"
+#include "records/store.h"
 #include "flow_support.h"
 #include "platform/services.h"
 #include "state/pref_keys.h"
@@ -10,8 +12,8 @@ using flows::Walker;
 namespace {
 
 int cleared(int mode) {
-    return flows::count("nBackMaster.db", "select count(*) as c from challenge_master where MODE = " +
-                                              std::to_string(mode) + " AND CLEAR = 1");
+    return nbtest::countRows("nBackMaster.db", "challenge_master",
+                             "MODE = " + std::to_string(mode) + " AND CLEAR = 1");
 }
 
 // Walks: TitleScene openChallenge (entry open) -> ChallengeFormatScene, and (gate closed) stays;

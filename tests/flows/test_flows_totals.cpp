@@ -2,6 +2,7 @@
 // filter of the ranking and the graph, the calendar, and back each time to the totals.
 #include "flow_support.h"
 #include "platform/dates.h"
+#include "records/store.h"
 #include "records/progression.h"
 #include "stats/graph_director.h"
 
@@ -24,7 +25,8 @@ void seed(int pday, int quiz, int ptime, int ok, bool isNew = false) {
     r.numberCorrect = r.positionCorrect = ok;
     r.numberJudged = r.positionJudged = quiz;
     r.bestCombo = ok;
-    nb::SqliteDatabase("nback.db").executeNonQuery(nb::scoreInsert(r));
+    nb::SqliteDatabase db("nback.db");
+    nb::insertPlay(db, r);
 }
 
 nb::Node dayCell(nbtest::Harness& h, int y, int m, int d) {

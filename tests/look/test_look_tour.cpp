@@ -156,14 +156,48 @@ std::vector<TextContrast> textContrasts(const nbshots::ShotFn& fn, const char* l
     return out;
 }
 
+// The shown texts drawn beyond their box: wider or taller than it even at the smallest size a
+// fitting text may take, or cut short.
+std::vector<std::string> overflowingTexts(const nbshots::ShotFn& fn, const char* lang) {
+    nbtest::HarnessOptions o;
+    o.lang = lang;
+    o.sameDataDirName = true;
+    nbtest::Harness h(o);
+    fn(h);
+    h.events();
+    std::vector<QQuickItem*> order;
+    paintOrder(h.app().window()->contentItem(), order);
+    std::vector<std::string> out;
+    for (size_t i = 0; i < order.size(); ++i) {
+        QQuickItem* t = order[i];
+        if (!isText(t) || !t->inherits("QQuickText")) continue;
+        if (effectiveOpacity(t) < 0.05 || hiddenBehind(order, i, drawnRect(t, t->boundingRect()))) continue;
+        const double w = t->property("contentWidth").toDouble(), ht = t->property("contentHeight").toDouble();
+        // A fitting text's size is found in whole pixels, so it may stand 1 % past its box; one
+        // line's height is the face's line spacing, taller than its letters, so a single line
+        // overflows only when that spacing is a quarter more than the box.
+        const int lines = t->property("lineCount").toInt();
+        const bool wide = t->width() > 0 && w > t->width() * 1.01 + 1;
+        const bool tall = t->height() > 0 && ht > (lines > 1 ? t->height() * 1.01 + 1 : t->height() * 1.25);
+        if (wide || tall || t->property("truncated").toBool()) {
+            char size[96];
+            std::snprintf(size, sizeof size, " (%.0f x %.0f in %.0f x %.0f)", w, ht, t->width(), t->height());
+            out.push_back("\"" + t->property("text").toString().toStdString() + "\"" + size);
+        }
+    }
+    return out;
+}
+
 std::string summary(const std::string& state, const char* lang) { return std::string(lang) + "/" + state; }
 
 }  // namespace
 
+// "pseudo" is every English text lengthened by about 40 % in accented letters: a later,
+// longer language must not lose its texts' contrast or its boxes either.
 TEST(LookTour, EveryTextStandsOutFromWhatLiesBehindIt) {
     double worst = 100;
     std::string worstText;
-    for (const char* lang : {"en", "ja"}) {
+    for (const char* lang : {"en", "ja", "pseudo"}) {
         for (auto& [name, fn] : nbshots::tour()) {
             std::string weak;
             for (auto& t : textContrasts(fn, lang)) {
@@ -272,4 +306,25 @@ TEST(LookTour, EveryClipIsAnUprightRectangle) {
         slantedClips(h.app().window()->contentItem(), slanted);
         EXPECT_TRUE(slanted.empty()) << slanted.front();
     }
+}
+
+TEST(LookTour, EveryTextFitsItsBoxInEveryLanguage) {
+    for (const char* lang : {"en", "ja", "pseudo"}) {
+        for (auto& [name, fn] : nbshots::tour()) {
+            std::string over;
+            for (const std::string& t : overflowingTexts(fn, lang)) over += " " + t + ";";
+            EXPECT_TRUE(over.empty()) << summary(name, lang) << ":" << over;
+        }
+    }
+}
+
+// The tour's pseudo-language is what the look checks above measure: its texts must really be
+// the lengthened ones, or the checks would pass on English.
+TEST(LookTour, ThePseudoLanguageShowsLengthenedTexts) {
+    nbtest::HarnessOptions o;
+    o.lang = "pseudo";
+    nbtest::Harness h(o);
+    h.load("TitleScene");
+    h.events();
+    EXPECT_EQ(h.text("trainingHelpCloseButton"), "\u00c7l\u00f3s\u00e9 ~");
 }

@@ -31,7 +31,7 @@
 #include <thread>
 #include <vector>
 
-#include "monkey_records.h"
+#include "raw_records.h"
 #include "platform/dates.h"
 #include "platform/services.h"
 #include "records/record_journal.h"
@@ -276,10 +276,10 @@ TEST(CrashSafety, KilledAtRandomMomentsLosesNoStoredPlay) {
 
     // Every row whole: no NULL, every value within what a play can produce.
     long rowsChecked = 0;
-    auto plays = nbtest::rawQuery(score,
-                                  "select pday, fc, mode, n, speed, ptime, new, quiz_num_all, "
-                                  "ok_cnt, ok_per, num_ok, num, sound_ok, sound, posi_ok, posi, "
-                                  "combo from score");
+    auto plays = nbtest::rawColumns(score, "score",
+                                    "pday, fc, mode, n, speed, ptime, new, quiz_num_all, "
+                                    "ok_cnt, ok_per, num_ok, num, sound_ok, sound, posi_ok, posi, "
+                                    "combo");
     ASSERT_EQ(plays.error, "");
     ASSERT_GE(static_cast<long>(plays.rows.size()), reported);
     for (auto& r : plays.rows) {
@@ -300,8 +300,8 @@ TEST(CrashSafety, KilledAtRandomMomentsLosesNoStoredPlay) {
         EXPECT_LE(toInt(r[16]), toInt(r[7]));
         ++rowsChecked;
     }
-    auto levels = nbtest::rawQuery(master, "select MODE, LEVEL, N, QUIZNUM, SPEED, OKLINE, CLEAR "
-                                           "from challenge_master");
+    auto levels = nbtest::rawColumns(master, "challenge_master",
+                                     "MODE, LEVEL, N, QUIZNUM, SPEED, OKLINE, CLEAR");
     ASSERT_EQ(levels.error, "");
     EXPECT_EQ(levels.rows.size(), 40u);
     for (auto& r : levels.rows) {
@@ -313,8 +313,8 @@ TEST(CrashSafety, KilledAtRandomMomentsLosesNoStoredPlay) {
         EXPECT_TRUE(toInt(r[6]) == 0 || toInt(r[6]) == 1);
         ++rowsChecked;
     }
-    auto release = nbtest::rawQuery(master, "select MODE, RELEASE_KBN, RELEASE_VALUE, RELEASE, "
-                                            "LEVEL from release_master");
+    auto release = nbtest::rawColumns(master, "release_master",
+                                      "MODE, RELEASE_KBN, RELEASE_VALUE, RELEASE, LEVEL");
     ASSERT_EQ(release.error, "");
     EXPECT_EQ(release.rows.size(), 20u);
     for (auto& r : release.rows) {

@@ -31,7 +31,7 @@
 #include <thread>
 
 #include "file_bytes.h"
-#include "monkey_records.h"
+#include "raw_records.h"
 #include "records/record_journal.h"
 #include "state/pref_keys.h"
 
@@ -77,10 +77,10 @@ std::string halfState(const fs::path& dir) {
     if (fs::exists(master) && nbtest::integrity(master) != "ok") return "nBackMaster.db damaged";
     auto prefs = prefsOf(dir / "prefs.ini");
     const auto key = [&](const char* k) { return prefs.count(k) ? prefs[k] : std::string("<none>"); };
-    auto rows = nbtest::rawQuery(score, "select fc, mode, n, speed, quiz_num_all, ok_cnt from score order by rowid");
+    auto rows = nbtest::rawColumns(score, "score", "fc, mode, n, speed, quiz_num_all, ok_cnt");
     if (!rows.error.empty()) return rows.error;
-    auto cleared = nbtest::rawQuery(master, "select MODE, LEVEL from challenge_master where CLEAR = 1");
-    auto unlocked = nbtest::rawQuery(master, "select count(*) from release_master where RELEASE = 1 and LEVEL <> 0");
+    auto cleared = nbtest::rawColumns(master, "challenge_master", "MODE, LEVEL", "CLEAR = 1");
+    auto unlocked = nbtest::rawColumns(master, "release_master", "count(*)", "RELEASE = 1 and LEVEL <> 0", "");
     if (!cleared.error.empty() || !unlocked.error.empty()) return cleared.error + unlocked.error;
     const std::string streak = key(nb::keys::kStreakDays), day = key(nb::keys::kLastPlayDate);
     if (rows.rows.empty()) {

@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "harness.h"
-#include "monkey_records.h"
+#include "raw_records.h"
 #include "platform/services.h"
 #include "screens/play/play_screen.h"
 #include "state/pref_keys.h"
@@ -394,15 +394,14 @@ private:
     // Cleared levels and unlocked values follow from the stored challenge plays, and back.
     bool progression() {
         if (!master_.inode) return true;  // not made yet: nothing cleared, nothing unlocked
-        auto levels = nbtest::rawQuery(masterPath_,
-                                       "select MODE, LEVEL, N, SPEED, QUIZNUM, OKLINE, CLEAR from "
-                                       "challenge_master");
-        auto release = nbtest::rawQuery(
-            masterPath_, "select MODE, LEVEL, RELEASE from release_master where RELEASE_KBN = 0");
+        auto levels = nbtest::rawColumns(masterPath_, "challenge_master",
+                                         "MODE, LEVEL, N, SPEED, QUIZNUM, OKLINE, CLEAR");
+        auto release = nbtest::rawColumns(masterPath_, "release_master", "MODE, LEVEL, RELEASE",
+                                          "RELEASE_KBN = 0");
         nbtest::RawTable plays;
         if (score_.inode)
-            plays = nbtest::rawQuery(
-                scorePath_, "select mode, n, speed, quiz_num_all, ok_cnt from score where fc = 2");
+            plays = nbtest::rawColumns(scorePath_, "score", "mode, n, speed, quiz_num_all, ok_cnt",
+                                       "fc = 2");
         for (auto* t : {&levels, &release, &plays})
             if (!t->error.empty()) return fail("progression read: " + t->error);
         rowsChecked_ += static_cast<long>(levels.rows.size() + release.rows.size() + plays.rows.size());
@@ -438,9 +437,8 @@ private:
                             (unlocked ? " unlocked" : " locked") + " against the cleared levels");
         }
         unlocked_.clear();
-        auto values = nbtest::rawQuery(masterPath_,
-                                       "select MODE, RELEASE_VALUE from release_master where "
-                                       "RELEASE_KBN = 0 and RELEASE = 1 order by RELEASE_VALUE");
+        auto values = nbtest::rawColumns(masterPath_, "release_master", "MODE, RELEASE_VALUE",
+                                         "RELEASE_KBN = 0 and RELEASE = 1", "RELEASE_VALUE");
         for (auto& r : values.rows) unlocked_[std::stoi(*r[0])].push_back(*r[1]);
         return true;
     }

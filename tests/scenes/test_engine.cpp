@@ -9,6 +9,7 @@
 
 #include "harness.h"
 #include "platform/engine.h"
+#include "platform/screen_model.h"
 #include "state/fade_manager.h"
 #include "state/record_failure.h"
 #include "state/record_notice.h"
@@ -17,7 +18,12 @@ using nbtest::Harness;
 
 namespace {
 
-struct Probe : nb::Component {
+// A screen of the test's own: a label, and actions that fade, fail, count and switch.
+class Probe : public nb::ScreenModel {
+    Q_OBJECT
+    Q_PROPERTY(QString label READ label NOTIFY labelChanged)
+public:
+    explicit Probe(std::string name) : name_(std::move(name)), label_(QString::fromStdString(name_.substr(10))) {}
     static inline std::vector<std::string> events;
     static inline int handlerHits = 0;
     static inline bool throwInStart = false;
@@ -25,48 +31,60 @@ struct Probe : nb::Component {
     int frames = 0;
     float seconds = 0;
     int written = 0;  // set by the after-load hook
+
     void start() override {
-        events.push_back("start label=" + find("label").text() + " written=" +
-                         std::to_string(written));
+        events.push_back("start label=" + label_.toStdString() + " written=" + std::to_string(written));
         if (throwInStart) throw std::runtime_error("start broke");
     }
-    void update(float dt) override {
+    void frame(float dt) override {
         ++frames;
         seconds += dt;
         if (throwInUpdate) throw std::runtime_error("frame broke");
     }
+
+    Q_INVOKABLE void go() { act("go", [] { nb::FadeManager::fadeOut("EngineTestB"); }); }
+    Q_INVOKABLE void back() { act("back", [] { nb::FadeManager::fadeOut("EngineTestA"); }); }
+    Q_INVOKABLE void boom() {
+        act("boom", [this] {
+            setLabel("changed before the failure");
+            throw std::runtime_error("handler broke");
+        });
+    }
+    Q_INVOKABLE void count() { act("count", [] { ++handlerHits; }); }
+    Q_INVOKABLE void direct() { act("direct", [] { nb::loadSceneDirect("EngineTestB"); }); }
+    void failRead() {
+        act("failRead", [] {
+            throw nb::RecordError(nb::RecordFailure::Unreadable, "/records/nback.db", "file is not a database");
+        });
+    }
+    void failBusy() {
+        act("failBusy", [] {
+            throw nb::RecordError(nb::RecordFailure::Busy, "/records/nback.db", "database is locked");
+        });
+    }
+
+    QString label() const { return label_; }
+    void setLabel(const char* text) {
+        label_ = text;
+        emit labelChanged();
+    }
+
+signals:
+    void labelChanged();
+
+private:
+    std::string name_;
+    QString label_;
 };
 
-struct Neighbour : nb::Component {
-    int frames = 0;
-    void update(float) override { ++frames; }
+struct ProbeA : Probe {
+    ProbeA() : Probe("EngineTestA") {}
 };
-
-void setupA(nb::Scene& s) {
-    auto& p = s.root().addComponent<Probe>();
-    s.root().find("holder").addComponent<Neighbour>();
-    s.handle("Go", [] { nb::FadeManager::fadeOut("EngineTestB"); });
-    s.handle("Boom", [&s] {
-        s.find("label").setText("changed before the failure");
-        throw std::runtime_error("handler broke");
-    });
-    s.handle("Count", [] { ++Probe::handlerHits; });
-    s.handle("Direct", [] { nb::loadSceneDirect("EngineTestB"); });
-    s.handle("FailRead", [] {
-        throw nb::RecordError(nb::RecordFailure::Unreadable, "/records/nback.db", "file is not a database");
-    });
-    s.handle("FailBusy", [] {
-        throw nb::RecordError(nb::RecordFailure::Busy, "/records/nback.db", "database is locked");
-    });
-    s.onInstantiate("box", [](nb::Node n) { n.addComponent<Neighbour>(); });
-    (void)p;
-}
-void setupB(nb::Scene& s) {
-    s.root().addComponent<Probe>();
-    s.handle("Back", [] { nb::FadeManager::fadeOut("EngineTestA"); });
-}
-NB_REGISTER_SCENE("EngineTestA", setupA);
-NB_REGISTER_SCENE("EngineTestB", setupB);
+struct ProbeB : Probe {
+    ProbeB() : Probe("EngineTestB") {}
+};
+NB_REGISTER_SCREEN("EngineTestA", ProbeA);
+NB_REGISTER_SCREEN("EngineTestB", ProbeB);
 
 class EngineTest : public ::testing::Test {
 protected:
@@ -78,15 +96,20 @@ protected:
         h->engine().addLayoutDir(NBACK_SOURCE_DIR "/tests/scenes/layouts");
         h->load("EngineTestA");
     }
-    Probe* probe() { return h->engine().currentScene()->root().component<Probe>(); }
+    Probe* probe() { return dynamic_cast<Probe*>(h->engine().screen()); }
+    // As Enter on the focused button does.
+    void pressByKey(const std::string& button) {
+        ASSERT_TRUE(QMetaObject::invokeMethod(h->find(button).object(), "press", Q_ARG(QVariant, true)));
+        h->events();
+    }
     std::unique_ptr<Harness> h;
 };
 
 TEST_F(EngineTest, AfterLoadHookRunsOnTheNewLayoutBeforeStart) {
     std::string seen;
-    h->engine().onSceneLoaded([&](nb::Scene& s) {
-        seen = s.find("label").text();
-        s.root().component<Probe>()->written = 8;
+    h->engine().onSceneLoaded([&](nb::Scene&) {
+        seen = h->text("label");
+        probe()->written = 8;
     });
     h->load("EngineTestB");
     EXPECT_EQ(seen, "B");
@@ -108,14 +131,14 @@ TEST_F(EngineTest, FailedHandlerLeavesTheScreenAsFarAsItGotAndTheAppRunning) {
     EXPECT_EQ(probe()->frames, 3);
 }
 
-TEST_F(EngineTest, FailedStartOrFrameStepIsLoggedAndOtherComponentsGoOn) {
+TEST_F(EngineTest, FailedStartOrFrameStepIsLoggedAndTheFramesGoOn) {
     Probe::throwInStart = true;
     h->load("EngineTestA");
     EXPECT_TRUE(h->log().contains("start broke"));
     Probe::throwInUpdate = true;
     h->step(0.1f, 4);
     EXPECT_EQ(h->log().count("frame broke"), 4u);
-    EXPECT_EQ(h->find("holder").component<Neighbour>()->frames, 4);
+    EXPECT_EQ(probe()->frames, 4);
 }
 
 TEST_F(EngineTest, FadeOutTakesFadeTimeAtScaleOneThenSwitches) {
@@ -148,7 +171,7 @@ public:
 // A direct switch asked from a press waits until the press is over: the control pressed and
 // the scene it is in are still inside their event handlers when the handler returns.
 TEST_F(EngineTest, DirectSwitchFromAPressHappensAfterTheEvent) {
-    h->engine().call("Direct");
+    probe()->direct();
     EXPECT_EQ(h->scene(), "EngineTestA") << "switched inside the call";
     h->events();
     EXPECT_EQ(h->scene(), "EngineTestB") << "never switched";
@@ -171,7 +194,7 @@ TEST_F(EngineTest, TapDuringAFadeDoesNothing) {
     EXPECT_TRUE(h->engine().inputBlocked());
     h->tap("count");
     EXPECT_EQ(Probe::handlerHits, 0);
-    h->engine().call("Count", /*fromKey=*/true);
+    pressByKey("count");
     EXPECT_EQ(Probe::handlerHits, 0);
 }
 
@@ -201,6 +224,8 @@ TEST_F(EngineTest, FadeInBlocksTapsAndClearsWithinFadeTime) {
     EXPECT_FALSE(h->engine().inputBlocked());
     ASSERT_TRUE(h->tap("count"));
     EXPECT_EQ(Probe::handlerHits, 1);
+    pressByKey("count");
+    EXPECT_EQ(Probe::handlerHits, 2) << "a key press counts once the fade is over";
 }
 
 // A fade-out requested while the fade-in still runs keeps the overlay on until the switch: the
@@ -208,7 +233,7 @@ TEST_F(EngineTest, FadeInBlocksTapsAndClearsWithinFadeTime) {
 TEST_F(EngineTest, FadeOutDuringTheFadeInBlocksTapsFromTheRequestOn) {
     nb::FadeManager::fadeIn();
     h->step(0.1f);
-    h->engine().call("Go");
+    probe()->go();
     for (int i = 0; i < 3; ++i) {
         h->step(0.06f);
         EXPECT_TRUE(h->engine().inputBlocked()) << i;
@@ -224,11 +249,11 @@ TEST_F(EngineTest, FadeOutDuringTheFadeInBlocksTapsFromTheRequestOn) {
 // taps only on itself.
 TEST_F(EngineTest, RecordFailuresShowTheNoticeOncePerKindPerVisit) {
     h->step(0.0f);
-    h->engine().call("Boom");
+    probe()->boom();
     EXPECT_FALSE(h->present("recordNotice")) << "other errors stay in the log";
 
     const uint64_t failedBefore = h->engine().failedOperations();
-    h->engine().call("FailRead");
+    probe()->failRead();
     EXPECT_EQ(h->engine().failedOperations(), failedBefore + 1);
     EXPECT_TRUE(h->log().contains("file is not a database"));
     ASSERT_TRUE(h->present("recordNotice"));
@@ -242,9 +267,9 @@ TEST_F(EngineTest, RecordFailuresShowTheNoticeOncePerKindPerVisit) {
     EXPECT_FALSE(h->shown("recordNotice"));
     EXPECT_EQ(Probe::handlerHits, 1);
 
-    h->engine().call("FailRead");
+    probe()->failRead();
     EXPECT_FALSE(h->shown("recordNotice")) << "the same kind again on the same visit";
-    h->engine().call("FailBusy");
+    probe()->failBusy();
     EXPECT_TRUE(h->shown("recordNotice"));
     EXPECT_EQ(h->text("recordNoticeText"),
               nb::RecordNotice::message(nb::RecordFailure::Busy, "/records/nback.db", false));
@@ -254,7 +279,7 @@ TEST_F(EngineTest, RecordFailuresShowTheNoticeOncePerKindPerVisit) {
     h->load("EngineTestB");
     h->load("EngineTestA");
     EXPECT_FALSE(h->present("recordNotice"));
-    h->engine().call("FailRead");
+    probe()->failRead();
     EXPECT_TRUE(h->shown("recordNotice")) << "a new visit tells it again";
 }
 
@@ -266,11 +291,11 @@ TEST_F(EngineTest, ASecondFailureKindJoinsTheFirstInTheNotice) {
         nb::RecordNotice::message(nb::RecordFailure::Unreadable, "/records/nback.db", false);
     const std::string busy =
         nb::RecordNotice::message(nb::RecordFailure::Busy, "/records/nback.db", false);
-    h->engine().call("FailRead");
-    h->engine().call("FailBusy");
+    probe()->failRead();
+    probe()->failBusy();
     ASSERT_TRUE(h->shown("recordNotice"));
     EXPECT_EQ(h->text("recordNoticeText"), read + "\n\n" + busy);
-    h->engine().call("FailBusy");
+    probe()->failBusy();
     EXPECT_EQ(h->text("recordNoticeText"), read + "\n\n" + busy) << "a kind is told once";
 }
 
@@ -293,43 +318,15 @@ TEST(RecordNoticeText, EveryKindNamesItsPathInBothLanguages) {
         }
 }
 
-TEST_F(EngineTest, TemplatesCarryTheirComponentsAndDestroyedNodesReadAbsent) {
-    nb::Scene& s = *h->engine().currentScene();
-    nb::Node holder = s.find("holder");
-    nb::Node box = s.instantiate("box", holder);
-    ASSERT_TRUE(box.valid());
-    ASSERT_NE(box.component<Neighbour>(), nullptr);
-    box.setAnchoredPosition(-100, 50);
-    auto [x, y] = box.anchoredPosition();
-    EXPECT_FLOAT_EQ(x, -100);
-    EXPECT_FLOAT_EQ(y, 50);
-    EXPECT_EQ(holder.childCount(), 1);
-    EXPECT_EQ(holder.child(0), box);
-    box.destroy();
-    EXPECT_FALSE(box.valid());
-    EXPECT_EQ(holder.childCount(), 0);
-    EXPECT_EQ(box.text(), "");
-    h->step(0.1f);
-    EXPECT_FALSE(s.findIfPresent("box").valid());
-}
-
-TEST_F(EngineTest, MissingImageResourceIsAClearError) {
-    nb::Node box = h->engine().currentScene()->instantiate("box", h->find("holder"));
-    EXPECT_THROW(box.setImage("NO_SUCH_PICTURE"), std::runtime_error);
-    EXPECT_EQ(box.image(), "GRID_CELL");
-}
-
 }  // namespace
 
 TEST_F(EngineTest, NamesTheLayoutLacksAreLayoutErrors) {
     h->log().layoutErrorsExpected = true;
-    nb::Scene& s = *h->engine().currentScene();
-    EXPECT_FALSE(s.find("noSuchObject").valid());
+    EXPECT_FALSE(h->find("noSuchObject").valid());
     EXPECT_TRUE(h->log().contains("layout error: no object \"noSuchObject\" in scene EngineTestA"));
-    h->engine().call("noSuchHandler");
-    EXPECT_TRUE(h->log().contains("layout error: no handler \"noSuchHandler\" in scene EngineTestA"));
     const size_t before = h->log().lines.size();
-    EXPECT_FALSE(s.findIfPresent("noSuchObject").valid());
     EXPECT_FALSE(h->present("noSuchObject"));
     EXPECT_EQ(h->log().lines.size(), before) << "a lookup of an object that may be gone says nothing";
 }
+
+#include "test_engine.moc"

@@ -20,19 +20,22 @@
 
 namespace {
 
-// Every character of the layouts, the code and the packaged records, with the files it is in.
+// Every character of the layouts, the code, the translations and the packaged records, with the
+// files it is in; and the accented letters of the tour's pseudo-language.
 std::map<char32_t, std::string> sourceCharacters() {
     std::map<char32_t, std::string> found;
-    for (const char* dir : {"scenes", "src", "data"}) {
+    for (const char* dir : {"scenes", "src", "data", "i18n"}) {
         for (const auto& e : std::filesystem::recursive_directory_iterator(std::filesystem::path(NBACK_SOURCE_DIR) / dir)) {
             const std::string ext = e.path().extension().string();
-            if (!e.is_regular_file() || (ext != ".qml" && ext != ".cpp" && ext != ".h" && ext != ".sql")) continue;
+            if (!e.is_regular_file() || (ext != ".qml" && ext != ".cpp" && ext != ".h" && ext != ".sql" && ext != ".ts")) continue;
             std::ifstream in(e.path(), std::ios::binary);
             const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
             for (char32_t c : QString::fromUtf8(bytes.data(), qsizetype(bytes.size())).toUcs4())
                 if (c >= 0x20 && c != 0x7F && c != 0x2028 && c != 0x2029) found.emplace(c, e.path().filename().string());
         }
     }
+    for (char32_t c : QStringLiteral("\u00e1\u00e9\u00ed\u00f3\u00fa\u00fd\u00e7\u00f1\u00c1\u00c9\u00cd\u00d3\u00da\u00dd\u00c7\u00d1~").toUcs4())
+        found.emplace(c, "tools/pseudo_ts.py");
     return found;
 }
 

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "raw_records.h"
+#include "records/store.h"
 #include "harness.h"
 #include "keyboard.h"
 #include "records/sqlite_database.h"
@@ -27,15 +29,11 @@ namespace {
 using nb::CalendarFrom;
 using nb::Flow;
 
-void addPlay(int32_t pday, int32_t ptime) {
-    nb::SqliteDatabase db("nback.db");
-    db.executeNonQuery("insert into score (pday, ptime) values (" + std::to_string(pday) + ", " +
-                       std::to_string(ptime) + ");");
-}
+void addPlay(int32_t pday, int32_t ptime) { nbtest::addDayPlay(pday, ptime); }
 
 int plays() {
-    auto t = nb::SqliteDatabase("nback.db").executeQuery("select count(*) as c from score;");
-    return t && !t->rows.empty() ? t->rows.front().toInt("c").value_or(-1) : -1;
+    nb::SqliteDatabase db("nback.db");
+    return static_cast<int>(nb::playCount(db));
 }
 
 class Keyboard : public ::testing::Test {
@@ -310,9 +308,7 @@ TEST_F(Keyboard, EscapeTakesTheWayBackWhereTheScreenHasOne) {
 }
 
 TEST_F(Keyboard, DropDownsOpenChooseAndCloseByKeys) {
-    nb::SqliteDatabase("nBackMaster.db")
-        .executeNonQuery("update release_master set RELEASE = 1 where MODE = 0 and RELEASE_KBN = 0 and "
-                         "RELEASE_VALUE <= 3;");
+    nbtest::unlockNsUpTo(0, 3);
     open("TrainingSetupScene");
     ASSERT_EQ(h.find("nList").optionCount(), 3);
     nbtest::keys(h, {Qt::Key_Up, Qt::Key_Up, Qt::Key_Up});  // Start, speed, questions, N

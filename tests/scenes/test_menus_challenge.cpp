@@ -1,6 +1,7 @@
 // Challenge format choice and level browser.
 #include <gtest/gtest.h>
 
+#include "raw_records.h"
 #include "harness.h"
 #include "platform/services.h"
 #include "records/sqlite_database.h"
@@ -11,11 +12,7 @@ using nbtest::Harness;
 
 namespace {
 
-void clearUpTo(int mode, int level) {
-    nb::SqliteDatabase db("nBackMaster.db");
-    db.executeNonQuery("update challenge_master set CLEAR = 1 where MODE = " + std::to_string(mode) +
-                       " and LEVEL <= " + std::to_string(level) + ";");
-}
+void clearUpTo(int mode, int level) { nbtest::clearLevelsUpTo(mode, level); }
 
 struct Shown {
     std::string level, format, n, quiz, speed, okline;

@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "raw_records.h"
 #include "fake_ads.h"
 #include "harness.h"
 #include "platform/services.h"
@@ -19,11 +20,7 @@ using nbtest::Harness;
 
 namespace {
 
-void addPlay(int32_t pday, int32_t ptime) {
-    nb::SqliteDatabase db("nback.db");
-    db.executeNonQuery("insert into score (pday, ptime) values (" + std::to_string(pday) + ", " +
-                       std::to_string(ptime) + ");");
-}
+void addPlay(int32_t pday, int32_t ptime) { nbtest::addDayPlay(pday, ptime); }
 
 // Counts the times prefs.ini is put in place in a folder: every write renames a new file over it.
 class PrefsReplacements {

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <fstream>
 
+#include "raw_records.h"
 #include "harness.h"
 #include "records/sqlite_database.h"
 
@@ -36,11 +37,7 @@ TitleTexts title(const std::string& dir, bool readAhead) {
             h.engine().failedOperations() - before};
 }
 
-void addPlay(int32_t pday, int32_t ptime) {
-    nb::SqliteDatabase db("nback.db");
-    db.executeNonQuery("insert into score (pday, ptime) values (" + std::to_string(pday) + ", " +
-                       std::to_string(ptime) + ");");
-}
+void addPlay(int32_t pday, int32_t ptime) { nbtest::addDayPlay(pday, ptime); }
 
 }  // namespace
 
@@ -112,17 +109,7 @@ TEST(TitleReadAhead, AFailureKeepsTheFiguresReadBeforeIt) {
         HarnessOptions o;
         o.dataDir = dir.path().toStdString();
         Harness seed(o);
-        nb::SqliteDatabase db("nback.db");
-        for (const char* sql : {
-                 "DROP TABLE score",
-                 "CREATE TABLE plays (pday INTEGER, ptime INTEGER)",
-                 "INSERT INTO plays VALUES (20260315, 40), (20260101, 10)",
-                 "CREATE VIEW score AS SELECT pday, CASE WHEN pday = 20260101 THEN "
-                 "abs(-9223372036854775807 - 1) ELSE ptime END AS ptime, NULL AS fc, NULL AS mode, "
-                 "NULL AS n, NULL AS speed, NULL AS new, NULL AS quiz_num_all, NULL AS ok_cnt, "
-                 "NULL AS ok_per, NULL AS num_ok, NULL AS num, NULL AS sound_ok, NULL AS sound, "
-                 "NULL AS posi_ok, NULL AS posi, NULL AS combo FROM plays"})
-            db.executeQuery(sql);
+        nbtest::playsAsAViewFailingOnOneDay();
     }
     const TitleTexts itself = title(dir.path().toStdString(), false);
     const TitleTexts ahead = title(dir.path().toStdString(), true);

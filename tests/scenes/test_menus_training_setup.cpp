@@ -8,6 +8,7 @@
 #include <QInputMethodEvent>
 #include <QCoreApplication>
 
+#include "raw_records.h"
 #include "harness.h"
 #include "platform/services.h"
 #include "records/sqlite_database.h"
@@ -25,11 +26,7 @@ const char* const kQuestionCountMessage = "Please enter a value from 1 to 300 fo
 const char* const kSoundOffMessage = "SE/BGM is turned off. Please turn on Settings-> SE/BGM.";
 
 // Releases N = 1 .. upTo for a format, as clearing challenge levels would.
-void releaseUpTo(int mode, int upTo) {
-    nb::SqliteDatabase db("nBackMaster.db");
-    db.executeNonQuery("update release_master set RELEASE = 1 where MODE = " + std::to_string(mode) +
-                       " and RELEASE_KBN = 0 and RELEASE_VALUE <= " + std::to_string(upTo) + ";");
-}
+void releaseUpTo(int mode, int upTo) { nbtest::unlockNsUpTo(mode, upTo); }
 
 void remember(int format, int nIndex, int quiz, int speed) {
     nb::prefs::setInt(nb::keys::kSetupRemembered, 1);

@@ -12,7 +12,9 @@
 #include <functional>
 #include <string>
 
+#include "raw_records.h"
 #include "file_bytes.h"
+#include "records/store.h"
 #include "records/record_journal.h"
 #include "records/progression.h"
 #include "state/pref_keys.h"
@@ -45,10 +47,13 @@ nb::ScoreRow aRow(int32_t correct) {
 
 void insert(const nb::ScoreRow& r) {
     nb::SqliteDatabase db("nback.db");
-    db.executeNonQuery(nb::scoreInsert(r));
+    nb::insertPlay(db, r);
 }
 
-int64_t lastRowid() { return intOf("nback.db", "select coalesce(max(rowid), 0) c from score", "c"); }
+int64_t lastRowid() {
+    nb::SqliteDatabase db("nback.db");
+    return nb::lastPlayRowid(db);
+}
 
 std::vector<std::string> markers(const std::string& dir) {
     std::vector<std::string> out;
@@ -58,7 +63,7 @@ std::vector<std::string> markers(const std::string& dir) {
 }
 
 int levelCleared() {
-    return intOf("nBackMaster.db", "select CLEAR c from challenge_master where MODE = 0 and LEVEL = 2", "c");
+    return nbtest::levelClear(0, 2);
 }
 
 }  // namespace
@@ -151,7 +156,7 @@ TEST(RecordsJournal, TheNextStartFinishesWhatAStoredRowOrADeletionCallsForAndSay
              nb::journal::Marker m(deleteStep());
              nb::SqliteDatabase db("nback.db");
              nb::SqliteDatabase master("nBackMaster.db");
-             db.executeAtomically(nb::journal::deleteAllStatements(), &master, "master");
+             nb::deleteAllRecords(db, master);
              m.leave();
          },
          nb::RecordFailure::DeleteFinished,
@@ -165,7 +170,7 @@ TEST(RecordsJournal, TheNextStartFinishesWhatAStoredRowOrADeletionCallsForAndSay
              nb::journal::Marker m(deleteStep());
              nb::SqliteDatabase db("nback.db");
              nb::SqliteDatabase master("nBackMaster.db");
-             db.executeAtomically(nb::journal::deleteAllStatements(), &master, "master");
+             nb::deleteAllRecords(db, master);
              nb::prefs::apply({{nb::keys::kStreakDays, "0"}, {nb::keys::kLastPlayDate, ""}});
              insert(aRow(7));
              nb::prefs::apply({{nb::keys::kStreakDays, "1"}, {nb::keys::kLastPlayDate, "2026/03/15"}});

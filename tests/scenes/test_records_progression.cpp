@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "raw_records.h"
+#include "records/store.h"
 #include "platform/services.h"
 #include "state/pref_keys.h"
 #include "test_records_support.h"
@@ -14,24 +16,14 @@ using nbtest::Harness;
 
 namespace {
 
-int cleared(int format, int level) {
-    return intOf("nBackMaster.db",
-                 "select CLEAR from challenge_master where MODE = " + std::to_string(format) +
-                     " AND LEVEL = " + std::to_string(level),
-                 "CLEAR");
-}
-int released(int format, int value) {
-    return intOf("nBackMaster.db",
-                 "select RELEASE from release_master where MODE = " + std::to_string(format) +
-                     " AND RELEASE_KBN = 0 AND RELEASE_VALUE = " + std::to_string(value),
-                 "RELEASE");
-}
+int cleared(int format, int level) { return nbtest::levelClear(format, level); }
+int released(int format, int value) { return nbtest::nRelease(format, value); }
 std::string masterState() {
     std::string out;
-    for (const auto& r : rows("nBackMaster.db", "select MODE, LEVEL, CLEAR from challenge_master"))
+    for (const auto& r : nbtest::tableRows("nBackMaster.db", "challenge_master"))
         out += r.text("CLEAR").value_or("?");
     out += "|";
-    for (const auto& r : rows("nBackMaster.db", "select RELEASE from release_master"))
+    for (const auto& r : nbtest::tableRows("nBackMaster.db", "release_master"))
         out += r.text("RELEASE").value_or("?");
     return out;
 }
@@ -91,12 +83,10 @@ TEST(RecordsProgression, ClearingLevelTwoUnlocksNTwoOnce) {
         EXPECT_EQ(released(c.format, 2), 1);
         EXPECT_EQ(released(c.format, 3), 0);
         EXPECT_EQ(released(1 - c.format, 2), 0);
-        const auto offered =
-            rows("nBackMaster.db", "select RELEASE_VALUE from release_master where MODE = " +
-                                       std::to_string(c.format) +
-                                       " AND RELEASE_KBN = 0 AND RELEASE = 1   order by RELEASE_VALUE");
+        nb::SqliteDatabase master("nBackMaster.db");
+        const auto offered = nb::unlockedNs(master, nb::playFormatFrom(c.format));
         ASSERT_EQ(offered.size(), 2u);
-        EXPECT_EQ(offered[1].text("RELEASE_VALUE"), "2");
+        EXPECT_EQ(offered[1], 2);
 
         ASSERT_TRUE(h.tap("unlockOkButton"));
         EXPECT_FALSE(h.shown("unlockPanel"));
@@ -135,10 +125,7 @@ TEST(RecordsProgression, LastLevelShowsTheAllLevelsNoticeOnEveryClear) {
 
 TEST(RecordsProgression, BothNoticesTogetherCloseWithOneTap) {
     Harness h;
-    {
-        nb::SqliteDatabase master("nBackMaster.db");  // a ladder whose last level unlocks N = 10
-        master.executeQuery("delete from challenge_master where MODE = 0 AND LEVEL > 18");
-    }
+    nbtest::dropLevelsAbove(0, 18);  // a ladder whose last level unlocks N = 10
     finishPlay(h, challenge(0, 18, 16));
     EXPECT_TRUE(h.shown("unlockPanel"));
     EXPECT_TRUE(h.shown("allClearPanel"));
@@ -152,10 +139,7 @@ TEST(RecordsProgression, BothNoticesTogetherCloseWithOneTap) {
 TEST(RecordsProgression, NextButtonWorksWhileTheNoticesShow) {
     Harness h;
     addStubLayouts(h);
-    {
-        nb::SqliteDatabase master("nBackMaster.db");  // the last level also unlocks N = 10
-        master.executeQuery("delete from challenge_master where MODE = 0 AND LEVEL > 18");
-    }
+    nbtest::dropLevelsAbove(0, 18);  // the last level also unlocks N = 10
     finishPlay(h, challenge(0, 18, 16));
     ASSERT_TRUE(h.shown("unlockPanel"));
     ASSERT_TRUE(h.shown("allClearPanel"));
@@ -182,11 +166,7 @@ TEST(RecordsProgression, TrainingPlayTouchesNoMasterRowAndNoDailyFlag) {
 
 TEST(RecordsProgression, FailedClearStopsTheUnlockButKeepsTheStoredPlay) {
     Harness h;
-    {
-        nb::SqliteDatabase master("nBackMaster.db");
-        master.executeQuery("create trigger refuse before update on challenge_master begin "
-                            "select raise(abort, 'refused'); end");
-    }
+    nbtest::refuseChanges("nBackMaster.db", "update", "challenge_master");
     finishPlay(h, challenge(0, 2, 18));
     EXPECT_EQ(scoreCount(), 1);
     EXPECT_EQ(nb::prefs::getInt(nb::keys::kStreakDays), 1);

@@ -7,6 +7,8 @@
 #include <functional>
 #include <unistd.h>
 
+#include "raw_records.h"
+#include "records/store.h"
 #include "platform/services.h"
 #include "state/pref_keys.h"
 #include "test_records_support.h"
@@ -94,7 +96,7 @@ TEST(RecordsResult, StoredRowHoldsAllSeventeenValues) {
         SCOPED_TRACE(c.what);
         Harness h;
         finishPlay(h, c.play);
-        const auto stored = rows("nback.db", "select * from score");
+        const auto stored = nbtest::tableRows("nback.db", "score");
         ASSERT_EQ(stored.size(), 1u);
         for (const auto& [column, value] : c.expected)
             EXPECT_EQ(stored[0].text(column).value_or("<absent>"), value) << column;
@@ -108,7 +110,7 @@ TEST(RecordsResult, RateWithAFractionIsStoredWithItsDecimal) {
     p.counts.questions = 16;
     finishPlay(h, p);
     EXPECT_EQ(h.text("correctRateText"), "(18.8%)");
-    const auto stored = rows("nback.db", "select ok_per from score");
+    const auto stored = nbtest::tableRows("nback.db", "score");
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].text("ok_per"), "18.8");
 }
@@ -229,9 +231,8 @@ TEST(RecordsResult, FailedInsertLeavesStreakSettingsAndProgressUntouched) {
         {"damaged file", [](const fs::path& f) { std::ofstream(f) << std::string(3000, 'x'); }},
         {"file that refuses writes",
          [](const fs::path&) {
-             nb::SqliteDatabase db("nback.db");
-             db.executeQuery("create trigger refuse before insert on score begin "
-                             "select raise(abort, 'attempt to write a readonly database'); end");
+             nbtest::refuseChanges("nback.db", "insert", "score",
+                                   "attempt to write a readonly database");
          }},
         {"read-only file",
          [](const fs::path& f) {
@@ -256,7 +257,7 @@ TEST(RecordsResult, FailedInsertLeavesStreakSettingsAndProgressUntouched) {
         EXPECT_EQ(nb::prefs::getString(nb::keys::kFreeChallengeEntry), "1");
         EXPECT_FALSE(h.shown("clearStamp"));
         EXPECT_FALSE(h.shown("unlockPanel"));
-        EXPECT_EQ(intOf("nBackMaster.db", "select sum(CLEAR) as s from challenge_master", "s"), 0);
+        EXPECT_EQ(nbtest::clearSum(), 0);
         EXPECT_EQ(h.text("correctCountText"), "20 / 20");
         EXPECT_EQ(h.text("correctRateText"), "(100.0%)");
         EXPECT_TRUE(h.shown("notSavedText"));
@@ -297,6 +298,6 @@ TEST(RecordsResult, UnusableRecordFileIsAPlayNotSaved) {
     EXPECT_EQ(nb::prefs::getString(nb::keys::kFreeChallengeEntry), "1");
     EXPECT_FALSE(h.shown("clearStamp"));
     EXPECT_FALSE(h.shown("unlockPanel"));
-    EXPECT_EQ(intOf("nBackMaster.db", "select sum(CLEAR) as s from challenge_master", "s"), 0);
+    EXPECT_EQ(nbtest::clearSum(), 0);
     fs::remove_all(packaged);
 }

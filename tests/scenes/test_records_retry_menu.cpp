@@ -1,6 +1,8 @@
 // The retry menu: today's play time, the shared play date and its three ways on.
 #include <gtest/gtest.h>
 
+#include "raw_records.h"
+#include "records/store.h"
 #include "state/fade_manager.h"
 #include "state/session.h"
 #include "test_records_support.h"
@@ -11,10 +13,8 @@ using nbtest::Harness;
 namespace {
 void storePlay(int pday, int ptime) {
     nb::SqliteDatabase db("nback.db");
-    db.executeNonQuery(
-        "insert into score(pday,fc,mode,n,speed,ptime,new,quiz_num_all ,ok_cnt,ok_per,num_ok,num,"
-        "sound_ok,sound,posi_ok,posi,combo) values (" +
-        std::to_string(pday) + ",1,0,2,1," + std::to_string(ptime) + ",1,5,3,60,2,3,0,0,1,3,2)");
+    nb::insertPlay(db, nb::ScoreRow{pday, 1, 0, 2, 1, ptime, 1, 5, 3, nb::Percent{600}, 2, 3, 0, 0,
+                                    1, 3, 2});
 }
 }  // namespace
 
@@ -46,7 +46,7 @@ TEST(RecordsRetryMenu, RetriedPlayIsStoredUnderTheCurrentDay) {
     Play p;
     p.playDate = nb::session.playDate;
     finishPlay(h, p);
-    const auto stored = rows("nback.db", "select pday from score");
+    const auto stored = nbtest::tableRows("nback.db", "score");
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].text("pday"), "20260316");
 }

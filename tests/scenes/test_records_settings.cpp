@@ -6,6 +6,8 @@
 #include <map>
 #include <unistd.h>
 
+#include "raw_records.h"
+#include "records/store.h"
 #include "platform/services.h"
 #include "state/pref_keys.h"
 #include "state/session.h"
@@ -30,11 +32,9 @@ struct Snapshot {
 Snapshot snapshot() {
     Snapshot s;
     s.plays = scoreCount();
-    s.cleared = intOf("nBackMaster.db", "select sum(CLEAR) as s from challenge_master", "s");
-    s.unlocked = intOf("nBackMaster.db",
-                       "select sum(RELEASE) as s from release_master where LEVEL <> 0", "s");
-    s.startUnlocked = intOf("nBackMaster.db",
-                            "select sum(RELEASE) as s from release_master where LEVEL = 0", "s");
+    s.cleared = nbtest::clearSum();
+    s.unlocked = nbtest::releaseSum(false);
+    s.startUnlocked = nbtest::releaseSum(true);
     for (const char* key : nb::keys::kAll) s.prefs[key] = nb::prefs::getString(key) + "/" +
                                                          std::to_string(nb::prefs::getInt(key));
     return s;
@@ -44,13 +44,13 @@ Snapshot snapshot() {
 void playedForAWhile() {
     nb::SqliteDatabase db("nback.db");
     for (int i = 0; i < 2; ++i)
-        db.executeNonQuery(
-            "insert into score(pday,fc,mode,n,speed,ptime,new,quiz_num_all ,ok_cnt,ok_per,num_ok,"
-            "num,sound_ok,sound,posi_ok,posi,combo) values "
-            "(20260314,1,0,2,1,95,1,20,12,60,6,18,0,0,7,18,4)");
-    nb::SqliteDatabase master("nBackMaster.db");
-    master.executeQuery("update challenge_master set CLEAR = 1 where LEVEL <= 6");
-    master.executeQuery("update release_master set RELEASE = 1 where LEVEL <= 6");
+        nb::insertPlay(db, nb::ScoreRow{20260314, 1, 0, 2, 1, 95, 1, 20, 12, nb::Percent{600}, 6,
+                                        18, 0, 0, 7, 18, 4});
+    // Levels up to 6 of both formats, and the N values they unlock (1 to 4).
+    for (int format : {0, 1}) {
+        nbtest::clearLevelsUpTo(format, 6);
+        nbtest::unlockNsUpTo(format, 4);
+    }
     nb::prefs::setInt(nb::keys::kSetupRemembered, 1);
     nb::prefs::setInt(nb::keys::kLastFormat, 1);
     nb::prefs::setInt(nb::keys::kLastNIndex, 2);
@@ -168,29 +168,18 @@ TEST(RecordsSettings, CancelChangesNothing) {
 // Either file refusing its part undoes the whole deletion: both files share one transaction,
 // and the preferences are reset only after it.
 TEST(RecordsSettings, FailedDeleteShowsNoNoticeAndStopsTheRest) {
-    struct Case { const char* what; const char* file; const char* trigger; bool playsGone; };
+    struct Case { const char* what; const char* file; const char* event; const char* table; bool playsGone; };
     const Case cases[] = {
-        {"the play records refuse", "nback.db",
-         "create trigger refuse before delete on score begin select raise(abort, 'refused'); end",
-         false},
-        {"the level reset refuses", "nBackMaster.db",
-         "create trigger refuse before update on challenge_master begin "
-         "select raise(abort, 'refused'); end",
-         false},
-        {"the unlock reset refuses", "nBackMaster.db",
-         "create trigger refuse before update on release_master begin "
-         "select raise(abort, 'refused'); end",
-         false},
+        {"the play records refuse", "nback.db", "delete", "score", false},
+        {"the level reset refuses", "nBackMaster.db", "update", "challenge_master", false},
+        {"the unlock reset refuses", "nBackMaster.db", "update", "release_master", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Harness h;
         titleLoadedSwitches();
         playedForAWhile();
-        {
-            nb::SqliteDatabase db(c.file);
-            db.executeQuery(c.trigger);
-        }
+        nbtest::refuseChanges(c.file, c.event, c.table);
         const Snapshot before = snapshot();
         h.load("SettingsScene");
         ASSERT_TRUE(h.tap("deleteAllButton"));

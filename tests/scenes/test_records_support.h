@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "raw_records.h"
+#include "records/store.h"
 #include "harness.h"
 #include "records/result_director.h"
 #include "records/sqlite_database.h"
@@ -47,7 +49,7 @@ inline int intOf(const std::string& file, const std::string& query, const std::s
     return r.front().toInt(col).value_or(-999);
 }
 
-inline int scoreCount() { return intOf("nback.db", "select count(*) as c from score", "c"); }
+inline int scoreCount() { return nbtest::countRows("nback.db", "score"); }
 
 // Layouts for scenes that may not exist yet in this branch; the packaged layout wins.
 inline void addStubLayouts(nbtest::Harness& h) {

@@ -23,7 +23,7 @@
 
 #include "harness.h"
 #include "unprivileged.h"
-#include "monkey_records.h"
+#include "raw_records.h"
 #include "platform/services.h"
 #include "state/pref_keys.h"
 #include "state/scene_names.h"
@@ -230,12 +230,11 @@ TEST_F(RobustDamaged, EachScreenTellsTheFailureAndLeadsOnLeavingTheFileAsItWas) 
         writeAll(f, std::string(3000, '\x5a') + "not a database");
     };
     // The packaged master file with one statement run on it.
-    const auto master = [this](const char* statement) {
-        return [this, statement](const fs::path& f) {
+    const auto master = [this](std::function<void()> damage) {
+        return [this, damage](const fs::path& f) {
             fs::copy_file(packaged("nBackMaster.db"), f);
             auto h = start();
-            nb::SqliteDatabase db("nBackMaster.db");
-            db.executeQuery(statement);
+            damage();
         };
     };
     struct Damage {
@@ -246,11 +245,11 @@ TEST_F(RobustDamaged, EachScreenTellsTheFailureAndLeadsOnLeavingTheFileAsItWas) 
     const Damage historyGarbage{"nback.db is no database", "data/nback.db", garbage};
     const Damage masterGarbage{"nBackMaster.db is no database", "data/nBackMaster.db", garbage};
     const Damage noN{"no N released for the number format", "data/nBackMaster.db",
-                     master("delete from release_master where MODE = 0")};
+                     master([] { nbtest::dropUnlocksOf(0); })};
     const Damage noLevels{"no challenge level of the sound format", "data/nBackMaster.db",
-                          master("delete from challenge_master where MODE = 1")};
+                          master([] { nbtest::dropLevelsAbove(1, 0); })};
     const Damage okLine{"level 1's OK line is no number", "data/nBackMaster.db",
-                        master("update challenge_master set OKLINE = 'x' where LEVEL = 1")};
+                        master([] { nbtest::setLevelColumn(1, "OKLINE", "'x'"); })};
     const Damage folderIsFile{"the data folder is a file", "data", garbage};
 
     const auto flow = [](Flow f, const char* scene) {

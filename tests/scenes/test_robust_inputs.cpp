@@ -10,7 +10,7 @@
 #include <string>
 
 #include "harness.h"
-#include "monkey_records.h"
+#include "raw_records.h"
 #include "platform/services.h"
 #include "state/pref_keys.h"
 #include "state/scene_names.h"
@@ -52,8 +52,7 @@ protected:
             << scene << ": " << (h.log().lines.empty() ? "" : h.log().lines.back());
     }
     long long rows(const std::string& where) {
-        auto t = nbtest::rawQuery((data_ / "nback.db").string(),
-                                  "select count(*) from score where " + where);
+        auto t = nbtest::rawColumns((data_ / "nback.db").string(), "score", "count(*)", where, "");
         return t.rows.empty() || !t.rows[0][0] ? -1 : std::stoll(*t.rows[0][0]);
     }
     fs::path data_;

@@ -7,6 +7,7 @@
 
 #include "harness.h"
 #include "platform/services.h"
+#include "raw_records.h"
 #include "records/possible_plays.h"
 #include "state/fade_manager.h"
 #include "state/record_notice.h"
@@ -29,13 +30,7 @@ void storeRow(const std::map<std::string, std::string>& change) {
         {"sound_ok", "0"},    {"sound", "0"},    {"posi_ok", "8"},  {"posi", "10"},
         {"combo", "5"}};
     for (const auto& [column, value] : change) row[column] = value;
-    std::string columns, values;
-    for (const auto& [column, value] : row) {
-        columns += (columns.empty() ? "" : ",") + column;
-        values += (values.empty() ? "" : ",") + value;
-    }
-    nb::SqliteDatabase db("nback.db");
-    db.executeNonQuery("insert into score(" + columns + ") values (" + values + ")");
+    nbtest::insertRawPlay({row.begin(), row.end()});
 }
 
 // What no play writes, each kind once, all of the ranked setting and in the graph's week.
@@ -183,10 +178,9 @@ TEST_F(ImpossiblePlaysTest, TitleAndTotalsCountOnlyTheGoodPlays) {
 // The condition never reads NULL: the rows it refuses are the rows its negation counts.
 TEST_F(ImpossiblePlaysTest, EveryRowIsEitherPossibleOrCountedOnce) {
     nb::SqliteDatabase db("nback.db");
-    const auto possible = db.executeQuery("select count(*) as c from score where " +
-                                          nb::possiblePlayCondition());
-    ASSERT_TRUE(possible);
-    EXPECT_EQ(possible->rows.front().toInt64("c"), 3);
+    const nb::PlayTotals totals = nb::readPlayTotals(db);
+    EXPECT_EQ(totals.plays, 3);
+    EXPECT_EQ(totals.impossible, int64_t(kImpossible.size()));
     EXPECT_EQ(nb::impossiblePlayCount(db), int64_t(kImpossible.size()));
 }
 

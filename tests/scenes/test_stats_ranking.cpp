@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "harness.h"
+#include "raw_records.h"
 #include "state/fade_manager.h"
 #include "state/session.h"
 #include "stats/ranking_director.h"
@@ -125,13 +126,10 @@ TEST_F(RankingTest, LeavingFromTotalsKeepsMarksAndTrainingFlowClearsThem) {
     // Marks the ranking also shows (any text but "0"): clearing must leave them 0 as well.
     statsseed::insert(Play{.day = 20260303, .isNew = 1, .correctPercent = 90});
     statsseed::insert(Play{.day = 20260304, .isNew = 1, .correctPercent = 90});
-    {
-        nb::SqliteDatabase db("nback.db");
-        db.executeQuery("update score set new = NULL where pday = 20260303");
-        db.executeQuery("update score set new = 2 where pday = 20260304");
-    }
-    const std::string marked = "select count(*) as c from score where new = 1;";
-    const std::string oddlyMarked = "select count(*) as c from score where new is not 0;";
+    nbtest::setPlayColumn(20260303, "new", "NULL");
+    nbtest::setPlayColumn(20260304, "new", "2");
+    const auto marked = [] { return nbtest::countRows("nback.db", "score", "new = 1"); };
+    const auto oddlyMarked = [] { return nbtest::countRows("nback.db", "score", "new is not 0"); };
 
     nb::session.flow = nb::Flow::TotalsRanking;
     open();
@@ -141,7 +139,7 @@ TEST_F(RankingTest, LeavingFromTotalsKeepsMarksAndTrainingFlowClearsThem) {
     EXPECT_EQ(nb::FadeManager::nextScene, "TotalsScene");
     h->run(0.5f);
     EXPECT_EQ(h->scene(), "TotalsScene");
-    EXPECT_EQ(statsseed::queryText(marked), "2");
+    EXPECT_EQ(marked(), 2);
 
     nb::FadeManager::resetForTests();
     nb::session.flow = nb::Flow::Training;
@@ -149,8 +147,8 @@ TEST_F(RankingTest, LeavingFromTotalsKeepsMarksAndTrainingFlowClearsThem) {
     EXPECT_TRUE(h->shown("nextButton"));
     EXPECT_FALSE(h->shown("backButton"));
     ASSERT_TRUE(h->tap("nextButton"));
-    EXPECT_EQ(statsseed::queryText(marked), "0");  // before the calendar opens
-    EXPECT_EQ(statsseed::queryText(oddlyMarked), "0") << "a mark the ranking shows stayed";
+    EXPECT_EQ(marked(), 0);  // before the calendar opens
+    EXPECT_EQ(oddlyMarked(), 0) << "a mark the ranking shows stayed";
     EXPECT_EQ(nb::FadeManager::nextScene, "CalendarScene");
     h->run(0.5f);
     EXPECT_EQ(h->scene(), "CalendarScene");

@@ -1,12 +1,13 @@
 #pragma once
 // Stored plays for the statistics tests and screenshots, written into the working copy of
-// nback.db with the result screen's own insert.
+// nback.db through the store's insert of a play.
 
 #include <cmath>
 #include <string>
 
 #include "records/progression.h"
 #include "records/sqlite_database.h"
+#include "records/store.h"
 
 namespace statsseed {
 
@@ -22,7 +23,7 @@ struct Play {
     int combo = 5;
 };
 
-inline std::string insertText(const Play& p) {
+inline nb::ScoreRow scoreRow(const Play& p) {
     const int half = p.questionCount / 2;
     nb::ScoreRow r;
     r.playDay = p.day;
@@ -39,19 +40,12 @@ inline std::string insertText(const Play& p) {
     r.positionCorrect = p.correctCount - p.correctCount / 2;
     r.positionJudged = half;
     r.bestCombo = p.combo;
-    return nb::scoreInsert(r);
+    return r;
 }
 
 inline void insert(const Play& p) {
-    nb::SqliteDatabase db("nback.db");
-    db.executeNonQuery(insertText(p));
-}
-
-inline std::string queryText(const std::string& sql) {
-    nb::SqliteDatabase db("nback.db");
-    auto t = db.executeQuery(sql);
-    if (!t || t->rows.empty() || t->columns.empty()) return "";
-    return t->rows.front().text(t->columns.front()).value_or("");
+    nb::SqliteDatabase db(nb::kPlaysFile);
+    nb::insertPlay(db, scoreRow(p));
 }
 
 }  // namespace statsseed

@@ -63,7 +63,11 @@ TEST_F(TotalsTest, FiguresOverTheStoredPlays) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        statsseed::queryText("delete from score");
+        {
+            nb::SqliteDatabase plays("nback.db");
+            nb::SqliteDatabase progress("nBackMaster.db");
+            nb::deleteAllRecords(plays, progress);
+        }
         for (const Play& p : c.plays) statsseed::insert(p);
         expectFigures(open(), c.want);
     }

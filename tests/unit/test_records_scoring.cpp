@@ -1,4 +1,4 @@
-// Rates, stored play seconds, the score insert and the streak rule.
+// Rates, stored play seconds and the streak rule (the insert of a play: test_sqlite_database).
 #include <gtest/gtest.h>
 
 #include "records/progression.h"
@@ -24,14 +24,6 @@ TEST(RecordsScoring, PlaySecondsRoundHalvesToEven) {
     struct Case { float seconds; int stored; };
     const Case cases[] = {{59.6f, 60}, {2.5f, 2}, {3.5f, 4}, {59.4f, 59}, {0.5f, 0}, {95.0f, 95}};
     for (const auto& c : cases) EXPECT_EQ(nb::roundedSeconds(c.seconds), c.stored) << c.seconds;
-}
-
-TEST(RecordsScoring, InsertCarriesTheSeventeenValuesInColumnOrder) {
-    nb::ScoreRow r{20260315, 1, 0, 3, 2, 60, 1, 20, 10, nb::Percent{500}, 4, 18, 0, 0, 6, 18, 5};
-    EXPECT_EQ(nb::scoreInsert(r),
-              "insert into score(pday,fc,mode,n,speed,ptime,new,quiz_num_all ,ok_cnt,ok_per,"
-              "num_ok,num,sound_ok,sound,posi_ok,posi,combo) values "
-              "(20260315,1,0,3,2,60,1,20,10,50,4,18,0,0,6,18,5)");
 }
 
 TEST(RecordsScoring, StreakContinuesFromYesterdayOnlyOnTheFirstPlayOfADay) {

@@ -20,8 +20,10 @@
 #include <vector>
 
 #include "file_bytes.h"
+#include "raw_records.h"
 #include "platform/services.h"
 #include "records/sqlite_database.h"
+#include "records/store.h"
 
 namespace fs = std::filesystem;
 
@@ -995,4 +997,169 @@ TEST_F(SqliteDatabaseTest, UnlockedValuesSurviveOnlyFromLevelZeroAfterReset) {
         EXPECT_EQ(column(query(db, unlockedValues(mode)), "RELEASE_VALUE"), numbers({1}));
 }
 
+// The store's insert of a play: each of the seventeen values lands in its own column.
+TEST_F(SqliteDatabaseTest, InsertOfAPlayCarriesTheSeventeenValuesInColumnOrder) {
+    struct Case { nb::Percent rate; nb::DbValue stored; };
+    const Case cases[] = {{nb::Percent{500}, int64_t{50}}, {nb::Percent{667}, 66.7},
+                          {nb::Percent{0}, int64_t{0}}};
+    nb::SqliteDatabase db(kNback);
+    for (const Case& c : cases) {
+        const nb::ScoreRow r{20260315, 1, 0, 3, 2, 60, 1, 20, 10, c.rate, 4, 18, 7, 8, 6, 19, 5};
+        nb::insertPlay(db, r);
+        const auto last = nb::lastStoredPlay(db);
+        ASSERT_TRUE(last.has_value());
+        const std::vector<std::pair<const char*, int64_t>> expected = {
+            {"pday", 20260315}, {"fc", 1},    {"mode", 0},  {"n", 3},       {"speed", 2},
+            {"ptime", 60},      {"new", 1},   {"quiz_num_all", 20},         {"ok_cnt", 10},
+            {"num_ok", 4},      {"num", 18},  {"sound_ok", 7}, {"sound", 8}, {"posi_ok", 6},
+            {"posi", 19},       {"combo", 5}};
+        for (const auto& [column, value] : expected) {
+            ASSERT_NE(last->value(column), nullptr) << column;
+            EXPECT_EQ(*last->value(column), nb::DbValue(value)) << column;
+        }
+        // ok_per is a REAL column: SQLite keeps a whole rate as 50.0.
+        const nb::DbValue* rate = last->value("ok_per");
+        ASSERT_NE(rate, nullptr);
+        EXPECT_EQ(nb::textForm(*rate), nb::textForm(c.stored));
+    }
+}
+
+// Values are bound, never spliced: a text that would end the statement stays a text.
+TEST_F(SqliteDatabaseTest, BoundValuesStayValuesWhateverTheirText) {
+    nb::SqliteDatabase db(kNback);
+    nb::insertPlay(db, nb::ScoreRow{20260315, 1, 0, 2, 1, 60, 1, 20, 10, nb::Percent{500}, 5, 10, 0,
+                                    0, 5, 10, 3});
+    const std::vector<std::string> hostile = {"1; delete from score", "' or 1 = 1 --",
+                                              "x\"); drop table score; --", std::string("a\0b", 3),
+                                              "?1", ""};
+    for (const std::string& text : hostile) {
+        SCOPED_TRACE(text);
+        const auto t = db.executeQuery("select ?1 as v, count(*) as c from score where pday = ?1",
+                                       {nb::DbValue(text)});
+        ASSERT_TRUE(t.has_value());
+        ASSERT_EQ(t->rows.size(), 1u);
+        EXPECT_EQ(*t->rows.front().value("v"), nb::DbValue(text));
+        EXPECT_EQ(t->rows.front().toInt("c"), 0);
+    }
+    EXPECT_EQ(nb::playCount(db), 1);
+    EXPECT_THROW(db.executeQuery("select 1", {nb::DbValue(int64_t{1})}), std::logic_error);
+}
+
+// A player's file from before the indexes: the first reader adds them, and every reader
+// answers as on the packaged file that always had them.
+TEST_F(SqliteDatabaseTest, ReadersAddTheirIndexesToAnOlderFileAndAnswerAlike) {
+    const std::vector<std::string> indexes = {"score_day", "score_setting_day",
+                                              "score_rank_ok_per", "score_rank_ok_cnt",
+                                              "score_rank_combo"};
+    const auto fill = [](nb::SqliteDatabase& db) {
+        for (int i = 0; i < 60; ++i) {
+            const int correct = (i * 7) % 21;
+            nb::insertPlay(db, nb::ScoreRow{20260301 + i % 20, 1, i % 2, 2 + i % 2, 1, 30 + i,
+                                            i % 3 == 0, 20, correct,
+                                            nb::percentOf(correct, 20), correct / 2, 10, 0, 0,
+                                            correct - correct / 2, 10, correct % 6});
+        }
+        // One play no game writes: left out alike.
+        nb::insertPlay(db, nb::ScoreRow{20260305, 1, 0, 2, 1, -5, 0, 20, 30, nb::Percent{1500}, 0,
+                                        0, 0, 0, 0, 0, 0});
+    };
+    const auto answers = [](nb::SqliteDatabase& db) {
+        std::string out;
+        const nb::PlaySetting setting{nb::PlayFormat::Number, 2, nb::Speed::Normal, 20};
+        const nb::DayRange days{20260303, 20260317};
+        const nb::PlayTotals totals = nb::readPlayTotals(db);
+        out += std::to_string(totals.seconds.value_or(-1)) + "/" + std::to_string(totals.plays) +
+               "/" + std::to_string(totals.days) + "/" + std::to_string(totals.impossible) + ";";
+        out += std::to_string(nb::playSecondsOfDay(db, 20260305).value_or(-1)) + ";";
+        for (const auto& d : nb::playSecondsByDay(db, days))
+            out += std::to_string(d.day.value_or(-1)) + "=" + std::to_string(d.seconds.value_or(-1)) + ",";
+        for (auto figure : {nb::DayFigure::BestPercent, nb::DayFigure::AverageCount})
+            for (const auto& p : nb::dailyFigures(db, figure, setting, days))
+                out += std::to_string(p.day.value_or(-1)) + "=" + nb::textForm(double(p.point.value_or(-1))) + ",";
+        for (auto by : {nb::RankedBy::Percent, nb::RankedBy::Count, nb::RankedBy::Combo})
+            for (const auto& r : nb::topTen(db, by, setting))
+                out += (r.isNew ? "*" : "") + r.rank + ":" + r.score + "@" + r.day + ",";
+        out += std::to_string(nb::impossiblePlayCount(db, setting, days));
+        return out;
+    };
+    const auto present = [&](const fs::path& file) {
+        std::vector<std::string> found;
+        sqlite3* raw = nullptr;
+        EXPECT_EQ(sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        for (const std::string& name : indexes) {
+            sqlite3_stmt* st = nullptr;
+            const std::string text = "select 1 from sqlite_master where type = 'index' and name = ?1";
+            sqlite3_prepare_v2(raw, text.c_str(), -1, &st, nullptr);
+            sqlite3_bind_text(st, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(st) == SQLITE_ROW) found.push_back(name);
+            sqlite3_finalize(st);
+        }
+        sqlite3_close(raw);
+        return found;
+    };
+
+    std::string packagedAnswers;
+    {
+        nb::SqliteDatabase db(kNback);
+        fill(db);
+        packagedAnswers = answers(db);
+    }
+    // The same plays in a file without the indexes, in a folder of its own.
+    const fs::path older = root_ / "older";
+    fs::create_directories(older);
+    install(older.string(), packagedDir_.string());
+    {
+        nb::SqliteDatabase db(kNback);
+        std::vector<nb::BoundStatement> drops;
+        for (const std::string& name : indexes) drops.emplace_back("drop index " + name);
+        db.executeAtomically(drops);
+        ASSERT_TRUE(present(older / kNback).empty());
+        fill(db);
+        EXPECT_EQ(answers(db), packagedAnswers);
+    }
+    EXPECT_EQ(present(older / kNback), indexes);
+}
+
 }  // namespace
+
+// The totals are kept between visits, but never past a change of the file: another
+// connection's insert, an update in place (same size), a deletion; a lock still fails as it
+// would without them.
+TEST_F(SqliteDatabaseTest, KeptTotalsFollowEveryChangeOfTheFileAndKeepItsFailures) {
+    nb::SqliteDatabase db(kNback);
+    const auto play = [](int32_t day, int32_t seconds) {
+        return nb::ScoreRow{day, 1, 0, 2, 1, seconds, 0, 20, 10, nb::percentOf(10, 20), 3, 10,
+                            0, 0, 5, 10, 2};
+    };
+    const auto figures = [&] {
+        const nb::PlayTotals t = nb::readPlayTotals(db);
+        return std::to_string(t.seconds.value_or(-1)) + "/" + std::to_string(t.plays) + "/" +
+               std::to_string(t.days) + "/" + std::to_string(t.impossible);
+    };
+    nb::insertPlay(db, play(20260301, 30));
+    EXPECT_EQ(figures(), "30/1/1/0");
+    EXPECT_EQ(figures(), "30/1/1/0");
+    {
+        nb::SqliteDatabase other(kNback);  // another screen or program on the same file
+        nb::insertPlay(other, play(20260302, 40));
+    }
+    EXPECT_EQ(figures(), "70/2/2/0");
+    const auto size = fs::file_size(db.path);
+    nbtest::rawSql(kNback, "update score set ptime = 41 where ptime = 40;");
+    ASSERT_EQ(fs::file_size(db.path), size) << "the update was to keep the file's size";
+    EXPECT_EQ(figures(), "71/2/2/0");
+    nbtest::rawSql(kNback, "update score set ptime = -1 where ptime = 41;");
+    EXPECT_EQ(figures(), "30/1/1/1");
+    {
+        LockHolder holder(db.path, "BEGIN EXCLUSIVE");
+        ASSERT_TRUE(holder.held());
+        try {
+            figures();
+            ADD_FAILURE() << "kept totals hid another program's lock";
+        } catch (const nb::SqliteException& e) {
+            EXPECT_EQ(e.kind, nb::RecordFailure::Busy) << e.what();
+        }
+    }
+    nbtest::rawSql(kNback, "delete from score;");
+    EXPECT_EQ(figures(), "-1/0/0/0");
+}

@@ -1,15 +1,20 @@
-// Renders every scene and its states: nback_shots OUTDIR [FILTER] [--size WxH]
+// Renders every scene and its states: nback_shots OUTDIR [FILTER] [--size WxH] [--pseudo]
+// --pseudo: also in the pseudo-language (OUTDIR/pseudo), every text lengthened by about 40 %.
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "shots.h"
 
 int main(int argc, char** argv) {
     std::string out, filter;
     int width = 1080, height = 1920;
+    std::vector<const char*> langs = {"en", "ja"};
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc) {
+        if (std::strcmp(argv[i], "--pseudo") == 0) {
+            langs.push_back("pseudo");
+        } else if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc) {
             if (std::sscanf(argv[++i], "%dx%d", &width, &height) != 2 || width < 1 || height < 1) {
                 std::fprintf(stderr, "--size wants WIDTHxHEIGHT, e.g. 540x960\n");
                 return 2;
@@ -21,12 +26,12 @@ int main(int argc, char** argv) {
         }
     }
     if (out.empty()) {
-        std::fprintf(stderr, "usage: nback_shots OUTDIR [FILTER] [--size WxH]\n");
+        std::fprintf(stderr, "usage: nback_shots OUTDIR [FILTER] [--size WxH] [--pseudo]\n");
         return 2;
     }
     int made = 0, failed = 0;
     const auto all = nbshots::tour();
-    for (const char* lang : {"en", "ja"}) {
+    for (const char* lang : langs) {
         for (auto& [name, fn] : all) {
             if (!filter.empty() && name.find(filter) == std::string::npos) continue;
             nbtest::HarnessOptions o;

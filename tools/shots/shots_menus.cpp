@@ -1,6 +1,7 @@
 // Title screen with its panels and the gate, training setup with its messages, challenge screens.
 #include <fstream>
 
+#include "raw_records.h"
 #include "fake_ads.h"
 #include "platform/services.h"
 #include "records/sqlite_database.h"
@@ -12,10 +13,8 @@ namespace {
 
 void someHistory(nbtest::Harness& h) {
     h.clock().set(2026, 3, 15, 19, 30);
-    nb::SqliteDatabase db("nback.db");
     for (auto [day, secs] : {std::pair{20260312, 610}, {20260313, 845}, {20260314, 1320}, {20260315, 455}})
-        db.executeNonQuery("insert into score (pday, ptime) values (" + std::to_string(day) + ", " +
-                           std::to_string(secs) + ");");
+        nbtest::addDayPlay(day, secs);
     nb::prefs::setString(nb::keys::kLastPlayDate, "2026/03/15");
     nb::prefs::setInt(nb::keys::kStreakDays, 4);
 }
@@ -34,11 +33,8 @@ void title(nbtest::Harness& h) {
 }
 
 void clear(int mode, int upTo) {
-    nb::SqliteDatabase db("nBackMaster.db");
-    db.executeNonQuery("update challenge_master set CLEAR = 1 where MODE = " + std::to_string(mode) +
-                       " and LEVEL <= " + std::to_string(upTo) + ";");
-    db.executeNonQuery("update release_master set RELEASE = 1 where MODE = " + std::to_string(mode) +
-                       " and RELEASE_KBN = 0 and RELEASE_VALUE <= " + std::to_string(upTo / 2 + 1) + ";");
+    nbtest::clearLevelsUpTo(mode, upTo);
+    nbtest::unlockNsUpTo(mode, upTo / 2 + 1);
 }
 
 void trainingSetup(nbtest::Harness& h, nb::Flow flow) {
@@ -67,11 +63,8 @@ NB_SHOT("TitleScene-records-unreadable", [](nbtest::Harness& h) {
 // A 99-day streak over 9999 hours of play in all, a whole day of it today.
 NB_SHOT("TitleScene-largest", [](nbtest::Harness& h) {
     h.clock().set(2026, 3, 15, 19, 30);
-    {
-        nb::SqliteDatabase db("nback.db");
-        db.executeNonQuery("insert into score (pday, ptime) values (20260315, 86399), (20250101, " +
-                           std::to_string(9999 * 3600 - 86399) + ");");
-    }
+    nbtest::addDayPlay(20260315, 86399);
+    nbtest::addDayPlay(20250101, 9999 * 3600 - 86399);
     nb::prefs::setString(nb::keys::kLastPlayDate, "2026/03/15");
     nb::prefs::setInt(nb::keys::kStreakDays, 99);
     h.load("TitleScene");

@@ -1,6 +1,8 @@
 // Result screen, settings screen and retry menu in their states.
 #include <fstream>
 
+#include "raw_records.h"
+#include "records/store.h"
 #include "records/result_director.h"
 #include "records/sqlite_database.h"
 #include "result_handover.h"
@@ -72,10 +74,7 @@ NB_SHOT("ResultScene-clear-under-notice", ([](nbtest::Harness& h) {
 }));
 
 NB_SHOT("ResultScene-last-level", ([](nbtest::Harness& h) {
-    {
-        nb::SqliteDatabase master("nBackMaster.db");  // the last level also unlocks an N
-        master.executeQuery("delete from challenge_master where MODE = 0 AND LEVEL > 18");
-    }
+    nbtest::dropLevelsAbove(0, 18);  // the last level also unlocks an N
     finishPlay(h, challenge(18, 18));
     h.run(2.0f);
 }));
@@ -153,10 +152,8 @@ NB_SHOT("SettingsScene-deleted", ([](nbtest::Harness& h) {
 NB_SHOT("RetryMenuScene", ([](nbtest::Harness& h) {
     {
         nb::SqliteDatabase db("nback.db");
-        db.executeNonQuery(
-            "insert into score(pday,fc,mode,n,speed,ptime,new,quiz_num_all ,ok_cnt,ok_per,num_ok,"
-            "num,sound_ok,sound,posi_ok,posi,combo) values "
-            "(20260315,1,0,2,1,95,1,20,12,60,6,18,0,0,7,18,4)");
+        nb::insertPlay(db, nb::ScoreRow{20260315, 1, 0, 2, 1, 95, 1, 20, 12, nb::Percent{600}, 6, 18,
+                                        0, 0, 7, 18, 4});
     }
     h.load("RetryMenuScene");
     h.run(0.3f);
@@ -166,10 +163,8 @@ NB_SHOT("RetryMenuScene", ([](nbtest::Harness& h) {
 NB_SHOT("RetryMenuScene-largest", ([](nbtest::Harness& h) {
     {
         nb::SqliteDatabase db("nback.db");
-        db.executeNonQuery(
-            "insert into score(pday,fc,mode,n,speed,ptime,new,quiz_num_all ,ok_cnt,ok_per,num_ok,"
-            "num,sound_ok,sound,posi_ok,posi,combo) values "
-            "(20260315,1,1,10,2,35996399,1,300,300,100,150,150,0,0,150,150,300)");
+        nb::insertPlay(db, nb::ScoreRow{20260315, 1, 1, 10, 2, 35996399, 1, 300, 300, nb::Percent{1000},
+                                        150, 150, 0, 0, 150, 150, 300});
     }
     h.load("RetryMenuScene");
     h.run(0.3f);

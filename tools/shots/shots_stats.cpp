@@ -8,6 +8,7 @@
 
 #include "../../tests/scenes/test_stats_seed.h"
 #include "platform/dates.h"
+#include "raw_records.h"
 #include "shots.h"
 #include "state/session.h"
 
@@ -44,14 +45,11 @@ void seedHistory() {
             plays.push_back(p);
         }
     }
-    // One statement with every row: a single step, so one open of the file.
-    std::string sql;
-    for (const Play& p : plays) {
-        const std::string one = statsseed::insertText(p);
-        sql += sql.empty() ? one : "," + one.substr(one.find("values (") + 7);
-    }
+    // One transaction with every row, so one open of the file.
+    std::vector<nb::ScoreRow> rows;
+    for (const Play& p : plays) rows.push_back(statsseed::scoreRow(p));
     nb::SqliteDatabase db("nback.db");
-    db.executeNonQuery(sql);
+    nb::insertPlays(db, rows);
 }
 
 void setting() {
@@ -79,7 +77,7 @@ void show(nbtest::Harness& h, const std::string& scene, std::vector<std::string>
 // The largest setting and numbers: N = 10, 300 questions, the slowest sound plays, 3333 plays
 // of three hours each (9999 hours in all) over the last year, ten of them 300 of 300.
 void seedLargest() {
-    std::string sql;
+    std::vector<nb::ScoreRow> rows;
     for (int i = 0; i < 3333; ++i) {
         Play p;
         p.day = kToday.addDays(-(i % 365)).toYmdInt();
@@ -92,11 +90,10 @@ void seedLargest() {
         p.combo = p.correctCount;
         p.playSeconds = 10800;
         p.isNew = i == 0 ? 1 : 0;
-        const std::string one = statsseed::insertText(p);
-        sql += sql.empty() ? one : "," + one.substr(one.find("values (") + 7);
+        rows.push_back(statsseed::scoreRow(p));
     }
     nb::SqliteDatabase db("nback.db");
-    db.executeNonQuery(sql);
+    nb::insertPlays(db, rows);
 }
 
 void prepareLargest(nbtest::Harness& h) {
@@ -180,11 +177,11 @@ NB_SHOT("TotalsScene-history", [](nbtest::Harness& h) { prepare(h, true); show(h
 // Plays no play can produce beside the history: the ranking leaves them out and says so.
 NB_SHOT("RankingScene-leftOut", [](nbtest::Harness& h) {
     prepare(h, true);
-    nb::SqliteDatabase db("nback.db");
     struct Odd { const char* day; const char* percent; };
     for (const Odd& odd : {Odd{"99999999", "75"}, Odd{"20260314", "1e308"}, Odd{"20260313", "'NaN'"}})
-        db.executeNonQuery(std::string("insert into score(pday,fc,mode,n,speed,ptime,new,"
-                                       "quiz_num_all,ok_cnt,ok_per,combo) values (") +
-                           odd.day + ",1,0,2,1,60,0,20,15," + odd.percent + ",5)");
+        nbtest::insertRawPlay({{"pday", odd.day}, {"fc", "1"}, {"mode", "0"}, {"n", "2"},
+                               {"speed", "1"}, {"ptime", "60"}, {"new", "0"},
+                               {"quiz_num_all", "20"}, {"ok_cnt", "15"}, {"ok_per", odd.percent},
+                               {"combo", "5"}});
     show(h, "RankingScene");
 });

@@ -9,7 +9,7 @@ import QtQuick.Dialogs
 FileDialog {
     id: dialog
     // The chosen file as a local path, read by the director.
-    readonly property string text: decodeURIComponent(selectedFile.toString().replace(/^file:\/\//, ""))
+    readonly property string text: decodeURIComponent(String(selectedFile).replace(/^file:\/\//, ""))
     fileMode: FileDialog.SaveFile
     defaultSuffix: "csv"
 

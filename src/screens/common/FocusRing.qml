@@ -14,21 +14,32 @@ Loader {
     anchors.margins: inset ? 0 : -2 * band
     z: 1000
     active: shown && KeyFocus.ringShown
-    sourceComponent: Item {
-        Rectangle {
-            anchors.fill: parent
-            radius: ring.radius + (ring.inset ? 0 : 2 * ring.band)
-            color: "transparent"
-            border.width: 2 * ring.band
-            border.color: Theme.bg
-        }
-        Rectangle {
-            anchors.fill: parent
-            anchors.margins: ring.band / 2
-            radius: ring.radius + (ring.inset ? 0 : ring.band)
-            color: "transparent"
-            border.width: ring.band
-            border.color: Theme.warn
+    sourceComponent: bands
+    Component {
+        id: bands
+        Item {
+            id: bandsItem
+            property real outerRadius: 0
+            property real innerRadius: 0
+            property int band: 8
+            Rectangle {
+                anchors.fill: parent
+                radius: bandsItem.outerRadius
+                color: "transparent"
+                border.width: 2 * bandsItem.band
+                border.color: Theme.bg
+            }
+            Rectangle {
+                anchors.fill: parent
+                anchors.margins: bandsItem.band / 2
+                radius: bandsItem.innerRadius
+                color: "transparent"
+                border.width: bandsItem.band
+                border.color: Theme.warn
+            }
         }
     }
+    Binding { target: ring.item; property: "outerRadius"; value: ring.radius + (ring.inset ? 0 : 2 * ring.band); when: ring.item !== null }
+    Binding { target: ring.item; property: "innerRadius"; value: ring.radius + (ring.inset ? 0 : ring.band); when: ring.item !== null }
+    Binding { target: ring.item; property: "band"; value: ring.band; when: ring.item !== null }
 }

@@ -253,7 +253,10 @@ QtObject {
     function focusedAnywhere(scene) {
         const all = [];
         collectAll(scene, all);
-        return all.find(hasFocus) || null;
+        for (const c of all)
+            if (hasFocus(c))
+                return c;
+        return null;
     }
 
     function collectAll(item, out) {

@@ -51,18 +51,21 @@ NImage {
     }
     // Made only for a button with a key hint: an empty text still costs its fitting.
     Loader {
+        id: keyHintLoader
         active: btn.keyHint !== ""
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 12
         anchors.horizontalCenter: parent.horizontalCenter
         width: parent.width
         height: 34
-        sourceComponent: NText {
-            text: btn.keyHint
-            font.pixelSize: Theme.fontTiny
-            color: btn.keyColor
-        }
+        sourceComponent: keyHintText
     }
+    Component {
+        id: keyHintText
+        NText { font.pixelSize: Theme.fontTiny }
+    }
+    Binding { target: keyHintLoader.item; property: "text"; value: btn.keyHint; when: keyHintLoader.item !== null }
+    Binding { target: keyHintLoader.item; property: "color"; value: btn.keyColor; when: keyHintLoader.item !== null }
     MouseArea {
         id: area
         anchors.fill: parent

@@ -1,4 +1,5 @@
 import QtQuick
+import NBack
 
 // An image control: a picture by resource name, a tint that multiplies it (alpha is its
 // opacity), and an enable switch that hides the picture but keeps the object.
@@ -17,10 +18,10 @@ Item {
         anchors.fill: parent
         // A hidden picture (in a closed panel) is drawn once the first screen is up, or when
         // it shows, whichever comes first.
-        source: root.image !== "" && (visible || scene.firstFrameShown)
+        source: root.image !== "" && (visible || Game.firstFrameShown)
                 ? "qrc:/images/" + root.image + ".svg" : ""
-        sourceSize: Qt.size(Math.max(1, Math.ceil(width * root.sourceScale)),
-                            Math.max(1, Math.ceil(height * root.sourceScale)))
+        sourceSize.width: Math.max(1, Math.ceil(width * root.sourceScale))
+        sourceSize.height: Math.max(1, Math.ceil(height * root.sourceScale))
         fillMode: root.fillMode
         visible: root.imageEnabled
         opacity: root.tint.a

@@ -54,7 +54,7 @@ Rectangle {
             image: "BTN_SECONDARY"
             width: 300; height: Theme.touchMin
             anchors.right: parent.right
-            text: "OK"
+            text: qsTr("OK")
         }
     }
 }

@@ -1,4 +1,5 @@
 import QtQuick
+import NBack
 
 // The window: the 1080 x 1920 canvas scaled uniformly into it. The bars beside it take the
 // scene's background, so a window of another shape shows one surface, not a letterbox.
@@ -6,8 +7,8 @@ import QtQuick
 // rasterizer then fills the window once a frame instead of three times.
 Item {
     id: win
-    readonly property Item currentScene: host.children.length > 0 ? host.children[host.children.length - 1] : null
-    readonly property color color: currentScene && currentScene.color !== undefined ? currentScene.color : Theme.bg
+    readonly property SceneBase currentScene: host.children.length > 0 ? host.children[host.children.length - 1] as SceneBase : null
+    readonly property color color: currentScene ? currentScene.color : Theme.bg
     Binding { target: win.Window.window; property: "color"; value: win.color }
 
     Item {
@@ -47,6 +48,6 @@ Item {
     }
     Shortcut {
         sequence: "F11"
-        onActivated: scene.toggleFullScreen()
+        onActivated: Game.toggleFullScreen()
     }
 }

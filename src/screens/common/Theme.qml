@@ -55,6 +55,10 @@ QtObject {
     readonly property int fontBody: 46
     readonly property int fontSmall: 36
     readonly property int fontTiny: 28
+    // Sizes a language sets for itself: translated like a text (context "Layout"), the
+    // English size the source, so a language that leaves them out gets English's.
+    readonly property int fontNotice: Number(qsTranslate("Layout", "46", "font size of a short notice on a card"))
+    readonly property int fontGate: Number(qsTranslate("Layout", "40", "font size of the daily challenge gate's question"))
 
     readonly property int margin: 60
     readonly property int spacing: 32

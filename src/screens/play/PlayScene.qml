@@ -228,7 +228,7 @@ SceneBase {
             screen: root.screen
             slot: PlayScreen.PositionButton
             onPressed: root.screen.answerPosition()
-            text: Game.japanese ? "位置" : "Position"
+            text: qsTr("Position")
             keyHint: "A"
         }
         AnswerButton {
@@ -237,7 +237,7 @@ SceneBase {
             slot: PlayScreen.NumberButton
             visible: !root.screen.soundFormat
             onPressed: root.screen.answerNumber()
-            text: Game.japanese ? "数字" : "Number"
+            text: qsTr("Number")
             keyHint: "L"
         }
         AnswerButton {
@@ -246,7 +246,7 @@ SceneBase {
             slot: PlayScreen.SoundButton
             visible: root.screen.soundFormat
             onPressed: root.screen.answerSound()
-            text: Game.japanese ? "音" : "Sound"
+            text: qsTr("Sound")
             keyHint: "L"
         }
         AnswerButton {
@@ -254,7 +254,7 @@ SceneBase {
             screen: root.screen
             slot: PlayScreen.BothButton
             onPressed: root.screen.answerBoth()
-            text: Game.japanese ? "両方" : "Both"
+            text: qsTr("Both")
             keyHint: "B"
         }
         AnswerButton {
@@ -262,7 +262,7 @@ SceneBase {
             screen: root.screen
             slot: PlayScreen.NeitherButton
             onPressed: root.screen.answerNeither()
-            text: Game.japanese ? "どちらも違う" : "Neither"
+            text: qsTr("Neither")
             keyHint: "N"
         }
     }
@@ -286,7 +286,7 @@ SceneBase {
             y: 60
             width: parent.width
             height: 110
-            text: Game.japanese ? "一時停止中" : "Paused"
+            text: qsTr("Paused")
             font.pixelSize: Theme.fontTitle
             font.bold: true
         }
@@ -295,15 +295,14 @@ SceneBase {
             y: 190
             width: parent.width - 120
             height: 150
-            text: Game.japanese ? "このプレイをやめますか？\nやめたプレイは記録されません。"
-                                 : "Quit this play?\nA play you quit is not recorded."
+            text: qsTr("Quit this play?\nA play you quit is not recorded.")
             color: Theme.muted
         }
         NButton {
             objectName: "resumeButton"
             onPressed: root.screen.resume()
             image: "BTN_PRIMARY"
-            text: Game.japanese ? "続ける" : "Continue"
+            text: qsTr("Continue")
             x: (parent.width - width) / 2
             y: 370
             width: 640
@@ -313,7 +312,7 @@ SceneBase {
             objectName: "quitButton"
             onPressed: root.screen.quit()
             image: "BTN_DANGER"
-            text: Game.japanese ? "やめる" : "Quit"
+            text: qsTr("Quit")
             x: (parent.width - width) / 2
             y: 540
             width: 640

@@ -10,6 +10,7 @@
 #include "platform/engine.h"
 #include "platform/resources.h"
 #include "platform/services.h"
+#include "platform/translations.h"
 #include "records/result_director.h"
 #include "state/scene_flow.h"
 #include "state/scene_names.h"
@@ -71,13 +72,12 @@ void PlayScreen::start() {
     endWait_ = 0;
     emit comboChanged();
 
-    const bool japanese = locale::isJapanese();
-    playInfo_ = qs(std::to_string(session.n) + (japanese ? "バック\n" : "-back\n") +
-                   formatWord(session.format, japanese) + (japanese ? "・" : " · ") +
-                   speedWord(session.speed, japanese));
+    // %1 N, %2 the format, %3 the speed
+    playInfo_ = qs(withArgs(translate("PlayScene", "%1-back\n%2 · %3"),
+                            {std::to_string(session.n), formatWord(session.format),
+                             speedWord(session.speed)}));
     const std::string n = std::to_string(std::clamp(session.n, 1, 10));
-    answerHint_ = qs(locale::isJapanese() ? n + "回前と同じものを選んでください"
-                                          : "Which matches the tile " + n + " back?");
+    answerHint_ = qs(withArgs(translate("PlayScene", "Which matches the tile %1 back?"), {n}));
     emit textsChanged();
     // Nobody looking means nobody answering: pause instead of judging an empty room.
     inactiveHook_ = onAppInactive([this] { pauseOnLeave(); });
@@ -251,8 +251,7 @@ void PlayScreen::showCounters() {
 void PlayScreen::showCountdownStep() {
     const int beat = static_cast<int>(std::floor(elapsed_ - kCountdownDelay));
     const int left = 3 - beat;
-    const QString text = left >= 1 ? QString::number(left)
-                                   : qs(locale::isJapanese() ? "スタート！" : "Start!");
+    const QString text = left >= 1 ? QString::number(left) : qs(translate("PlayScene", "Start!"));
     if (text == countdownText_) return;
     countdownText_ = text;
     emit countdownChanged();
@@ -277,7 +276,7 @@ void PlayScreen::comboPopup() {
         comboAlpha_ = 1;
         shownCombo_ = now;
         shownComboAlpha_ = 1;
-        comboText_ = QString::number(now) + "Combo!";
+        comboText_ = qs(withArgs(translate("PlayScene", "%1Combo!"), {std::to_string(now)}));
     }
     emit comboChanged();
 }

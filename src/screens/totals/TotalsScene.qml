@@ -56,7 +56,7 @@ SceneBase {
     NText {
         x: 220; y: 70
         width: parent.width - 440; height: 130
-        text: scene.japanese ? "累計" : "Totals"
+        text: qsTr("Totals")
         font.pixelSize: Theme.fontTitle
         font.bold: true
     }
@@ -65,22 +65,22 @@ SceneBase {
         x: 60; y: 230
         spacing: 26
         Figure {
-            caption: scene.japanese ? "累計プレイ時間" : "Total play time"
+            caption: qsTr("Total play time")
             figureName: "totalPlayTimeText"
             figure: root.screen.totalPlayTime
         }
         Figure {
-            caption: scene.japanese ? "累計問題数" : "Questions answered"
+            caption: qsTr("Questions answered")
             figureName: "totalQuestionsText"
             figure: root.screen.totalQuestions
         }
         Figure {
-            caption: scene.japanese ? "プレイ回数" : "Plays"
+            caption: qsTr("Plays")
             figureName: "playCountText"
             figure: root.screen.playCount
         }
         Figure {
-            caption: scene.japanese ? "プレイした日の1日平均" : "Average per day played"
+            caption: qsTr("Average per day played")
             figureName: "averagePerDayText"
             figure: root.screen.averagePerDay
         }
@@ -93,19 +93,19 @@ SceneBase {
             objectName: "rankingButton"
             onPressed: root.screen.openRanking()
             icon: "ICON_RANKING"
-            text: scene.japanese ? "ランキング" : "Ranking"
+            text: qsTr("Ranking")
         }
         MenuButton {
             objectName: "graphButton"
             onPressed: root.screen.openGraph()
             icon: "ICON_GRAPH"
-            text: scene.japanese ? "スコアグラフ" : "Score graph"
+            text: qsTr("Score graph")
         }
         MenuButton {
             objectName: "calendarButton"
             onPressed: root.screen.openCalendar()
             icon: "ICON_CALENDAR"
-            text: scene.japanese ? "プレイカレンダー" : "Play calendar"
+            text: qsTr("Play calendar")
         }
     }
 
@@ -116,7 +116,7 @@ SceneBase {
         x: 60; y: 1760
         width: 960; height: 120
         fontSize: Theme.fontSmall
-        text: scene.japanese ? "プレイ履歴をCSVに書き出す" : "Export play history (CSV)"
+        text: qsTr("Export play history (CSV)")
     }
     // The window's one save dialog, shown and read through this name.
     QtObject {
@@ -128,9 +128,9 @@ SceneBase {
         onVisibleChanged: {
             if (visible && !ExportFileDialog.visible) {
                 ExportFileDialog.parentWindow = root.Window.window;
-                ExportFileDialog.title = scene.japanese ? "プレイ履歴の書き出し" : "Export play history";
-                ExportFileDialog.acceptLabel = scene.japanese ? "保存" : "Save";
-                ExportFileDialog.nameFilters = [scene.japanese ? "CSVファイル (*.csv)" : "CSV files (*.csv)"];
+                ExportFileDialog.title = qsTr("Export play history");
+                ExportFileDialog.acceptLabel = qsTr("Save");
+                ExportFileDialog.nameFilters = [qsTr("CSV files (*.csv)")];
                 ExportFileDialog.open();
                 ExportFileDialog.remember(root.Overlay.overlay);
             } else if (!visible && ExportFileDialog.visible) {

@@ -1,6 +1,7 @@
 #include "screens/totals/totals_screen.h"
 
 #include "platform/memtable.h"
+#include "platform/translations.h"
 #include "records/possible_plays.h"
 #include "records/sqlite_database.h"
 #include "state/scene_flow.h"
@@ -21,8 +22,9 @@ void TotalsScreen::start() {
     const PlayTotals totals = readPlayTotals(db);
     const int32_t seconds = toShownInt32(totals.seconds.value_or(0));
     totalPlayTime_ = qs(totals.seconds ? clockText(seconds) : "00:00:00");
-    totalQuestions_ = qs(numberText(toShownInt32(totals.questions.value_or(0))) + " Quiz");
-    playCount_ = qs(numberText(toShownInt32(totals.plays)) + " Play");
+    totalQuestions_ = qs(withArgs(translate("TotalsScene", "%1 Quiz"),
+                                  {numberText(toShownInt32(totals.questions.value_or(0)))}));
+    playCount_ = qs(withArgs(translate("TotalsScene", "%1 Play"), {numberText(toShownInt32(totals.plays))}));
     averagePerDay_ = qs(totals.days != 0
                             ? clockText(toShownInt32(totals.seconds.value_or(0) / totals.days))
                             : "00:00:00");
