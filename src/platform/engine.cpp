@@ -14,7 +14,6 @@
 #include "platform/screen_model.h"
 #include "platform/services.h"
 #include "state/record_failure.h"
-#include "state/record_notice.h"
 
 namespace nb {
 
@@ -319,7 +318,7 @@ bool Engine::guard(const std::string& what, const std::function<void()>& fn) {
         ok = false;
         ++failures_;
         log::write("operation failed (" + what + "): " + ex.what());
-        guard("record notice", [&] { RecordNotice::tell(ex); });
+        guard("record notice", [&] { tell(ex); });
     } catch (const std::exception& ex) {
         ok = false;
         ++failures_;
@@ -333,11 +332,15 @@ bool Engine::guard(const std::string& what, const std::function<void()>& fn) {
     const std::string unkept = prefs::takeUnkept();
     if (!unkept.empty())
         guard("record notice", [&] {
-            RecordNotice::tell(RecordError(RecordFailure::PrefsUnkept, unkept,
+            tell(RecordError(RecordFailure::PrefsUnkept, unkept,
                                            "a preference could not be kept in " + unkept));
         });
     if (outer) inOperation_ = false;
     return ok;
+}
+
+void Engine::tell(const RecordError& error) {
+    if (failureNotice_) failureNotice_(error);
 }
 
 void Engine::registerComponent(Component* c, Node n) {

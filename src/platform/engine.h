@@ -22,6 +22,7 @@ namespace nb {
 
 class Scene;
 class ScreenModel;
+class RecordError;
 
 // The game's QML module: its files live under kModuleRoot/NBack/, at their paths in the source.
 inline constexpr const char* kModuleRoot = "qrc:/qt/qml";
@@ -172,6 +173,9 @@ public:
     // Runs fn as one operation: an exception is logged and the app goes on; a RecordError is
     // also told to the player with the record notice of the current screen.
     bool guard(const std::string& what, const std::function<void()>& fn);
+    // Tells the player of a record failure (the notice, a layer above this one, sets it).
+    void tell(const RecordError& error);
+    void setFailureNotice(std::function<void(const RecordError&)> notice) { failureNotice_ = std::move(notice); }
     uint64_t failedOperations() const { return failures_; }
 
     // Platform internals.
@@ -195,6 +199,7 @@ private:
     std::vector<std::function<void(Scene&)>> loadedHooks_;
     std::vector<std::function<void(Scene&)>> everyStartHooks_;
     std::function<bool()> inputBlockedQuery_;
+    std::function<void(const RecordError&)> failureNotice_;
     float timeScale_ = 1.0f;
     uint64_t frames_ = 0;
     uint64_t failures_ = 0;

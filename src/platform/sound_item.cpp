@@ -8,7 +8,7 @@
 #include "platform/audio_stream.h"
 #include "platform/services.h"
 #include "state/record_failure.h"
-#include "state/record_notice.h"
+#include "platform/engine.h"
 
 namespace nb {
 
@@ -107,7 +107,7 @@ void SoundItem::tellIfSilent() {
     audio::Stream* s = allMuted ? nullptr : stream();
     if (!silent(s)) return;
     logSilenceOnce(s);
-    RecordNotice::tell(RecordError(RecordFailure::NoSoundOutput, {}, "no sound output"));
+    Engine::instance().tell(RecordError(RecordFailure::NoSoundOutput, {}, "no sound output"));
 }
 
 void SoundItem::cue(const QString& clip, bool restart) {

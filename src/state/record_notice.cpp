@@ -158,6 +158,10 @@ void RecordNotice::newVisit() {
 
 namespace {
 NB_REGISTER_VISIT_RESET([] { RecordNotice::newVisit(); });
+const bool tellsFailures = [] {
+    Engine::instance().setFailureNotice([](const RecordError& e) { RecordNotice::tell(e); });
+    return true;
+}();
 }  // namespace
 
 }  // namespace nb
