@@ -22,13 +22,6 @@ void EffectList::advance(float dt) {
     }
 }
 
-void EffectList::clear() {
-    if (shown_.empty()) return;
-    beginResetModel();
-    shown_.clear();
-    endResetModel();
-}
-
 int EffectList::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(shown_.size());
 }

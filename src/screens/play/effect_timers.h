@@ -36,7 +36,6 @@ public:
     void add(const QString& kind, const QString& image, float x, float y, float lifetime);
     // One frame, run before this frame makes any: those past their lifetime go.
     void advance(float dt);
-    void clear();
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
