@@ -4,7 +4,7 @@
 #include "records/store.h"
 #include "fake_ads.h"
 #include "flow_support.h"
-#include "menus/challenge_reward_handler.h"
+#include "screens/title/challenge_reward_handler.h"
 #include "platform/services.h"
 #include "state/pref_keys.h"
 
@@ -42,9 +42,9 @@ TEST(AbandonFlow, TrainingStoresNothing) {
     EXPECT_EQ(h.engine().timeScale(), 1.0f);
     expectNothingStored();
 
-    // No screen carries the reward handler in the shipped game; here the setup does, as any
-    // screen may, and its reward opens challenge mode.
-    auto& handler = h.engine().currentScene()->root().addComponent<nb::ChallengeRewardHandler>();
+    // No screen carries the reward handler in the shipped game; here one is made while the
+    // setup is shown, as any screen may, and its reward opens challenge mode.
+    nb::ChallengeRewardHandler handler;
     nb::prefs::setString(nb::keys::kFreeChallengeEntry, "0");
     ASSERT_TRUE(w.cause("onUserEarnedReward", "ChallengeFormatScene",
                         [&] { handler.onUserEarnedReward(nb::ads::Reward{"coins", 1}); }));

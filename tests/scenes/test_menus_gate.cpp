@@ -3,7 +3,7 @@
 
 #include "fake_ads.h"
 #include "harness.h"
-#include "menus/challenge_reward_handler.h"
+#include "screens/title/challenge_reward_handler.h"
 #include "platform/services.h"
 #include "state/fade_manager.h"
 #include "state/pref_keys.h"

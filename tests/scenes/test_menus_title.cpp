@@ -255,6 +255,16 @@ TEST_F(TitleTest, StreakTextBlinksWithTheSinOfItsPhase) {
     }
 }
 
+// The blink starts with the first frame: the screen's first picture shows the streak whole.
+TEST_F(TitleTest, StreakTextIsWholeUntilTheFirstFrame) {
+    nb::prefs::setString(nb::keys::kLastPlayDate, "2026/03/15");
+    nb::prefs::setInt(nb::keys::kStreakDays, 3);
+    h.load("TitleScene");
+    EXPECT_FLOAT_EQ(h.find("streakText").color().a, 1.0f);
+    h.step(0.1f);
+    EXPECT_NEAR(h.find("streakText").color().a, 0.5f + 0.5f * std::sin(0.5f), 0.01f);
+}
+
 TEST(TitleTableTest, TrainingTotalsAndSettingsButtonsFadeToTheirScenes) {
     struct Case {
         const char* button;

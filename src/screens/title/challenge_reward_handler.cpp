@@ -1,4 +1,4 @@
-#include "menus/challenge_reward_handler.h"
+#include "screens/title/challenge_reward_handler.h"
 
 #include "platform/memtable.h"
 #include "platform/services.h"

@@ -4,11 +4,30 @@ import NBack
 SceneBase {
     id: root
     objectName: "ChallengeFormatScene"
+    required property ChallengeFormatScreen screen
     keyBackControl: "backButton"
+
+    component FormatButton: NButton {
+        property alias icon: formatIcon.image
+        property alias label: formatLabel.text
+        image: "BTN_SECONDARY"
+        width: 860; height: 260
+        NImage {
+            id: formatIcon
+            width: 130; height: 130
+            x: 60; anchors.verticalCenter: parent.verticalCenter
+        }
+        NText {
+            id: formatLabel
+            x: 220; width: parent.width - 280; height: parent.height
+            font.pixelSize: Theme.fontHeading
+            font.bold: true
+        }
+    }
 
     NButton {
         objectName: "backButton"
-        handler: "onBack"
+        onPressed: root.screen.back()
         image: "BTN_BACK"
         x: Theme.margin; y: 70
         width: 130; height: 130
@@ -39,38 +58,28 @@ SceneBase {
         y: 880
         anchors.horizontalCenter: parent.horizontalCenter
         spacing: 60
-        Repeater {
-            model: [
-                { button: "numberButton", handler: "onChooseNumber", icon: "LABEL_NUM", label: QT_TR_NOOP("Number") },
-                { button: "soundButton", handler: "onChooseSound", icon: "LABEL_SE", label: QT_TR_NOOP("Sound") }
-            ]
-            NButton {
-                objectName: modelData.button
-                handler: modelData.handler
-                image: "BTN_SECONDARY"
-                width: 860; height: 260
-                NImage {
-                    image: modelData.icon
-                    width: 130; height: 130
-                    x: 60; anchors.verticalCenter: parent.verticalCenter
-                }
-                NText {
-                    x: 220; width: parent.width - 280; height: parent.height
-                    font.pixelSize: Theme.fontHeading
-                    font.bold: true
-                    text: qsTr(modelData.label)
-                }
-            }
+        FormatButton {
+            objectName: "numberButton"
+            onPressed: root.screen.chooseNumber()
+            icon: "LABEL_NUM"
+            label: qsTr("Number")
+        }
+        FormatButton {
+            objectName: "soundButton"
+            onPressed: root.screen.chooseSound()
+            icon: "LABEL_SE"
+            label: qsTr("Sound")
         }
     }
 
     Panel {
         objectName: "messagePanel"
+        visible: root.screen.messageShown
         cardHeight: 640
         PhraseText { objectName: "messageText"; y: 60; x: 60; width: parent.width - 120; height: 330
                 font.pixelSize: Theme.fontNotice
                 text: qsTr("SE/BGM is turned off.\nPlease turn on Settings-> SE/BGM.") }
-        NButton { objectName: "messageOkButton"; handler: "onCloseMessage"; image: "BTN_PRIMARY"
+        NButton { objectName: "messageOkButton"; onPressed: root.screen.closeMessage(); image: "BTN_PRIMARY"
                   width: 480; y: parent.height - 200; anchors.horizontalCenter: parent.horizontalCenter
                   text: qsTr("OK") }
     }

@@ -1,8 +1,9 @@
-#include "menus/title_director.h"
+#include "screens/title/title_screen.h"
 
 #include <any>
 #include <exception>
 
+#include "platform/engine.h"
 #include "platform/memtable.h"
 #include "platform/services.h"
 #include "platform/translations.h"
@@ -32,6 +33,9 @@ const char* const kChallengeHelp = QT_TRANSLATE_NOOP("TitleScene",
 const char* const kGateMessage = QT_TRANSLATE_NOOP("TitleScene",
     "Challenge mode is limited to once a day.\nYou can re - challenge by watching video ads.Do "
     "you want to watch it?\n\n!! Sound is produced even if SE / BGM is turned off");
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+QString titleText(const char* source) { return qs(translate("TitleScene", source)); }
 
 // The SDK's end-of-initialisation callback: made once, shared by every creation.
 const std::function<void(const ads::InitializationStatus&)>& initCallback() {
@@ -85,19 +89,12 @@ bool switchOrOn(const char* key) {
 
 }  // namespace
 
-TitleDirector::TitleDirector() : alive_(std::make_shared<TitleDirector*>(this)) {}
+TitleScreen::TitleScreen() : alive_(std::make_shared<TitleScreen*>(this)) {}
 
-TitleDirector::~TitleDirector() = default;
+TitleScreen::~TitleScreen() = default;
 
-void TitleDirector::start() {
+void TitleScreen::start() {
     FadeManager::fadeIn();
-
-    gatePanel_ = find("challengeGatePanel");
-    trainingHelpPanel_ = find("trainingHelpPanel");
-    challengeHelpPanel_ = find("challengeHelpPanel");
-    gatePanel_.setActive(false);
-    trainingHelpPanel_.setActive(false);
-    challengeHelpPanel_.setActive(false);
 
     const std::string today = clock::today().toYmd();
     session.playDate = parseInt32(today).value_or(0);
@@ -114,124 +111,88 @@ void TitleDirector::start() {
     engine.guard("TitleScene switches", [&] { loadSwitches(); });
 }
 
-void TitleDirector::update(float dt) {
-    lastDt_ = dt;
-    streakText_ = find("streakText");
-    streakText_.setColor(blinkColor(streakText_.color()));
+void TitleScreen::frame(float dt) {
+    blinkPhase_ = advanceBlink(blinkPhase_, dt, blinkSpeed_);
+    streakAlpha_ = blinkColor(Color{}, blinkPhase_).a;
+    emit streakAlphaChanged();
 }
 
-Color TitleDirector::blinkColor(Color color) {
-    blinkPhase = advanceBlink(blinkPhase, lastDt_, blinkSpeed);
-    return nb::blinkColor(color, blinkPhase);
+void TitleScreen::openTraining() {
+    act("openTraining", [] {
+        session.flow = Flow::Training;
+        session.calendarFrom = CalendarFrom::Training;
+        flow::leave(scenes::kTitle, "openTraining");
+    });
 }
 
-void TitleDirector::openTraining() {
-    session.flow = Flow::Training;
-    session.calendarFrom = CalendarFrom::Training;
-    flow::leave(scenes::kTitle, "openTraining");
+void TitleScreen::showTrainingHelp() {
+    act("showTrainingHelp", [this] {
+        trainingHelpTitle_ = titleText(kTrainingHelpTitle);
+        trainingHelpText_ = titleText(kTrainingHelp);
+        setPanels(true, challengeHelpShown_, gateShown_);
+    });
 }
 
-void TitleDirector::showTrainingHelp() {
-    trainingHelpPanel_.setActive(true);
-    trainingHelpTitleText_ = find("trainingHelpTitleText");
-    trainingHelpText_ = find("trainingHelpText");
-    trainingHelpTitleText_.setText(translate("TitleScene", kTrainingHelpTitle));
-    trainingHelpText_.setText(translate("TitleScene", kTrainingHelp));
+void TitleScreen::closeTrainingHelp() {
+    act("closeTrainingHelp", [this] { setPanels(false, challengeHelpShown_, gateShown_); });
 }
 
-void TitleDirector::closeTrainingHelp() { trainingHelpPanel_.setActive(false); }
-
-void TitleDirector::showChallengeHelp() {
-    challengeHelpPanel_.setActive(true);
-    challengeHelpTitleText_ = find("challengeHelpTitleText");
-    challengeHelpText_ = find("challengeHelpText");
-    challengeHelpTitleText_.setText(translate("TitleScene", kChallengeHelpTitle));
-    challengeHelpText_.setText(translate("TitleScene", kChallengeHelp));
+void TitleScreen::showChallengeHelp() {
+    act("showChallengeHelp", [this] {
+        challengeHelpTitle_ = titleText(kChallengeHelpTitle);
+        challengeHelpText_ = titleText(kChallengeHelp);
+        setPanels(trainingHelpShown_, true, gateShown_);
+    });
 }
 
-void TitleDirector::closeChallengeHelp() { challengeHelpPanel_.setActive(false); }
-
-void TitleDirector::openTotals() { flow::leave(scenes::kTitle, "openTotals"); }
-
-void TitleDirector::openSettings() { flow::leave(scenes::kTitle, "openSettings"); }
-
-void TitleDirector::openChallenge() {
-    dailyEntry = prefs::getString(keys::kFreeChallengeEntry);
-    if (dailyEntry == kSwitchOn) {
-        // The entry is used up only when a challenge play is finished.
-        session.flow = Flow::Challenge;
-        flow::leave(scenes::kTitle, "openChallenge", flow::Gate::Open);
-        return;
-    }
-    flow::leave(scenes::kTitle, "openChallenge", flow::Gate::Closed);
-    gatePanel_.setActive(true);
-    gateMessageText_ = find("gateMessageText");
-    createAndLoadRewardedAd();
-    gateMessageText_.setText(translate("TitleScene", kGateMessage));
-    // Loading has only just begun, so this is the normal case: a second request goes out.
-    if (!rewardedAd->isLoaded()) createAndLoadRewardedAd();
+void TitleScreen::closeChallengeHelp() {
+    act("closeChallengeHelp", [this] { setPanels(trainingHelpShown_, false, gateShown_); });
 }
 
-void TitleDirector::watchAd() {
-    for (int ask = 0; ask < 3; ++ask) {
-        if (rewardedAd && rewardedAd->isLoaded()) {
-            rewardedAd->show();
+void TitleScreen::openTotals() {
+    act("openTotals", [] { flow::leave(scenes::kTitle, "openTotals"); });
+}
+
+void TitleScreen::openSettings() {
+    act("openSettings", [] { flow::leave(scenes::kTitle, "openSettings"); });
+}
+
+void TitleScreen::openChallenge() {
+    act("openChallenge", [this] {
+        if (prefs::getString(keys::kFreeChallengeEntry) == kSwitchOn) {
+            // The entry is used up only when a challenge play is finished.
+            session.flow = Flow::Challenge;
+            flow::leave(scenes::kTitle, "openChallenge", flow::Gate::Open);
             return;
         }
-    }
-    // No advertisement to show: the player is never kept out for it.
-    grantEntry();
+        flow::leave(scenes::kTitle, "openChallenge", flow::Gate::Closed);
+        setPanels(trainingHelpShown_, challengeHelpShown_, true);
+        createAndLoadRewardedAd();
+        gateMessage_ = titleText(kGateMessage);
+        emit panelsChanged();
+        // Loading has only just begun, so this is the normal case: a second request goes out.
+        if (!rewardedAd_->isLoaded()) createAndLoadRewardedAd();
+    });
 }
 
-void TitleDirector::cancelGate() { gatePanel_.setActive(false); }
-
-void TitleDirector::createAndLoadRewardedAd() {
-    ads::sdk().initialize(initCallback());
-    adUnitId = Services::current().adUnitId;
-    rewardedAd = ads::sdk().createRewardedAd(adUnitId);
-
-    std::weak_ptr<TitleDirector*> alive = alive_;
-    auto bind = [alive](auto method) {
-        return [alive, method](ads::RewardedAd& sender, const auto& args) {
-            if (auto self = alive.lock()) ((*self)->*method)(sender, args);
-        };
-    };
-    rewardedAd->onAdLoaded += bind(&TitleDirector::handleRewardedAdLoaded);
-    rewardedAd->onAdFailedToLoad += bind(&TitleDirector::handleRewardedAdFailedToLoad);
-    rewardedAd->onAdOpening += bind(&TitleDirector::handleRewardedAdOpening);
-    rewardedAd->onAdFailedToShow += bind(&TitleDirector::handleRewardedAdFailedToShow);
-    rewardedAd->onUserEarnedReward += bind(&TitleDirector::handleUserEarnedReward);
-    rewardedAd->onAdClosed += bind(&TitleDirector::handleRewardedAdClosed);
-
-    rewardedAd->loadAd(ads::AdRequest{});
+void TitleScreen::watchAd() {
+    act("watchAd", [this] {
+        for (int ask = 0; ask < 3; ++ask) {
+            if (rewardedAd_ && rewardedAd_->isLoaded()) {
+                rewardedAd_->show();
+                return;
+            }
+        }
+        // No advertisement to show: the player is never kept out for it.
+        grantEntry();
+    });
 }
 
-void TitleDirector::handleRewardedAdLoaded(ads::RewardedAd&, const ads::NoArgs&) {
-    log::write("handleRewardedAdLoaded event received");
+void TitleScreen::cancelGate() {
+    act("cancelGate", [this] { setPanels(trainingHelpShown_, challengeHelpShown_, false); });
 }
 
-void TitleDirector::handleRewardedAdFailedToLoad(ads::RewardedAd&, const ads::AdError& error) {
-    log::write("handleRewardedAdFailedToLoad event received with message: " + error.message);
-}
-
-void TitleDirector::handleRewardedAdOpening(ads::RewardedAd&, const ads::NoArgs&) {
-    log::write("handleRewardedAdOpening event received");
-}
-
-void TitleDirector::handleRewardedAdFailedToShow(ads::RewardedAd&, const ads::AdError& error) {
-    log::write("handleRewardedAdFailedToShow event received with message: " + error.message);
-}
-
-void TitleDirector::handleUserEarnedReward(ads::RewardedAd&, const ads::Reward&) { grantEntry(); }
-
-void TitleDirector::handleRewardedAdClosed(ads::RewardedAd&, const ads::NoArgs&) {
-    createAndLoadRewardedAd();
-}
-
-void TitleDirector::showPlayTimes(const std::string& today) {
-    todayPlayTimeText_ = find("todayPlayTimeText");
-    totalPlayTimeText_ = find("totalPlayTimeText");
-    averagePlayTimeText_ = find("averagePlayTimeText");
+void TitleScreen::showPlayTimes(const std::string& today) {
     const std::any ahead = ReadAhead::take(scenes::kTitle);
     const auto* early = std::any_cast<PlayTimeRecords>(&ahead);
     const PlayTimeRecords r = early && early->day == today ? *early : readPlayTimes(today);
@@ -240,20 +201,18 @@ void TitleDirector::showPlayTimes(const std::string& today) {
     };
 
     failedBefore(1);
-    todayPlaySeconds = toShownInt32(r.todaySum.value_or(0));
-    todayPlayTimeText_.setText(translate("TitleScene", kTodayPlayTimeLabel) + clockText(todayPlaySeconds));
+    todayPlayTime_ = qs(translate("TitleScene", kTodayPlayTimeLabel) + clockText(toShownInt32(r.todaySum.value_or(0))));
+    emit playTimesChanged();
     failedBefore(2);
-    totalPlaySeconds = toShownInt32(r.totalSum.value_or(0));
-    totalPlayTimeText_.setText(translate("TitleScene", kTotalPlayTimeLabel) + clockText(totalPlaySeconds));
+    totalPlayTime_ = qs(translate("TitleScene", kTotalPlayTimeLabel) + clockText(toShownInt32(r.totalSum.value_or(0))));
     // The average of the whole sum, not of the clamped figure.
-    averagePlayTimeText_.setText(
-        translate("TitleScene", kAveragePlayTimeLabel) +
-        clockText(toShownInt32(r.days != 0 ? r.totalSum.value_or(0) / r.days : 0)));
+    averagePlayTime_ = qs(translate("TitleScene", kAveragePlayTimeLabel) +
+                          clockText(toShownInt32(r.days != 0 ? r.totalSum.value_or(0) / r.days : 0)));
+    emit playTimesChanged();
     tellImpossiblePlays(r.impossible, r.path);
 }
 
-void TitleDirector::renewStreak() {
-    streakText_ = find("streakText");
+void TitleScreen::renewStreak() {
     const Date today = clock::today();
     // A missing date counts as the earliest one; so does a stored text that is no date,
     // rather than ending the screen's start before the switches are loaded. A date after
@@ -261,14 +220,14 @@ void TitleDirector::renewStreak() {
     const std::optional<Date> last = Date::parseSlash(prefs::getString(keys::kLastPlayDate));
     if (!last || Date::daysBetween(*last, today) >= 2) prefs::setInt(keys::kStreakDays, 0);
     const int32_t days = prefs::getInt(keys::kStreakDays);
-    streakText_.setText(days >= 2 ? withArgs(translate("TitleScene", "%1 days in continue!"), {numberText(days)})
-                                   : std::string());
+    streak_ = days >= 2 ? qs(withArgs(translate("TitleScene", "%1 days in continue!"), {numberText(days)}))
+                        : QString();
+    emit streakChanged();
 }
 
-void TitleDirector::renewDailyEntry(const std::string& today) {
+void TitleScreen::renewDailyEntry(const std::string& today) {
     const std::string entry = prefs::getString(keys::kFreeChallengeEntry);
     const std::string entryDate = prefs::getString(keys::kFreeChallengeEntryDate);
-    dailyEntry = entry;
     if (entry.empty() || entryDate.empty()) {
         prefs::setString(keys::kFreeChallengeEntry, kSwitchOn);
         prefs::setString(keys::kFreeChallengeEntryDate, today);
@@ -284,7 +243,7 @@ void TitleDirector::renewDailyEntry(const std::string& today) {
     }
 }
 
-void TitleDirector::loadSwitches() {
+void TitleScreen::loadSwitches() {
     // Nothing is stored here: a switch never stored stays unstored and counts as on.
     session.switches.sound = switchOrOn(keys::kSoundSwitch);
     audio::setMasterVolume(session.switches.sound ? 1.0f : 0.0f);
@@ -293,31 +252,66 @@ void TitleDirector::loadSwitches() {
     session.switches.questionCounter = switchOrOn(keys::kQuestionCounterSwitch);
 }
 
-void TitleDirector::grantEntry() {
-    grantDay = clock::today().toYmd();
+void TitleScreen::grantEntry() {
+    const std::string grantDay = clock::today().toYmd();
     prefs::setString(keys::kFreeChallengeEntry, kSwitchOn);
     session.playDate = parseInt32(grantDay).value_or(0);
     session.flow = Flow::Challenge;
     flow::leave(scenes::kTitle, "grantEntry");
 }
 
-namespace {
-
-void setupTitleScene(Scene& s) {
-    auto& d = s.root().addComponent<TitleDirector>();
-    s.handle("onTraining", [&d] { d.openTraining(); });
-    s.handle("onChallenge", [&d] { d.openChallenge(); });
-    s.handle("onTotals", [&d] { d.openTotals(); });
-    s.handle("onSettings", [&d] { d.openSettings(); });
-    s.handle("onTrainingHelp", [&d] { d.showTrainingHelp(); });
-    s.handle("onCloseTrainingHelp", [&d] { d.closeTrainingHelp(); });
-    s.handle("onChallengeHelp", [&d] { d.showChallengeHelp(); });
-    s.handle("onCloseChallengeHelp", [&d] { d.closeChallengeHelp(); });
-    s.handle("onWatchAd", [&d] { d.watchAd(); });
-    s.handle("onCancel", [&d] { d.cancelGate(); });
+void TitleScreen::setPanels(bool trainingHelp, bool challengeHelp, bool gate) {
+    trainingHelpShown_ = trainingHelp;
+    challengeHelpShown_ = challengeHelp;
+    gateShown_ = gate;
+    emit panelsChanged();
 }
-NB_REGISTER_SCENE(scenes::kTitle, setupTitleScene);
 
-}  // namespace
+void TitleScreen::createAndLoadRewardedAd() {
+    ads::sdk().initialize(initCallback());
+    rewardedAd_ = ads::sdk().createRewardedAd(Services::current().adUnitId);
+
+    std::weak_ptr<TitleScreen*> alive = alive_;
+    auto bind = [alive](auto method) {
+        return [alive, method](ads::RewardedAd& sender, const auto& args) {
+            // Also nothing from the moment the next screen is shown, though this one goes
+            // only after the event.
+            if (auto self = alive.lock(); self && Engine::instance().screen() == *self)
+                ((*self)->*method)(sender, args);
+        };
+    };
+    rewardedAd_->onAdLoaded += bind(&TitleScreen::handleRewardedAdLoaded);
+    rewardedAd_->onAdFailedToLoad += bind(&TitleScreen::handleRewardedAdFailedToLoad);
+    rewardedAd_->onAdOpening += bind(&TitleScreen::handleRewardedAdOpening);
+    rewardedAd_->onAdFailedToShow += bind(&TitleScreen::handleRewardedAdFailedToShow);
+    rewardedAd_->onUserEarnedReward += bind(&TitleScreen::handleUserEarnedReward);
+    rewardedAd_->onAdClosed += bind(&TitleScreen::handleRewardedAdClosed);
+
+    rewardedAd_->loadAd(ads::AdRequest{});
+}
+
+void TitleScreen::handleRewardedAdLoaded(ads::RewardedAd&, const ads::NoArgs&) {
+    log::write("handleRewardedAdLoaded event received");
+}
+
+void TitleScreen::handleRewardedAdFailedToLoad(ads::RewardedAd&, const ads::AdError& error) {
+    log::write("handleRewardedAdFailedToLoad event received with message: " + error.message);
+}
+
+void TitleScreen::handleRewardedAdOpening(ads::RewardedAd&, const ads::NoArgs&) {
+    log::write("handleRewardedAdOpening event received");
+}
+
+void TitleScreen::handleRewardedAdFailedToShow(ads::RewardedAd&, const ads::AdError& error) {
+    log::write("handleRewardedAdFailedToShow event received with message: " + error.message);
+}
+
+void TitleScreen::handleUserEarnedReward(ads::RewardedAd&, const ads::Reward&) { grantEntry(); }
+
+void TitleScreen::handleRewardedAdClosed(ads::RewardedAd&, const ads::NoArgs&) {
+    createAndLoadRewardedAd();
+}
+
+NB_REGISTER_SCREEN(scenes::kTitle, TitleScreen);
 
 }  // namespace nb

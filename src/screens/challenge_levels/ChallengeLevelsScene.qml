@@ -4,12 +4,13 @@ import NBack
 SceneBase {
     id: root
     objectName: "ChallengeLevelsScene"
+    required property ChallengeLevelsScreen screen
     keyStartFocus: ["startButton"]
     keyBackControl: "backButton"
 
     NButton {
         objectName: "backButton"
-        handler: "onBack"
+        onPressed: root.screen.back()
         image: "BTN_BACK"
         x: Theme.margin; y: 70
         width: 130; height: 130
@@ -38,11 +39,12 @@ SceneBase {
             font.pixelSize: Theme.fontHuge * 0.8
             font.bold: true
             color: Theme.accent
-            text: ""
+            text: root.screen.level
         }
         NImage {
             objectName: "clearMark"
             image: "CLEAR_MARK"
+            imageEnabled: root.screen.cleared
             width: 150; height: 150
             anchors.right: parent.right; anchors.rightMargin: 40
             y: 70
@@ -53,16 +55,17 @@ SceneBase {
             component Field: Row {
                 property alias label: labelText.text
                 property alias valueName: valueText.objectName
+                property alias value: valueText.text
                 spacing: 20
                 NText { id: labelText; width: 330; height: 110; horizontalAlignment: Text.AlignLeft
                         color: Theme.muted; font.pixelSize: Theme.fontBody }
                 NText { id: valueText; width: 260; height: 110; horizontalAlignment: Text.AlignLeft
-                        font.pixelSize: Theme.fontHeading; font.bold: true; text: "" }
+                        font.pixelSize: Theme.fontHeading; font.bold: true }
             }
-            Field { label: qsTr("Format"); valueName: "formatText" }
-            Field { label: "N"; valueName: "nText" }
-            Field { label: qsTr("Questions"); valueName: "questionCountText" }
-            Field { label: qsTr("Speed"); valueName: "speedText" }
+            Field { label: qsTr("Format"); valueName: "formatText"; value: root.screen.format }
+            Field { label: "N"; valueName: "nText"; value: root.screen.n }
+            Field { label: qsTr("Questions"); valueName: "questionCountText"; value: root.screen.questionCount }
+            Field { label: qsTr("Speed"); valueName: "speedText"; value: root.screen.speed }
         }
         Row {
             y: parent.height - 190
@@ -74,18 +77,18 @@ SceneBase {
                 width: 560; height: 110
                 font.pixelSize: Theme.fontHeading
                 color: Theme.ok
-                text: ""
+                text: root.screen.okLine
             }
         }
     }
     NButton {
-        objectName: "previousLevelButton"; handler: "onPreviousLevel"; image: "ARROW_LEFT"
+        objectName: "previousLevelButton"; onPressed: root.screen.previousLevel(); image: "ARROW_LEFT"
         x: 20; y: 300 + 540 - 75
         width: 130; height: 150
         fillMode: Image.PreserveAspectFit
     }
     NButton {
-        objectName: "nextLevelButton"; handler: "onNextLevel"; image: "ARROW_RIGHT"
+        objectName: "nextLevelButton"; onPressed: root.screen.nextLevel(); image: "ARROW_RIGHT"
         x: parent.width - 150; y: 300 + 540 - 75
         width: 130; height: 150
         fillMode: Image.PreserveAspectFit
@@ -93,7 +96,7 @@ SceneBase {
 
     NButton {
         objectName: "startButton"
-        handler: "onStart"
+        onPressed: root.screen.startLevel()
         image: "START_BTN"
         y: 1500
         width: 760; height: 178

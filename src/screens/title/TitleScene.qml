@@ -1,0 +1,213 @@
+import QtQuick
+import NBack
+
+SceneBase {
+    id: root
+    objectName: "TitleScene"
+    required property TitleScreen screen
+
+    component ModeRow: Row {
+        id: modeRow
+        property alias buttonName: modeButton.objectName
+        property alias helpButtonName: helpButton.objectName
+        property alias icon: modeIcon.image
+        property alias label: modeLabel.text
+        signal chosen()
+        signal helpAsked()
+        spacing: 24
+        NButton {
+            id: modeButton
+            onPressed: modeRow.chosen()
+            image: "BTN_SECONDARY"
+            width: 760; height: 190
+            NImage {
+                id: modeIcon
+                width: 120; height: 120
+                x: 40; anchors.verticalCenter: parent.verticalCenter
+            }
+            NText {
+                id: modeLabel
+                x: 190; width: parent.width - 230; height: parent.height
+                horizontalAlignment: Text.AlignLeft
+                font.pixelSize: Theme.fontHeading
+                font.bold: true
+            }
+        }
+        NButton {
+            id: helpButton
+            onPressed: modeRow.helpAsked()
+            image: "ICON_INFO"
+            width: 176; height: 190
+            fillMode: Image.PreserveAspectFit
+        }
+    }
+    component PlayTimeText: NText {
+        width: 620; height: 80
+        font.family: Theme.monoFontFamily
+        font.pixelSize: Theme.fontSmall + 4
+        horizontalAlignment: Text.AlignRight
+        wrapMode: Text.NoWrap
+        color: Theme.muted
+    }
+    component MenuButton: NButton {
+        property alias icon: menuIcon.image
+        property alias label: menuLabel.text
+        image: "BTN_SECONDARY"
+        width: 464; height: 160
+        NImage {
+            id: menuIcon
+            width: 100; height: 100
+            x: 36; anchors.verticalCenter: parent.verticalCenter
+        }
+        NText {
+            id: menuLabel
+            x: 150; width: parent.width - 180; height: parent.height
+            font.pixelSize: Theme.fontBody
+            font.bold: true
+        }
+    }
+
+    NImage {
+        image: "LOGO"
+        width: 780; height: 312
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: 110
+    }
+
+    // Play-time card: the labels differ in length, so a fixed-width face set flush right keeps
+    // the three times in one column.
+    Rectangle {
+        id: timeCard
+        x: Theme.margin; y: 480
+        width: parent.width - 2 * Theme.margin; height: 330
+        radius: Theme.radius
+        color: Theme.surface
+        border.color: Theme.line; border.width: 3
+        Column {
+            anchors.centerIn: parent
+            spacing: 14
+            PlayTimeText {
+                objectName: "todayPlayTimeText"
+                color: Theme.text
+                text: root.screen.todayPlayTime
+            }
+            PlayTimeText {
+                objectName: "totalPlayTimeText"
+                text: root.screen.totalPlayTime
+            }
+            PlayTimeText {
+                objectName: "averagePlayTimeText"
+                text: root.screen.averagePlayTime
+            }
+        }
+    }
+    NText {
+        objectName: "streakText"
+        y: 830
+        width: parent.width - 2 * Theme.margin; height: 90
+        anchors.horizontalCenter: parent.horizontalCenter
+        // The size a heading's line is shrunk to in this box: set at once, the line is laid
+        // out once instead of at each size the fitting tries.
+        font.pixelSize: Theme.fontHeading - 2
+        font.bold: true
+        color: Qt.rgba(Theme.warn.r, Theme.warn.g, Theme.warn.b, root.screen.streakAlpha)
+        text: root.screen.streak
+    }
+
+    // The two modes, each with its explanation button beside it.
+    Column {
+        y: 960
+        anchors.horizontalCenter: parent.horizontalCenter
+        spacing: Theme.spacing
+        ModeRow {
+            buttonName: "trainingButton"
+            helpButtonName: "trainingHelpButton"
+            icon: "ICON_TRAINING"
+            label: qsTr("Training")
+            onChosen: root.screen.openTraining()
+            onHelpAsked: root.screen.showTrainingHelp()
+        }
+        ModeRow {
+            buttonName: "challengeButton"
+            helpButtonName: "challengeHelpButton"
+            icon: "ICON_CHALLENGE"
+            label: qsTr("Challenge")
+            onChosen: root.screen.openChallenge()
+            onHelpAsked: root.screen.showChallengeHelp()
+        }
+    }
+
+    Row {
+        y: 1460
+        anchors.horizontalCenter: parent.horizontalCenter
+        spacing: Theme.spacing
+        MenuButton {
+            objectName: "totalsButton"
+            onPressed: root.screen.openTotals()
+            icon: "ICON_TOTALS"
+            label: qsTr("Totals")
+        }
+        MenuButton {
+            objectName: "settingsButton"
+            onPressed: root.screen.openSettings()
+            icon: "ICON_SETTINGS"
+            label: qsTr("Settings")
+        }
+    }
+
+    NText {
+        y: 1700
+        width: parent.width - 2 * Theme.margin; height: 120
+        anchors.horizontalCenter: parent.horizontalCenter
+        font.pixelSize: Theme.fontSmall
+        color: Theme.muted
+        text: qsTr("One challenge a day is free")
+    }
+
+    // Explanation panels: their texts are set when they first open.
+    Panel {
+        objectName: "trainingHelpPanel"
+        visible: root.screen.trainingHelpShown
+        cardHeight: 1160
+        NText { objectName: "trainingHelpTitleText"; y: 50; x: 50; width: parent.width - 100; height: 200
+                font.pixelSize: Theme.fontHeading; font.bold: true; color: Theme.accent; text: root.screen.trainingHelpTitle }
+        PhraseText { objectName: "trainingHelpText"; y: 280; x: 60; width: parent.width - 120; height: 640
+                font.pixelSize: Theme.fontBody; text: root.screen.trainingHelpText }
+        NButton { objectName: "trainingHelpCloseButton"; onPressed: root.screen.closeTrainingHelp(); image: "BTN_SECONDARY"
+                  width: 560; y: parent.height - 200; anchors.horizontalCenter: parent.horizontalCenter
+                  text: qsTr("Close") }
+    }
+    Panel {
+        objectName: "challengeHelpPanel"
+        visible: root.screen.challengeHelpShown
+        cardHeight: 1160
+        NText { objectName: "challengeHelpTitleText"; y: 50; x: 50; width: parent.width - 100; height: 200
+                font.pixelSize: Theme.fontHeading; font.bold: true; color: Theme.accent2; text: root.screen.challengeHelpTitle }
+        PhraseText { objectName: "challengeHelpText"; y: 280; x: 60; width: parent.width - 120; height: 640
+                font.pixelSize: Theme.fontBody; text: root.screen.challengeHelpText }
+        NButton { objectName: "challengeHelpCloseButton"; onPressed: root.screen.closeChallengeHelp(); image: "BTN_SECONDARY"
+                  width: 560; y: parent.height - 200; anchors.horizontalCenter: parent.horizontalCenter
+                  text: qsTr("Close") }
+    }
+
+    // The daily gate's confirmation.
+    Panel {
+        objectName: "challengeGatePanel"
+        visible: root.screen.gateShown
+        escapeControl: "cancelButton"
+        cardHeight: 1000
+        NImage { image: "ICON_CHALLENGE"; width: 120; height: 120; y: 50
+                 anchors.horizontalCenter: parent.horizontalCenter }
+        PhraseText { objectName: "gateMessageText"; y: 200; x: 40; width: parent.width - 80; height: 520
+                font.pixelSize: Theme.fontGate; text: root.screen.gateMessage }
+        Row {
+            y: parent.height - 220
+            anchors.horizontalCenter: parent.horizontalCenter
+            spacing: Theme.spacing
+            NButton { objectName: "cancelButton"; onPressed: root.screen.cancelGate(); image: "BTN_SECONDARY"
+                      width: 380; text: qsTr("Cancel") }
+            NButton { objectName: "watchAdButton"; onPressed: root.screen.watchAd(); image: "BTN_PRIMARY"
+                      width: 380; text: qsTr("Watch") }
+        }
+    }
+}

@@ -1,0 +1,108 @@
+#pragma once
+// The title screen ("TitleScene"): play-time figures, the streak, the daily renewal of the
+// challenge entry, the four switches, the menu buttons, the two explanation panels, and the
+// daily gate with its rewarded advertisement.
+
+#include <QString>
+#include <QtGlobal>
+#include <memory>
+#include <string>
+
+#include "platform/ads.h"
+#include "platform/screen_model.h"
+
+namespace nb {
+
+class TitleScreen : public ScreenModel {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("the engine makes each screen's model")
+    Q_PROPERTY(QString todayPlayTime READ todayPlayTime NOTIFY playTimesChanged)
+    Q_PROPERTY(QString totalPlayTime READ totalPlayTime NOTIFY playTimesChanged)
+    Q_PROPERTY(QString averagePlayTime READ averagePlayTime NOTIFY playTimesChanged)
+    Q_PROPERTY(QString streak READ streak NOTIFY streakChanged)
+    // The streak's blink: full strength until the first frame, then 0.5 + 0.5 x sin(phase).
+    // It follows the frame clock, not a QML animation, whose clock counts whole milliseconds
+    // and would shift the alpha by a step from one frame's value.
+    Q_PROPERTY(double streakAlpha READ streakAlpha NOTIFY streakAlphaChanged)
+    Q_PROPERTY(bool trainingHelpShown READ trainingHelpShown NOTIFY panelsChanged)
+    Q_PROPERTY(bool challengeHelpShown READ challengeHelpShown NOTIFY panelsChanged)
+    Q_PROPERTY(bool gateShown READ gateShown NOTIFY panelsChanged)
+    // A panel's texts are set when it first opens.
+    Q_PROPERTY(QString trainingHelpTitle READ trainingHelpTitle NOTIFY panelsChanged)
+    Q_PROPERTY(QString trainingHelpText READ trainingHelpText NOTIFY panelsChanged)
+    Q_PROPERTY(QString challengeHelpTitle READ challengeHelpTitle NOTIFY panelsChanged)
+    Q_PROPERTY(QString challengeHelpText READ challengeHelpText NOTIFY panelsChanged)
+    Q_PROPERTY(QString gateMessage READ gateMessage NOTIFY panelsChanged)
+public:
+    TitleScreen();
+    ~TitleScreen() override;
+
+    void start() override;
+    void frame(float dt) override;
+
+    Q_INVOKABLE void openTraining();
+    Q_INVOKABLE void showTrainingHelp();
+    Q_INVOKABLE void closeTrainingHelp();
+    Q_INVOKABLE void showChallengeHelp();
+    Q_INVOKABLE void closeChallengeHelp();
+    Q_INVOKABLE void openTotals();
+    Q_INVOKABLE void openSettings();
+    // The daily gate.
+    Q_INVOKABLE void openChallenge();
+    Q_INVOKABLE void watchAd();
+    Q_INVOKABLE void cancelGate();
+
+    static constexpr const char* kTodayPlayTimeLabel = QT_TRANSLATE_NOOP("TitleScene", "Today Play Time     ");
+    static constexpr const char* kTotalPlayTimeLabel = QT_TRANSLATE_NOOP("TitleScene", "Total Play Time       ");
+    static constexpr const char* kAveragePlayTimeLabel = QT_TRANSLATE_NOOP("TitleScene", "Average Play Time  ");
+
+    QString todayPlayTime() const { return todayPlayTime_; }
+    QString totalPlayTime() const { return totalPlayTime_; }
+    QString averagePlayTime() const { return averagePlayTime_; }
+    QString streak() const { return streak_; }
+    double streakAlpha() const { return streakAlpha_; }
+    bool trainingHelpShown() const { return trainingHelpShown_; }
+    bool challengeHelpShown() const { return challengeHelpShown_; }
+    bool gateShown() const { return gateShown_; }
+    QString trainingHelpTitle() const { return trainingHelpTitle_; }
+    QString trainingHelpText() const { return trainingHelpText_; }
+    QString challengeHelpTitle() const { return challengeHelpTitle_; }
+    QString challengeHelpText() const { return challengeHelpText_; }
+    QString gateMessage() const { return gateMessage_; }
+
+signals:
+    void playTimesChanged();
+    void streakChanged();
+    void streakAlphaChanged();
+    void panelsChanged();
+
+private:
+    void showPlayTimes(const std::string& today);
+    void renewStreak();
+    void renewDailyEntry(const std::string& today);
+    void loadSwitches();
+    void grantEntry();
+    void setPanels(bool trainingHelp, bool challengeHelp, bool gate);
+
+    void createAndLoadRewardedAd();
+    void handleRewardedAdLoaded(ads::RewardedAd& sender, const ads::NoArgs& args);
+    void handleRewardedAdFailedToLoad(ads::RewardedAd& sender, const ads::AdError& error);
+    void handleRewardedAdOpening(ads::RewardedAd& sender, const ads::NoArgs& args);
+    void handleRewardedAdFailedToShow(ads::RewardedAd& sender, const ads::AdError& error);
+    void handleUserEarnedReward(ads::RewardedAd& sender, const ads::Reward& reward);
+    void handleRewardedAdClosed(ads::RewardedAd& sender, const ads::NoArgs& args);
+
+    QString todayPlayTime_, totalPlayTime_, averagePlayTime_, streak_;
+    float blinkSpeed_ = 1.0f;
+    float blinkPhase_ = 0.0f;
+    double streakAlpha_ = 1.0;
+    bool trainingHelpShown_ = false, challengeHelpShown_ = false, gateShown_ = false;
+    QString trainingHelpTitle_, trainingHelpText_, challengeHelpTitle_, challengeHelpText_, gateMessage_;
+
+    std::shared_ptr<ads::RewardedAd> rewardedAd_;
+    // Advertisement events may come after the screen is gone; they then do nothing.
+    std::shared_ptr<TitleScreen*> alive_;
+};
+
+}  // namespace nb
