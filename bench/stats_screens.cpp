@@ -20,7 +20,7 @@
 #include "records/sqlite_database.h"
 #include "records/store.h"
 #include "state/session.h"
-#include "stats/graph_director.h"
+#include "screens/graph/graph_screen.h"
 
 namespace {
 
@@ -105,7 +105,7 @@ void screenStart(benchmark::State& state, std::string scene, bool threeMonths) {
     for (auto _ : state) {
         harness->load(scene);
         if (threeMonths) {
-            auto* d = harness->engine().currentScene()->root().component<nb::GraphDirector>();
+            auto* d = dynamic_cast<nb::GraphScreen*>(harness->engine().screen());
             d->changeRange();  // month
             d->changeRange();  // three months
         }
@@ -118,18 +118,18 @@ void screenStart(benchmark::State& state, std::string scene, bool threeMonths) {
 // The graph's three-month drawing alone: its statement, the day walk and the chart hand-over.
 void graphThreeMonths(benchmark::State& state) {
     harness->load("GraphScene");
-    auto* d = harness->engine().currentScene()->root().component<nb::GraphDirector>();
+    auto* d = dynamic_cast<nb::GraphScreen*>(harness->engine().screen());
     for (auto _ : state)
-        d->drawGraph(nb::GraphDirector::Measure::Average, nb::GraphDirector::Unit::Percent,
-                     nb::GraphDirector::Range::ThreeMonths, nb::PlayFormat::Number, 2,
+        d->drawGraph(nb::GraphScreen::Measure::Average, nb::GraphScreen::Unit::Percent,
+                     nb::GraphScreen::Range::ThreeMonths, nb::PlayFormat::Number, 2,
                      nb::Speed::Normal, 20);
-    state.counters["points"] = double(d->points.size());
+    state.counters["points"] = double(d->points().size());
 }
 
 // One press of the range button: week, month, three months, week again, in turn.
 void rangePress(benchmark::State& state) {
     harness->load("GraphScene");
-    auto* d = harness->engine().currentScene()->root().component<nb::GraphDirector>();
+    auto* d = dynamic_cast<nb::GraphScreen*>(harness->engine().screen());
     for (auto _ : state) {
         d->changeRange();
         harness->events();

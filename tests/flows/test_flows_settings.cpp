@@ -4,19 +4,17 @@
 #include "flow_support.h"
 #include "platform/services.h"
 #include "state/pref_keys.h"
-#include "stats/calendar_director.h"
-#include "stats/graph_director.h"
+#include "screens/graph/graph_screen.h"
 
 using flows::Walker;
 
 namespace {
 
 int markedDays(nbtest::Harness& h) {
-    nb::Node canvas = h.find("dayGrid");
     int marked = 0;
-    for (int k = 0; k < canvas.childCount(); ++k) {
-        nb::Node cell = canvas.child(k);
-        if (cell.child(2).active() || cell.child(3).active()) ++marked;
+    for (int k = 0; h.present("dayCell" + std::to_string(k)); ++k) {
+        nb::Node cell = h.find("dayCell" + std::to_string(k));
+        if (cell.find("shortMark").active() || cell.find("longMark").active()) ++marked;
     }
     return marked;
 }
@@ -96,10 +94,10 @@ TEST(SettingsFlow, SwitchesOffThenDeleteAll) {
 
     ASSERT_TRUE(w.press("graphButton", "openGraph", "TrainingSetupScene"));
     ASSERT_TRUE(w.press("startButton", "startWithSettings", "GraphScene"));
-    auto* graph = h.engine().currentScene()->root().component<nb::GraphDirector>();
+    auto* graph = dynamic_cast<nb::GraphScreen*>(h.engine().screen());
     ASSERT_NE(graph, nullptr);
-    ASSERT_FALSE(graph->points.empty());
-    for (const nb::ChartPoint& p : graph->points) EXPECT_EQ(p.y, 0.0f);
+    ASSERT_FALSE(graph->points().empty());
+    for (const nb::ChartPoint& p : graph->points()) EXPECT_EQ(p.y, 0.0f);
     ASSERT_TRUE(w.press("backButton", "leave", "TotalsScene"));
 
     ASSERT_TRUE(w.press("rankingButton", "openRanking", "TrainingSetupScene"));

@@ -4,7 +4,7 @@
 #include "platform/dates.h"
 #include "records/store.h"
 #include "records/progression.h"
-#include "stats/graph_director.h"
+#include "screens/graph/graph_screen.h"
 
 using flows::Walker;
 
@@ -31,9 +31,9 @@ void seed(int pday, int quiz, int ptime, int ok, bool isNew = false) {
 
 nb::Node dayCell(nbtest::Harness& h, int y, int m, int d) {
     const int first = nb::Date{y, m, 1}.weekday();
-    return h.find("dayGrid").child(first + d - 1);
+    return h.find("dayCell" + std::to_string(first + d - 1));
 }
-bool marked(nb::Node cell) { return cell.child(2).active() || cell.child(3).active(); }
+bool marked(nb::Node cell) { return cell.find("shortMark").active() || cell.find("longMark").active(); }
 
 // Walks: TitleScene openTotals -> TotalsScene; TotalsScene openRanking / openGraph ->
 // TrainingSetupScene; TrainingSetupScene startWithSettings (ranking) -> RankingScene and
@@ -75,11 +75,11 @@ TEST(TotalsFlow, FiltersRankingGraphAndCalendar) {
     h.find("questionCountInput").setInputText("10");
     ASSERT_TRUE(w.press("startButton", "startWithSettings", "GraphScene"));
     EXPECT_FALSE(h.shown("nextButton"));
-    auto* graph = h.engine().currentScene()->root().component<nb::GraphDirector>();
+    auto* graph = dynamic_cast<nb::GraphScreen*>(h.engine().screen());
     ASSERT_NE(graph, nullptr);
-    ASSERT_EQ(graph->points.size(), 7u);
-    EXPECT_FLOAT_EQ(graph->points.back().y, 70.0f);
-    EXPECT_FLOAT_EQ(graph->points[4].y, 0.0f);
+    ASSERT_EQ(graph->points().size(), 7u);
+    EXPECT_FLOAT_EQ(graph->points().back().y, 70.0f);
+    EXPECT_FLOAT_EQ(graph->points()[4].y, 0.0f);
     ASSERT_TRUE(w.press("backButton", "leave", "TotalsScene"));
 
     // The filter left without a choice.

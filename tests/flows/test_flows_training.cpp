@@ -3,7 +3,7 @@
 #include "flow_support.h"
 #include "platform/services.h"
 #include "state/pref_keys.h"
-#include "stats/graph_director.h"
+#include "screens/graph/graph_screen.h"
 
 using flows::Walker;
 
@@ -12,8 +12,8 @@ namespace {
 std::string wrongButton(const std::string& right) { return right == "neitherButton" ? "positionButton" : "neitherButton"; }
 
 float lastGraphPoint(nbtest::Harness& h) {
-    auto* g = h.engine().currentScene()->root().component<nb::GraphDirector>();
-    return g && !g->points.empty() ? g->points.back().y : -1.0f;
+    auto* g = dynamic_cast<nb::GraphScreen*>(h.engine().screen());
+    return g && !g->points().empty() ? g->points().back().y : -1.0f;
 }
 
 // Walks: TitleScene openTraining -> TrainingSetupScene; TrainingSetupScene startWithSettings

@@ -2,26 +2,23 @@
 // the two marks around 900 seconds, the range read, today's blinking and browsing months.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <vector>
 
 #include "harness.h"
 #include "state/fade_manager.h"
 #include "state/session.h"
-#include "stats/calendar_director.h"
+#include "screens/calendar/calendar_screen.h"
 #include "test_stats_seed.h"
 
-using nb::CalendarDirector;
+using nb::CalendarScreen;
 using nbtest::Harness;
 using statsseed::Play;
 
 namespace {
 
-// Colours come back from Qt in 8-bit steps.
-bool same(nb::Color a, nb::Color b) {
-    auto close = [](float x, float y) { return std::abs(x - y) < 0.01f; };
-    return close(a.r, b.r) && close(a.g, b.g) && close(a.b, b.b) && close(a.a, b.a);
-}
+// What the screen says of a day, which the layout colours: Sundays, Saturdays and the other
+// days of the month, and the days of the weeks around it.
+enum class Kind { Outside, Sunday, Saturday, Weekday };
 
 class CalendarTest : public ::testing::Test {
 protected:
@@ -33,12 +30,22 @@ protected:
         h->clock().set(y, m, d);
         h->load("CalendarScene");
     }
-    nb::Node cell(int k) const { return h->find("dayGrid").child(k); }
-    std::string day(int k) const { return cell(k).child(0).text(); }
-    nb::Color dayColor(int k) const { return cell(k).child(0).color(); }
-    bool played(int k) const { return same(cell(k).child(1).color(), CalendarDirector::kBlue); }
-    bool shortMark(int k) const { return cell(k).child(2).active(); }
-    bool longMark(int k) const { return cell(k).child(3).active(); }
+    CalendarScreen& screen() const { return *dynamic_cast<CalendarScreen*>(h->engine().screen()); }
+    nb::Node cell(int k) const { return h->find("dayCell" + std::to_string(k)); }
+    int cellCount() const {
+        int n = 0;
+        while (h->present("dayCell" + std::to_string(n))) ++n;
+        return n;
+    }
+    std::string day(int k) const { return cell(k).find("dayNumberText").text(); }
+    Kind kind(int k) const {
+        const nb::CalendarDays::Day& d = screen().day(k);
+        if (!d.inMonth) return Kind::Outside;
+        return d.weekday == 0 ? Kind::Sunday : d.weekday == 6 ? Kind::Saturday : Kind::Weekday;
+    }
+    bool played(int k) const { return cell(k).find("playedDot").active(); }
+    bool shortMark(int k) const { return cell(k).find("shortMark").active(); }
+    bool longMark(int k) const { return cell(k).find("longMark").active(); }
     // A tap on grid cell k, in canvas coordinates of the layout.
     bool tapCell(int k) { return h->tapAt(30 + 20 + (k % 7) * 140 + 70, 370 + 80 + (k / 7) * 156 + 78); }
     std::unique_ptr<Harness> h;
@@ -48,27 +55,26 @@ TEST_F(CalendarTest, LeadingAndTrailingDaysAroundTheMonth) {
     struct Case {
         int y, m;
         int leading;
-        std::string firstCell, firstOfMonthCellColour, title;
+        std::string firstCell;
+        Kind firstOfMonth;
+        std::string title;
         int trailing;
     };
     // March 2026 starts on a Sunday, August 2026 on a Saturday, January 2027 on a Friday.
-    const std::vector<Case> cases = {{2026, 3, 0, "1", "red", "2026 / 3", 11},
-                                     {2026, 8, 6, "26", "blue", "2026 / 8", 5},
-                                     {2027, 1, 5, "27", "black", "2027 / 1", 6}};
+    const std::vector<Case> cases = {{2026, 3, 0, "1", Kind::Sunday, "2026 / 3", 11},
+                                     {2026, 8, 6, "26", Kind::Saturday, "2026 / 8", 5},
+                                     {2027, 1, 5, "27", Kind::Weekday, "2027 / 1", 6}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
         open(c.y, c.m, 10);
         EXPECT_EQ(h->text("monthText"), c.title);
-        EXPECT_EQ(h->find("dayGrid").childCount(), 42);
+        EXPECT_EQ(cellCount(), 42);
         EXPECT_EQ(day(0), c.firstCell);
-        for (int k = 0; k < c.leading; ++k) EXPECT_TRUE(same(dayColor(k), CalendarDirector::kGray)) << k;
+        for (int k = 0; k < c.leading; ++k) EXPECT_EQ(kind(k), Kind::Outside) << k;
         EXPECT_EQ(day(c.leading), "1");
-        const nb::Color first = c.firstOfMonthCellColour == "red"    ? CalendarDirector::kRed
-                                : c.firstOfMonthCellColour == "blue" ? CalendarDirector::kBlue
-                                                                     : CalendarDirector::kBlack;
-        EXPECT_TRUE(same(dayColor(c.leading), first));
+        EXPECT_EQ(kind(c.leading), c.firstOfMonth);
         EXPECT_EQ(day(42 - c.trailing), "1");
-        EXPECT_TRUE(same(dayColor(42 - c.trailing), CalendarDirector::kGray));
+        EXPECT_EQ(kind(42 - c.trailing), Kind::Outside);
         EXPECT_EQ(day(41), std::to_string(c.trailing));
     }
 }
@@ -76,8 +82,8 @@ TEST_F(CalendarTest, LeadingAndTrailingDaysAroundTheMonth) {
 TEST_F(CalendarTest, WeekdayColoursInsideTheMonth) {
     open(2026, 3, 10);  // Sunday 1st: columns are weekdays
     for (int k = 0; k < 31; ++k) {
-        const nb::Color want = k % 7 == 0 ? CalendarDirector::kRed : k % 7 == 6 ? CalendarDirector::kBlue : CalendarDirector::kBlack;
-        EXPECT_TRUE(same(dayColor(k), want)) << k;
+        const Kind want = k % 7 == 0 ? Kind::Sunday : k % 7 == 6 ? Kind::Saturday : Kind::Weekday;
+        EXPECT_EQ(kind(k), want) << k;
     }
 }
 
@@ -98,7 +104,7 @@ TEST_F(CalendarTest, MarksSplitAtFifteenMinutesAcrossEverySetting) {
     EXPECT_TRUE(shortMark(11));
     EXPECT_FALSE(played(12));
     EXPECT_FALSE(shortMark(12) || longMark(12));
-    EXPECT_TRUE(same(cell(12).child(1).color(), CalendarDirector::kGray));
+    EXPECT_FALSE(cell(12).find("playedDot").visibleOnScreen());
 }
 
 TEST_F(CalendarTest, RangeReadReachesSevenDaysEachSide) {
@@ -124,6 +130,7 @@ TEST_F(CalendarTest, RangeReadReachesSevenDaysEachSide) {
 
 TEST_F(CalendarTest, BrowsingMonthsWithoutLimit) {
     open(2026, 12, 10);
+    const nb::Node first = cell(0);
     ASSERT_TRUE(h->tap("nextMonthButton"));
     EXPECT_EQ(h->text("monthText"), "2027 / 1");
     ASSERT_TRUE(h->tap("previousMonthButton"));
@@ -131,7 +138,8 @@ TEST_F(CalendarTest, BrowsingMonthsWithoutLimit) {
     EXPECT_EQ(h->text("monthText"), "2026 / 11");
     for (int i = 0; i < 24; ++i) ASSERT_TRUE(h->tap("previousMonthButton"));
     EXPECT_EQ(h->text("monthText"), "2024 / 11");
-    EXPECT_EQ(h->find("dayGrid").childCount(), 42);  // the grid is reused
+    EXPECT_EQ(cellCount(), 42);
+    EXPECT_TRUE(first == cell(0)) << "the grid is reused";
 }
 
 TEST_F(CalendarTest, TodaysMarkBlinksOnlyInItsMonth) {
@@ -140,7 +148,7 @@ TEST_F(CalendarTest, TodaysMarkBlinksOnlyInItsMonth) {
     open(2026, 3, 15);
     const int today = 14;
     ASSERT_TRUE(shortMark(today));
-    auto alpha = [&] { return cell(today).child(2).tint().a; };
+    auto alpha = [&] { return cell(today).find("shortMark").tint().a; };
     h->step(0.1f);
     const float a = alpha();
     h->step(0.1f);
@@ -163,7 +171,7 @@ TEST_F(CalendarTest, OnlyTodaysCellIsFramedAndOnlyInItsMonth) {
     auto framed = [&] {
         std::vector<int> cells;
         for (int k = 0; k < 42; ++k)
-            if (cell(k).child(0).child(1).active()) cells.push_back(k);
+            if (cell(k).find("todayFrame").active()) cells.push_back(k);
         return cells;
     };
     open(2026, 3, 15);  // a Sunday: cell 14, played or not
@@ -187,10 +195,10 @@ TEST_F(CalendarTest, PastMidnightTheEarlierDayStaysToday) {
     ASSERT_TRUE(h->tap("nextMonthButton"));
     EXPECT_EQ(h->text("monthText"), "2026 / 4");
     h->step(0.1f, 3);
-    EXPECT_EQ(cell(3).child(2).tint().a, 1.0f);  // 1 April: played, not blinking
+    EXPECT_EQ(cell(3).find("shortMark").tint().a, 1.0f);  // 1 April: played, not blinking
     ASSERT_TRUE(h->tap("previousMonthButton"));
     EXPECT_EQ(h->text("monthText"), "2026 / 3");
-    auto alpha = [&] { return cell(30).child(2).tint().a; };
+    auto alpha = [&] { return cell(30).find("shortMark").tint().a; };
     h->step(0.1f);
     const float a = alpha();
     h->step(0.1f);

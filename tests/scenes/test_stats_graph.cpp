@@ -3,18 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <cmath>
 #include <limits>
 #include <QObject>
 #include <QVariant>
 
+#include "chart_drawing.h"
 #include "harness.h"
 #include "platform/dates.h"
 #include "state/fade_manager.h"
 #include "state/session.h"
-#include "stats/graph_director.h"
+#include "screens/graph/graph_screen.h"
 #include "test_stats_seed.h"
 
-using nb::GraphDirector;
+using chartdrawing::drawingOf;
+using nb::GraphScreen;
 using nbtest::Harness;
 using statsseed::Play;
 
@@ -31,9 +34,9 @@ protected:
         nb::session.playDate = 20260315;
         nb::session.flow = nb::Flow::Training;
     }
-    GraphDirector& open() {
+    GraphScreen& open() {
         h->load("GraphScene");
-        auto* d = h->engine().currentScene()->root().component<GraphDirector>();
+        auto* d = dynamic_cast<GraphScreen*>(h->engine().screen());
         EXPECT_NE(d, nullptr);
         return *d;
     }
@@ -57,8 +60,8 @@ TEST_F(GraphTest, WeekOfOneSettingAveragesOrTakesTheBestPerDay) {
     statsseed::insert(Play{.day = 20260313, .format = 0, .n = 2, .speed = 1, .questionCount = 30,
                            .correctPercent = 40});
 
-    GraphDirector& d = open();
-    const nb::ChartState& c = d.graph.handed();
+    GraphScreen& d = open();
+    const nb::ChartState& c = d.graph().handed();
     ASSERT_EQ(c.points.size(), 7u);
     for (size_t i = 0; i < 7; ++i) EXPECT_EQ(c.points[i].x, float(i + 1));
     EXPECT_EQ(ys(c.points), (std::vector<float>{0, 50, 0, 0, 0, 0, 72.75f}));
@@ -75,14 +78,14 @@ TEST_F(GraphTest, WeekOfOneSettingAveragesOrTakesTheBestPerDay) {
     EXPECT_EQ(h->text("yAxisTitleText"), "%");
 
     ASSERT_TRUE(h->tap("measureButton"));  // best of the day
-    EXPECT_EQ(ys(d.graph.handed().points), (std::vector<float>{0, 50, 0, 0, 0, 0, 85.5f}));
+    EXPECT_EQ(ys(d.graph().handed().points), (std::vector<float>{0, 50, 0, 0, 0, 0, 85.5f}));
     ASSERT_TRUE(h->tap("unitButton"));  // best count
-    EXPECT_EQ(ys(d.graph.handed().points), (std::vector<float>{0, 10, 0, 0, 0, 0, 17}));
+    EXPECT_EQ(ys(d.graph().handed().points), (std::vector<float>{0, 10, 0, 0, 0, 0, 17}));
     EXPECT_EQ(h->text("yAxisTitleText"), "OK");
-    EXPECT_EQ(d.graph.handed().yMax, 20);
-    EXPECT_EQ(d.graph.handed().yTicks, 21);
+    EXPECT_EQ(d.graph().handed().yMax, 20);
+    EXPECT_EQ(d.graph().handed().yTicks, 21);
     ASSERT_TRUE(h->tap("measureButton"));  // average count, a fraction
-    EXPECT_EQ(ys(d.graph.handed().points), (std::vector<float>{0, 10, 0, 0, 0, 0, 14.5f}));
+    EXPECT_EQ(ys(d.graph().handed().points), (std::vector<float>{0, 10, 0, 0, 0, 0, 14.5f}));
 }
 
 // The palette colour the chart item carries, as the chart reads colours.
@@ -93,14 +96,14 @@ nb::Color paletteColor(const nb::Node& chart, const char* name) {
 
 TEST_F(GraphTest, TheChartDrawsWhatWasHandedOverInThePalette) {
     statsseed::insert(Play{.day = 20260314, .correctPercent = 80});
-    GraphDirector& d = open();
+    GraphScreen& d = open();
     h->step(1.0f / 60);
-    nb::ChartDrawing w = d.graph.drawing();
+    chartdrawing::ChartDrawing w = drawingOf(h->find("graph"));
     ASSERT_TRUE(w.found);
     EXPECT_TRUE(w.lineVisible);
     EXPECT_TRUE(w.pointsVisible);
-    EXPECT_EQ(w.line, d.graph.handed().points);
-    EXPECT_EQ(w.points, d.graph.handed().points);
+    EXPECT_EQ(w.line, d.graph().handed().points);
+    EXPECT_EQ(w.points, d.graph().handed().points);
     EXPECT_EQ(w.line[5].y, 80);
     // Handed pure red and green, drawn in the palette's red and green.
     const nb::Color red = paletteColor(h->find("graph"), "paletteRed");
@@ -124,12 +127,12 @@ TEST_F(GraphTest, TheChartDrawsWhatWasHandedOverInThePalette) {
     // Three months: only the named days take a place on the axis, so nothing overlaps.
     ASSERT_TRUE(h->tap("rangeButton"));
     ASSERT_TRUE(h->tap("rangeButton"));
-    w = d.graph.drawing();
+    w = drawingOf(h->find("graph"));
     EXPECT_EQ(w.line.size(), 91u);
     EXPECT_EQ(w.xLabels, (std::vector<std::string>{"3", "2", "1", "Today"}));
     EXPECT_EQ(w.xMax, 91);
-    EXPECT_EQ(d.graph.handed().seriesAdded, 3);
-    EXPECT_EQ(d.graph.handed().seriesRemoved, 2);
+    EXPECT_EQ(d.graph().handed().seriesAdded, 3);
+    EXPECT_EQ(d.graph().handed().seriesRemoved, 2);
     EXPECT_TRUE(w.dotsInsideChart);
 }
 
@@ -143,9 +146,9 @@ TEST_F(GraphTest, CountAxisLabelsStayApartAndKeepBothEnds) {
         nb::session.questionCount = c.questions;
         statsseed::insert(Play{.day = 20260315, .questionCount = c.questions,
                                .correctCount = c.questions, .correctPercent = 100});
-        GraphDirector& d = open();
+        open();
         ASSERT_TRUE(h->tap("unitButton"));
-        const nb::ChartDrawing w = d.graph.drawing();
+        const chartdrawing::ChartDrawing w = drawingOf(h->find("graph"));
         EXPECT_EQ(w.gridLines, int(c.ticks));
         ASSERT_GE(w.yLabels.size(), 2u);
         EXPECT_EQ(w.yLabels.front(), "0");
@@ -185,9 +188,9 @@ TEST_F(GraphTest, MonthAndThreeMonthLabelWalks) {
         SCOPED_TRACE(rc.playdate * 10 + rc.presses);
         nb::session.playDate = rc.playdate;
         statsseed::insert(Play{.day = rc.firstDay, .correctPercent = 30});
-        GraphDirector& d = open();
+        GraphScreen& d = open();
         for (int i = 0; i < rc.presses; ++i) ASSERT_TRUE(h->tap("rangeButton"));
-        const nb::ChartState& c = d.graph.handed();
+        const nb::ChartState& c = d.graph().handed();
         ASSERT_EQ(c.points.size(), rc.points);
         ASSERT_EQ(c.groupLabels.size(), rc.points);
         std::vector<std::pair<int, std::string>> named;
@@ -201,15 +204,15 @@ TEST_F(GraphTest, MonthAndThreeMonthLabelWalks) {
 }
 
 TEST_F(GraphTest, ButtonsCycleTheirFacesAndRangeComesBackToTheWeek) {
-    GraphDirector& d = open();
+    GraphScreen& d = open();
     const std::vector<std::string> rangeFaces = {"MONTH", "3MONTH", "WEEK"};
     const std::vector<size_t> rangePoints = {29, 91, 7};  // play date 15 March
     for (size_t i = 0; i < 3; ++i) {
         ASSERT_TRUE(h->tap("rangeButton"));
         EXPECT_EQ(h->find("rangeButton").image(), rangeFaces[i]);
-        EXPECT_EQ(d.graph.handed().points.size(), rangePoints[i]);
+        EXPECT_EQ(d.graph().handed().points.size(), rangePoints[i]);
     }
-    EXPECT_EQ(d.range, GraphDirector::Range::Week);
+    EXPECT_EQ(d.range(), GraphScreen::Range::Week);
     EXPECT_EQ(h->text("xAxisTitleText"), "Training period(day ago)");
 
     ASSERT_TRUE(h->tap("measureButton"));
@@ -220,13 +223,13 @@ TEST_F(GraphTest, ButtonsCycleTheirFacesAndRangeComesBackToTheWeek) {
     EXPECT_EQ(h->find("unitButton").image(), "CNT");
     ASSERT_TRUE(h->tap("unitButton"));
     EXPECT_EQ(h->find("unitButton").image(), "PER");
-    EXPECT_EQ(d.graph.handed().yTicks, 5);
+    EXPECT_EQ(d.graph().handed().yTicks, 5);
 }
 
 TEST_F(GraphTest, EmptyRangeDrawsEveryDayAtZero) {
-    GraphDirector& d = open();
+    GraphScreen& d = open();
     ASSERT_TRUE(h->tap("rangeButton"));
-    const nb::ChartState& c = d.graph.handed();
+    const nb::ChartState& c = d.graph().handed();
     ASSERT_EQ(c.points.size(), 29u);
     for (auto& p : c.points) EXPECT_EQ(p.y, 0);
     EXPECT_EQ(c.groupLabels.back(), "Today");
@@ -235,16 +238,16 @@ TEST_F(GraphTest, EmptyRangeDrawsEveryDayAtZero) {
 TEST_F(GraphTest, CountAxisTicks) {
     const std::vector<std::pair<int, int>> table = {
         {1, 2}, {20, 21}, {30, 31}, {35, 2}, {40, 5}, {45, 2}, {100, 11}, {300, 31}};
-    for (auto [q, ticks] : table) EXPECT_EQ(GraphDirector::countTicks(q), ticks) << q;
+    for (auto [q, ticks] : table) EXPECT_EQ(GraphScreen::countTicks(q), ticks) << q;
 
     nb::session.questionCount = 45;
-    GraphDirector& d = open();
+    GraphScreen& d = open();
     ASSERT_TRUE(h->tap("unitButton"));
-    EXPECT_EQ(d.graph.handed().yMax, 45);
-    EXPECT_EQ(d.graph.handed().yTicks, 2);
+    EXPECT_EQ(d.graph().handed().yMax, 45);
+    EXPECT_EQ(d.graph().handed().yTicks, 2);
     ASSERT_TRUE(h->tap("unitButton"));
-    EXPECT_EQ(d.graph.handed().yMax, 100);  // percentage whatever the question count
-    EXPECT_EQ(d.graph.handed().yTicks, 5);
+    EXPECT_EQ(d.graph().handed().yMax, 100);  // percentage whatever the question count
+    EXPECT_EQ(d.graph().handed().yTicks, 5);
 }
 
 TEST_F(GraphTest, HeaderNamesTheSetting) {
@@ -282,13 +285,13 @@ TEST_F(GraphTest, LeaveButtonFollowsTheRoute) {
 // Whatever the chart is handed, nothing is drawn beyond its plot: values off the axes (or no
 // number at all) sit on the plot's edge, and the drawn area clips with an upright rectangle.
 TEST_F(GraphTest, PointsOffTheAxesStayOnThePlot) {
-    GraphDirector& d = open();
+    GraphScreen& d = open();
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    d.graph.removeLastSeries();
-    d.graph.addSeries({{1, -50}, {2, 150}, {3, nan}, {4, 1e30f}, {9, 50}, {-3, 50}, {5, 60}},
+    d.chart()->removeLastSeries();
+    d.chart()->addSeries({{1, -50}, {2, 150}, {3, nan}, {4, 1e30f}, {9, 50}, {-3, 50}, {5, 60}},
                       nb::Color{1, 0, 0, 1}, nb::Color{0, 1, 0, 1});
     h->step(1.0f / 60);
-    const nb::ChartDrawing w = d.graph.drawing();
+    const chartdrawing::ChartDrawing w = drawingOf(h->find("graph"));
     ASSERT_EQ(w.line.size(), 7u);
     for (const nb::ChartPoint& p : w.line) {
         EXPECT_GE(p.x, w.xMin - 1e-3f);
@@ -307,4 +310,24 @@ TEST_F(GraphTest, PointsOffTheAxesStayOnThePlot) {
     ASSERT_NE(canvas, nullptr);
     EXPECT_TRUE(canvas->property("clip").toBool());
     EXPECT_EQ(canvas->property("rotation").toDouble(), 0.0);
+}
+
+// The way on blinks on the frame clock, scaled by the time scale, on each of the three
+// statistics screens: after n frames of dt its alpha is 0.5 + 0.5 sin(5 n dt x scale), the
+// phase pictures of the tour are taken at.
+TEST_F(GraphTest, TheWayOnBlinksOnTheFrameClockOnEveryStatisticsScreen) {
+    struct Case { std::string scene; float scale; int frames; };
+    for (const Case& c : {Case{"GraphScene", 1, 30}, Case{"RankingScene", 1, 7},
+                          Case{"CalendarScene", 2, 11}}) {
+        SCOPED_TRACE(c.scene);
+        nb::session.calendarFrom = nb::CalendarFrom::Training;
+        h->load(c.scene);
+        EXPECT_EQ(h->find("nextButton").tint().a, 1.0f) << "opaque until the first frame";
+        h->engine().setTimeScale(c.scale);
+        h->step(1.0f / 60, c.frames);
+        h->engine().setTimeScale(1);
+        const double phase = 5.0 * c.frames * (1.0 / 60) * c.scale;
+        EXPECT_NEAR(h->find("nextButton").tint().a, 0.5 + 0.5 * std::sin(phase), 1e-3);
+        EXPECT_EQ(h->find("backButton").tint().a, 1.0f);
+    }
 }

@@ -12,8 +12,8 @@
 #include "state/fade_manager.h"
 #include "state/record_notice.h"
 #include "state/session.h"
-#include "stats/calendar_director.h"
-#include "stats/graph_director.h"
+#include "chart_drawing.h"
+#include "screens/graph/graph_screen.h"
 #include "test_stats_seed.h"
 
 using nbtest::Harness;
@@ -118,10 +118,10 @@ TEST_F(ImpossiblePlaysTest, TheRankingListsOnlyTheGoodRows) {
 
 TEST_F(ImpossiblePlaysTest, TheGraphDrawsOnlyTheGoodDaysInsideItsPlot) {
     h->load("GraphScene");
-    auto* d = h->engine().currentScene()->root().component<nb::GraphDirector>();
+    auto* d = dynamic_cast<nb::GraphScreen*>(h->engine().screen());
     ASSERT_NE(d, nullptr);
     std::vector<float> ys;
-    for (const auto& p : d->graph.handed().points) ys.push_back(p.y);
+    for (const auto& p : d->graph().handed().points) ys.push_back(p.y);
     EXPECT_EQ(ys, (std::vector<float>{0, 0, 0, 0, 0, 80, 70.5f}));
     // Of the setting in the three months up to the play date: not the rows dated 9999/99/99,
     // 2026/11/31, 2025/02/29 or as a text, nor the one of another question count.
@@ -130,25 +130,22 @@ TEST_F(ImpossiblePlaysTest, TheGraphDrawsOnlyTheGoodDaysInsideItsPlot) {
     ASSERT_TRUE(h->tap("measureButton"));  // the best of each day
     ASSERT_TRUE(h->tap("unitButton"));     // as counts
     ys.clear();
-    for (const auto& p : d->graph.handed().points) ys.push_back(p.y);
+    for (const auto& p : d->graph().handed().points) ys.push_back(p.y);
     EXPECT_EQ(ys, (std::vector<float>{0, 0, 0, 0, 0, 16, 14}));
-    EXPECT_TRUE(d->graph.drawing().dotsInsideChart);
+    EXPECT_TRUE(chartdrawing::drawingOf(h->find("graph")).dotsInsideChart);
     EXPECT_FALSE(h->shown("recordNotice")) << "told again on the same visit";
 }
 
 TEST_F(ImpossiblePlaysTest, TheCalendarMarksOnlyTheGoodDays) {
     h->load("CalendarScene");
     // March 2026 starts on a Sunday: day d sits in cell d - 1.
-    auto played = [&](int k) {
-        const nb::Color c = h->find("dayGrid").child(k).child(1).color();
-        return c.b > 0.9f && c.r < 0.1f;
-    };
+    auto played = [&](int k) { return h->find("dayCell" + std::to_string(k)).find("playedDot").active(); };
     std::vector<int> playedDays;
     for (int k = 0; k < 31; ++k)
         if (played(k)) playedDays.push_back(k + 1);
     EXPECT_EQ(playedDays, (std::vector<int>{14, 15}));
     // The 14th holds a good minute only, not the impossible times beside it.
-    EXPECT_TRUE(h->find("dayGrid").child(13).child(2).active());
+    EXPECT_TRUE(h->find("dayCell13").find("shortMark").active());
     expectToldOnce(kImpossible.size() - 4);  // not those dated outside the weeks read
     ASSERT_TRUE(h->tap("recordNotice"));
     ASSERT_TRUE(h->tap("previousMonthButton"));
@@ -223,7 +220,7 @@ TEST(LargeSums, ShownAsTheLargestFigureNeverAsTheLowBits) {
     EXPECT_NE(h.text("todayPlayTimeText").find(largest), std::string::npos);
     nb::session.calendarFrom = nb::CalendarFrom::Totals;
     h.load("CalendarScene");
-    EXPECT_TRUE(h.find("dayGrid").child(14).child(3).active()) << "the long mark of the 15th";
+    EXPECT_TRUE(h.find("dayCell14").find("longMark").active()) << "the long mark of the 15th";
     EXPECT_EQ(h.engine().failedOperations(), failedBefore);
     EXPECT_FALSE(h.present("recordNotice"));
 }

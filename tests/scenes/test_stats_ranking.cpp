@@ -6,10 +6,8 @@
 #include "raw_records.h"
 #include "state/fade_manager.h"
 #include "state/session.h"
-#include "stats/ranking_director.h"
 #include "test_stats_seed.h"
 
-using nb::RankingDirector;
 using nbtest::Harness;
 using statsseed::Play;
 

@@ -5,11 +5,14 @@ import NBack
 SceneBase {
     id: root
     objectName: "GraphScene"
+    required property GraphScreen screen
     keyStartFocus: ["nextButton", "backButton"]
     keyBackControl: "backButton"
+    // Delegates read the layout's ids; Qt 6.4's qmllint counts that as an unqualified access
+    // (its ComponentBehavior pragma comes with 6.5), so those lines tell it so.
 
-    // The label beside each chart face follows the face the director gives the button.
-    function faceLabel(face) {
+    // The label beside each chart face follows the face the screen gives the button.
+    function faceLabel(face: string): string {
         switch (face) {
         case "AVG": return qsTr("Average")
         case "HISCORE": return qsTr("Best")
@@ -22,6 +25,13 @@ SceneBase {
         return ""
     }
 
+    component ChoiceButton: NButton {
+        width: 320; height: 128
+        fontSize: Theme.fontSmall
+        label.anchors.leftMargin: 110
+        label.anchors.rightMargin: 18
+    }
+
     NText {
         id: title
         x: Theme.margin; y: 50
@@ -32,6 +42,7 @@ SceneBase {
     }
     NText {
         objectName: "settingText"
+        text: root.screen.settingText
         x: Theme.margin; y: 170
         width: parent.width - 2 * Theme.margin; height: 70
         font.pixelSize: Theme.fontSmall
@@ -42,20 +53,23 @@ SceneBase {
         y: 280
         anchors.horizontalCenter: parent.horizontalCenter
         spacing: 30
-        Repeater {
-            model: [["measureButton", "onChangeMeasure", "AVG"],
-                    ["unitButton", "onChangeUnit", "PER"],
-                    ["rangeButton", "onChangeRange", "WEEK"]]
-            NButton {
-                objectName: modelData[0]
-                handler: modelData[1]
-                image: modelData[2]
-                width: 320; height: 128
-                text: root.faceLabel(image)
-                fontSize: Theme.fontSmall
-                label.anchors.leftMargin: 110
-                label.anchors.rightMargin: 18
-            }
+        ChoiceButton {
+            objectName: "measureButton"
+            image: root.screen.measureImage
+            text: root.faceLabel(image)
+            onPressed: root.screen.changeMeasure()
+        }
+        ChoiceButton {
+            objectName: "unitButton"
+            image: root.screen.unitImage
+            text: root.faceLabel(image)
+            onPressed: root.screen.changeUnit()
+        }
+        ChoiceButton {
+            objectName: "rangeButton"
+            image: root.screen.rangeImage
+            text: root.faceLabel(image)
+            onPressed: root.screen.changeRange()
         }
     }
 
@@ -70,6 +84,7 @@ SceneBase {
 
         NText {
             objectName: "yAxisTitleText"
+            text: root.screen.yAxisTitle
             x: 30; y: 16
             width: 200; height: 60
             horizontalAlignment: Text.AlignLeft
@@ -77,30 +92,28 @@ SceneBase {
             font.bold: true
             color: Theme.muted
         }
-        // The line chart. The chart adapter hands it everything placed in the plot's own
-        // units (origin top-left, y down); the shapes only draw what they are given.
+        // The line chart. Its geometry places everything in the plot's own units (origin
+        // top-left, y down); the shapes only draw what they are given.
         Item {
-            id: chart
+            id: chartArea
             objectName: "graph"
             x: 6; y: 70
             width: parent.width - 12; height: parent.height - 160
 
             property color paletteRed: Theme.ng
             property color paletteGreen: Theme.ok
-            property color lineColor: paletteGreen
-            property color pointColor: paletteRed
-            property var linePoints: []
-            property var pointOutlines: []
-            property var gridLines: []
-            property var tickMarks: []
-            property var xLabels: []
-            property var yLabels: []
-            property real xMin: 0
-            property real xMax: 7
-            property real yMin: 0
-            property real yMax: 100
-            property int yTicks: 5
             readonly property int labelSize: 34
+
+            ChartGeometry {
+                id: geometry
+                objectName: "chartGeometry"
+                chart: root.screen.chart
+                plotWidth: plot.width
+                plotHeight: plot.height
+                labelPixels: chartArea.labelSize
+                paletteRed: chartArea.paletteRed
+                paletteGreen: chartArea.paletteGreen
+            }
 
             // The drawn area reaches past the plot so dots on its edges are drawn whole, and
             // nothing of the series is drawn beyond it.
@@ -125,13 +138,13 @@ SceneBase {
                             strokeColor: Theme.line
                             strokeWidth: 2
                             fillColor: "transparent"
-                            PathMultiline { paths: chart.gridLines }
+                            PathMultiline { paths: geometry.gridLines }
                         }
                         ShapePath {
                             strokeColor: Theme.muted
                             strokeWidth: 4
                             fillColor: "transparent"
-                            PathMultiline { paths: chart.tickMarks }
+                            PathMultiline { paths: geometry.tickMarks }
                         }
                         ShapePath {
                             strokeColor: Theme.muted
@@ -147,12 +160,12 @@ SceneBase {
                         objectName: "chartLine"
                         anchors.fill: parent
                         ShapePath {
-                            strokeColor: chart.lineColor
+                            strokeColor: geometry.lineColor
                             strokeWidth: 5
                             fillColor: "transparent"
                             joinStyle: ShapePath.RoundJoin
                             capStyle: ShapePath.RoundCap
-                            PathPolyline { path: chart.linePoints }
+                            PathPolyline { path: geometry.linePoints }
                         }
                     }
                     Shape {
@@ -160,9 +173,9 @@ SceneBase {
                         anchors.fill: parent
                         ShapePath {
                             strokeColor: "transparent"
-                            fillColor: chart.pointColor
+                            fillColor: geometry.pointColor
                             fillRule: ShapePath.WindingFill  // dots that overlap stay filled
-                            PathMultiline { paths: chart.pointOutlines }
+                            PathMultiline { paths: geometry.pointOutlines }
                         }
                     }
                 }
@@ -171,33 +184,36 @@ SceneBase {
                 x: canvas.x + plot.x; y: canvas.y + plot.y
                 width: plot.width; height: plot.height
                 Repeater {
-                    model: chart.xLabels
+                    model: geometry.xLabels
                     Text {
+                        required property var modelData
                         objectName: "chartXLabel"
                         x: modelData.at - width / 2
                         y: parent.height + 16
                         text: modelData.text
                         color: Theme.text
                         font.family: Theme.fontFamily
-                        font.pixelSize: chart.labelSize
+                        font.pixelSize: chartArea.labelSize // qmllint disable unqualified
                     }
                 }
                 Repeater {
-                    model: chart.yLabels
+                    model: geometry.yLabels
                     Text {
+                        required property var modelData
                         objectName: "chartYLabel"
                         x: -width - 16
                         y: modelData.at - height / 2
                         text: modelData.text
                         color: Theme.text
                         font.family: Theme.fontFamily
-                        font.pixelSize: chart.labelSize
+                        font.pixelSize: chartArea.labelSize // qmllint disable unqualified
                     }
                 }
             }
         }
         NText {
             objectName: "xAxisTitleText"
+            text: root.screen.xAxisTitle
             anchors.bottom: parent.bottom
             anchors.bottomMargin: 20
             x: 30
@@ -209,21 +225,25 @@ SceneBase {
 
     NButton {
         objectName: "nextButton"
-        handler: "onNext"
+        onPressed: root.screen.leave()
         image: "NEXT_BTN"
         width: 640; height: 150
         anchors.horizontalCenter: parent.horizontalCenter
         y: 1700
         text: qsTr("Next")
+        visible: !root.screen.backShown
+        tint: root.screen.wayOutBlinks && !root.screen.backShown ? Qt.rgba(1, 1, 1, blink.alpha) : "white"
     }
     NButton {
         objectName: "backButton"
-        handler: "onBack"
+        onPressed: root.screen.leave()
         image: "RETURN_BTN"
         width: 640; height: 150
         anchors.horizontalCenter: parent.horizontalCenter
         y: 1700
         text: qsTr("Back")
-        visible: false
+        visible: root.screen.backShown
+        tint: root.screen.wayOutBlinks && root.screen.backShown ? Qt.rgba(1, 1, 1, blink.alpha) : "white"
     }
+    Blink { id: blink }
 }

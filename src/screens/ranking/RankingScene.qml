@@ -4,10 +4,13 @@ import NBack
 SceneBase {
     id: root
     objectName: "RankingScene"
+    required property RankingScreen screen
     keyStartFocus: ["nextButton", "backButton"]
     keyBackControl: "backButton"
+    // Delegates read the layout's ids; Qt 6.4's qmllint counts that as an unqualified access
+    // (its ComponentBehavior pragma comes with 6.5), so those lines tell it so.
 
-    function faceLabel(face) {
+    function faceLabel(face: string): string {
         switch (face) {
         case "PER": return qsTr("Percent")
         case "CNT": return qsTr("Count")
@@ -35,6 +38,7 @@ SceneBase {
     }
     NText {
         objectName: "settingText"
+        text: root.screen.settingText
         x: Theme.margin; y: 170
         width: parent.width - 2 * Theme.margin; height: 70
         font.pixelSize: Theme.fontSmall
@@ -42,8 +46,8 @@ SceneBase {
     }
     NButton {
         objectName: "orderButton"
-        handler: "onChangeOrder"
-        image: "PER"
+        onPressed: root.screen.changeOrder()
+        image: root.screen.orderImage
         width: 360; height: 140
         anchors.horizontalCenter: parent.horizontalCenter
         y: 280
@@ -77,26 +81,31 @@ SceneBase {
                 model: 10
                 Rectangle {
                     id: row
-                    property int nr: index + 1
-                    width: table.width - 20; height: 104
+                    required property int index
+                    readonly property int nr: index + 1
+                    readonly property var entry: root.screen.rows[index] // qmllint disable unqualified
+                    width: parent.width; height: 104
                     radius: 20
-                    color: index % 2 === 0 ? Theme.surface2 : "transparent"
+                    color: row.index % 2 === 0 ? Theme.surface2 : "transparent"
                     NText {
                         objectName: "rankText" + row.nr
+                        text: row.entry.rank
                         x: 20; width: 150; height: parent.height
                         font.pixelSize: Theme.fontHeading
                         font.bold: true
                         // by the rank shown, so tied rows look alike
-                        color: root.rankColor(text)
+                        color: root.rankColor(text) // qmllint disable unqualified
                     }
                     NText {
                         objectName: "scoreText" + row.nr
+                        text: row.entry.score
                         x: 190; width: 330; height: parent.height
                         font.pixelSize: Theme.fontBody
                         font.bold: true
                     }
                     NText {
                         objectName: "dateText" + row.nr
+                        text: row.entry.date
                         x: 530; width: 280; height: parent.height
                         font.pixelSize: Theme.fontSmall
                         color: Theme.muted
@@ -104,7 +113,8 @@ SceneBase {
                     NImage {
                         objectName: "newMarkImage" + row.nr
                         image: "NEW"
-                        imageEnabled: false
+                        imageEnabled: row.entry.marked
+                        tint: row.index === root.screen.blinkingRow ? Qt.rgba(1, 1, 1, markBlink.alpha) : "white" // qmllint disable unqualified
                         x: parent.width - width - 24
                         anchors.verticalCenter: parent.verticalCenter
                         width: 120; height: 60
@@ -117,21 +127,29 @@ SceneBase {
 
     NButton {
         objectName: "nextButton"
-        handler: "onNext"
+        onPressed: root.screen.leave()
         image: "NEXT_BTN"
         width: 640; height: 150
         anchors.horizontalCenter: parent.horizontalCenter
         y: 1700
         text: qsTr("Next")
+        visible: !root.screen.backShown
+        tint: root.screen.wayOutBlinks && !root.screen.backShown ? Qt.rgba(1, 1, 1, blink.alpha) : "white"
     }
     NButton {
         objectName: "backButton"
-        handler: "onBack"
+        onPressed: root.screen.leave()
         image: "RETURN_BTN"
         width: 640; height: 150
         anchors.horizontalCenter: parent.horizontalCenter
         y: 1700
         text: qsTr("Back")
-        visible: false
+        visible: root.screen.backShown
+        tint: root.screen.wayOutBlinks && root.screen.backShown ? Qt.rgba(1, 1, 1, blink.alpha) : "white"
+    }
+    Blink { id: blink }
+    Blink {
+        id: markBlink
+        running: root.screen.blinkingRow >= 0
     }
 }
