@@ -38,7 +38,7 @@
 #include "platform/app.h"
 #include "platform/engine.h"
 #include "platform/services.h"
-#include "play/trial_generator.h"
+#include "screens/play/play_screen.h"
 #include "state/session.h"
 
 namespace {
@@ -64,17 +64,21 @@ struct Sample {
     bool ended = false;
 };
 
-// Added after the play screen's own components, so it sees each frame's result.
+// A component of the play scene: the engine steps it after the screen's model, so it sees
+// each frame's result.
 class Probe : public nb::Component {
 public:
     explicit Probe(Sample& s) : s_(s) {}
-    void start() override { gen_ = find("trialGenerator").component<nb::TrialGenerator>(); }
+    void start() override {
+        if (auto* play = dynamic_cast<nb::PlayScreen*>(nb::Engine::instance().screen()))
+            gen_ = &play->cycle();
+    }
     void update(float dt) override {
         if (!gen_ || s_.ended) return;
         t_ += dt;
         dt_ = dt;
         s_.frame.push_back(dt);
-        const nb::TrialGenerator& g = *gen_;
+        const nb::TrialCycle& g = *gen_;
         const double lead = g.leadIn, cycle = g.cycleLength;
         if (!inCycles_ && g.elapsed > g.leadIn) {
             inCycles_ = true;
@@ -108,7 +112,7 @@ private:
     }
 
     Sample& s_;
-    nb::TrialGenerator* gen_ = nullptr;
+    const nb::TrialCycle* gen_ = nullptr;
     double t_ = 0;
     double dt_ = 0;
     double origin_ = 0;  // start of the current cycle on the generator's clock

@@ -227,10 +227,6 @@ Setting-&gt;SE/BGMをONにしてください。</translation>
         <translation>どちらも違う</translation>
     </message>
     <message>
-        <source>Which matches the tile N steps back?</source>
-        <translation>N回前と同じものを選んでください</translation>
-    </message>
-    <message>
         <source>Paused</source>
         <translation>一時停止中</translation>
     </message>

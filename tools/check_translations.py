@@ -15,7 +15,7 @@ import sys
 import tempfile
 import xml.etree.ElementTree as ET
 
-SOURCE_DIRS = ("src", "scenes")
+SOURCE_DIRS = ("src",)
 SUFFIXES = {".cpp", ".h", ".qml"}
 
 

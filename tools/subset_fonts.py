@@ -9,7 +9,7 @@ Run it by hand after a text with a new character is added (a test names any char
 the sources that the faces lack):
     apt-get install python3-fonttools fonts-noto-cjk
     tools/subset_fonts.py
-It reads every .qml, .cpp, .h, .sql and .ts file under scenes/, src/, data/ and i18n/ (the
+It reads every .qml, .cpp, .h, .sql and .ts file under src/, data/ and i18n/ (the
 translations), adds the accented letters of the tour's pseudo-language, and writes
 assets/fonts/*.otf.
 """
@@ -28,7 +28,7 @@ FACES = [
     ("NBackSans-Bold.otf", "NotoSansCJK-Bold.ttc", 0, "NBack Sans", "Bold"),
     ("NBackSansMono-Regular.otf", "NotoSansCJK-Regular.ttc", 5, "NBack Sans Mono", "Regular"),
 ]
-SOURCES = ("scenes", "src", "data", "i18n")
+SOURCES = ("src", "data", "i18n")
 SUFFIXES = {".qml", ".cpp", ".h", ".sql", ".js", ".ts"}
 # Besides what the sources hold: what numbers, dates and typed text may bring.
 BLOCKS = [

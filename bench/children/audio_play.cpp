@@ -21,7 +21,7 @@
 #include "platform/engine.h"
 #include "platform/services.h"
 #include "platform/sound_item.h"
-#include "play/trial_generator.h"
+#include "screens/play/play_screen.h"
 #include "state/scene_names.h"
 #include "state/session.h"
 #ifdef NBACK_BENCH_PORTAUDIO
@@ -50,30 +50,32 @@ void logCues(nb::Scene& s) {
 // Answers each judged trial once, right four times in five.
 class Player : public nb::Component {
 public:
-    void start() override { gen_ = find("trialGenerator").component<nb::TrialGenerator>(); }
+    void start() override { play_ = dynamic_cast<nb::PlayScreen*>(nb::Engine::instance().screen()); }
     void update(float) override {
-        if (!gen_) return;
-        if (!gen_->tileShown) answered_ = false;
-        if (!gen_->tileShown || gen_->judged || answered_ ||
-            gen_->rules().trialsShown() <= gen_->rules().n())
+        if (!play_) return;
+        const nb::TrialCycle& g = play_->cycle();
+        if (!g.tileShown) answered_ = false;
+        if (!g.tileShown || g.judged || answered_ ||
+            g.rules().trialsShown() <= g.rules().n())
             return;
         answered_ = true;
-        using A = nb::TrialGenerator::Answer;
-        A a = gen_->rules().drawnMatch();
+        using A = nb::TrialCycle::Answer;
+        A a = g.rules().drawnMatch();
         if (rng_() % 5 == 0) a = static_cast<A>((static_cast<int>(a) + 1) % 4);
         const bool sound = nb::session.format == nb::PlayFormat::Sound;
         switch (a) {
-            case A::Both: nb::Engine::instance().call("onAnswerBoth"); break;
+            case A::Both: play_->answerBoth(); break;
             case A::Stimulus:
-                nb::Engine::instance().call(sound ? "onAnswerSound" : "onAnswerNumber");
+                if (sound) play_->answerSound();
+                else play_->answerNumber();
                 break;
-            case A::Position: nb::Engine::instance().call("onAnswerPosition"); break;
-            case A::Neither: nb::Engine::instance().call("onAnswerNeither"); break;
+            case A::Position: play_->answerPosition(); break;
+            case A::Neither: play_->answerNeither(); break;
         }
     }
 
 private:
-    nb::TrialGenerator* gen_ = nullptr;
+    nb::PlayScreen* play_ = nullptr;
     bool answered_ = false;
     std::mt19937 rng_{4242};
 };

@@ -15,7 +15,8 @@
 #include "raw_records.h"
 #include "records/store.h"
 #include "harness.h"
-#include "play/trial_generator.h"
+#include "screens/play/play_screen.h"
+#include "screens/play/trial_cycle.h"
 #include "records/sqlite_database.h"
 #include "state/fade_manager.h"
 #include "state/scene_flow.h"
@@ -124,8 +125,8 @@ inline std::string currentTestName() {
     return info ? std::string(info->test_suite_name()) + "." + info->name() : std::string();
 }
 
-// The button that answers the current trial rightly, from the generator's history.
-inline std::string rightButton(const nb::TrialGenerator& g, bool soundFormat) {
+// The button that answers the current trial rightly, from the play's history.
+inline std::string rightButton(const nb::TrialCycle& g, bool soundFormat) {
     const auto& now = g.rules().trialBack(0);
     const auto& back = g.rules().trialBack(g.rules().n());
     const bool pos = now.position == back.position;
@@ -229,7 +230,7 @@ public:
     // The play on the screen, answered as `choose` says, up to the switch to the result
     // screen; `watch` looks at the play screen after every frame.
     [[nodiscard]] bool playToResult(const Choice& choose = perfect,
-                                    const std::function<void(const nb::TrialGenerator&)>& watch = {}) {
+                                    const std::function<void(const nb::TrialCycle&)>& watch = {}) {
         const int before = switches_;
         const size_t leftBefore = left_.size();
         if (h_.scene() != nb::scenes::kPlay) {
@@ -245,7 +246,7 @@ public:
             fadeSeen = fadeSeen || nb::FadeManager::fadingOut;
             h_.step(kDt);
             if (switches_ != before) break;
-            nb::TrialGenerator* g = generator();
+            const nb::TrialCycle* g = cycle();
             if (!g) break;
             if (g->rules().trialsShown() != seen) {
                 seen = g->rules().trialsShown();
@@ -270,7 +271,7 @@ public:
         int seen = 0;
         for (int f = 0; f < static_cast<int>(600 / kDt); ++f) {
             h_.step(kDt);
-            nb::TrialGenerator* g = generator();
+            const nb::TrialCycle* g = cycle();
             if (!g) return false;
             if (g->rules().trialsShown() != seen) {
                 seen = g->rules().trialsShown();
@@ -281,8 +282,10 @@ public:
         return false;
     }
 
-    nb::TrialGenerator* generator() const {
-        return h_.find("trialGenerator").component<nb::TrialGenerator>();
+    // The play's trial cycle while the play screen is shown.
+    const nb::TrialCycle* cycle() const {
+        const auto* play = dynamic_cast<const nb::PlayScreen*>(h_.engine().screen());
+        return play ? &play->cycle() : nullptr;
     }
 
     void settle() { h_.step(kDt, 18); }  // 0.3 s: past a fade-in, first blink frames done

@@ -24,9 +24,9 @@ void stopMidPlay(nbtest::Harness& h, Walker& w) {
     ASSERT_TRUE(w.playTrials(2));
     ASSERT_TRUE(h.tap("stopButton"));
     ASSERT_TRUE(h.shown("stopPanel"));
-    const int shown = w.generator()->rules().trialsShown();
+    const int shown = w.cycle()->rules().trialsShown();
     h.step(Walker::kDt, 300);
-    EXPECT_EQ(w.generator()->rules().trialsShown(), shown);
+    EXPECT_EQ(w.cycle()->rules().trialsShown(), shown);
 }
 
 // Walks: PlayScene quit (training) -> TrainingSetupScene; a screen holding the reward

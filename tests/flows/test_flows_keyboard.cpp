@@ -45,7 +45,8 @@ public:
         int seen = 0;
         for (int f = 0; f < static_cast<int>(300 / kDt) && h_.scene() == "PlayScene"; ++f) {
             h_.step(kDt);
-            auto* g = h_.scene() == "PlayScene" ? h_.find("trialGenerator").component<nb::TrialGenerator>() : nullptr;
+            const auto* play = dynamic_cast<const nb::PlayScreen*>(h_.engine().screen());
+            const nb::TrialCycle* g = play ? &play->cycle() : nullptr;
             if (!g || g->rules().trialsShown() == seen) continue;
             seen = g->rules().trialsShown();
             if (seen >= g->rules().n() + 1) key(answerKey(flows::rightButton(*g, nb::session.format == nb::PlayFormat::Sound)));

@@ -58,7 +58,7 @@ TEST(SettingsFlow, SwitchesOffThenDeleteAll) {
     // Counters and popup stay hidden all through a play with runs of right answers.
     int bestRun = 0;
     bool anyShown = false;
-    ASSERT_TRUE(w.playToResult(flows::perfect, [&](const nb::TrialGenerator& g) {
+    ASSERT_TRUE(w.playToResult(flows::perfect, [&](const nb::TrialCycle& g) {
         bestRun = std::max(bestRun, g.rules().currentCombo());
         for (const char* o : {"correctCountText", "correctIcon", "questionProgressText", "questionIcon", "comboText"})
             anyShown = anyShown || h.shown(o);

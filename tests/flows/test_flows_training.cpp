@@ -41,7 +41,7 @@ TEST(TrainingFlow, SetupPlayStatisticsRetryAndBack) {
 
     // Switches never stored count as on: counters and the combo popup are there.
     bool comboShown = false, countersShown = true;
-    ASSERT_TRUE(w.playToResult(flows::perfect, [&](const nb::TrialGenerator& g) {
+    ASSERT_TRUE(w.playToResult(flows::perfect, [&](const nb::TrialCycle& g) {
         countersShown = countersShown && h.shown("correctCountText") && h.shown("questionProgressText");
         if (g.rules().currentCombo() >= 2 && h.shown("comboText") &&
             h.text("comboText") == std::to_string(g.rules().currentCombo()) + "Combo!")

@@ -29,7 +29,7 @@
 #include "harness.h"
 #include "raw_records.h"
 #include "platform/services.h"
-#include "play/trial_generator.h"
+#include "screens/play/play_screen.h"
 #include "state/pref_keys.h"
 #include "state/scene_names.h"
 #include "state/session.h"
@@ -178,9 +178,11 @@ private:
 
     // The answer the judge will want for the trial on show, if one is due.
     std::optional<std::string> rightAnswer() {
-        nb::TrialGenerator* g = h_.find("trialGenerator").component<nb::TrialGenerator>();
-        if (!g || !g->tileShown || g->judged) return {};
-        const nb::nback::PlayRules& r = g->rules();
+        const auto* play = dynamic_cast<const nb::PlayScreen*>(h_.engine().screen());
+        if (!play) return {};
+        const nb::TrialCycle& g = play->cycle();
+        if (!g.tileShown || g.judged) return {};
+        const nb::nback::PlayRules& r = g.rules();
         if (r.trialsShown() < r.n() + 1 || r.pressed() != nb::nback::Press::None) return {};
         const bool pos = r.trialBack(0).position == r.trialBack(r.n()).position;
         const bool num = r.trialBack(0).stimulus == r.trialBack(r.n()).stimulus;
@@ -245,9 +247,9 @@ private:
         // Mostly back to the play, sometimes out of it.
         if (pick(10) < 9) {
             ++resumes;
-            tapByHandler("onResume");
+            tapName("resumeButton");
         } else {
-            tapByHandler("onQuit");
+            tapName("quitButton");
         }
     }
 

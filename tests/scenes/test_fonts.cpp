@@ -24,7 +24,7 @@ namespace {
 // files it is in; and the accented letters of the tour's pseudo-language.
 std::map<char32_t, std::string> sourceCharacters() {
     std::map<char32_t, std::string> found;
-    for (const char* dir : {"scenes", "src", "data", "i18n"}) {
+    for (const char* dir : {"src", "data", "i18n"}) {
         for (const auto& e : std::filesystem::recursive_directory_iterator(std::filesystem::path(NBACK_SOURCE_DIR) / dir)) {
             const std::string ext = e.path().extension().string();
             if (!e.is_regular_file() || (ext != ".qml" && ext != ".cpp" && ext != ".h" && ext != ".sql" && ext != ".ts")) continue;

@@ -1,4 +1,4 @@
-// The trial generator and judge on the real play screen: which trials are free, what each
+// The trial cycle and judge on the real play screen: which trials are free, what each
 // trial is compared with, the counting table, combos, presses and the trial clock.
 #include <gtest/gtest.h>
 
@@ -8,12 +8,12 @@
 #include <cmath>
 #include <string>
 
-#include "play/trial_generator.h"
+#include "screens/play/trial_cycle.h"
 #include "state/session.h"
 #include "test_play_support.h"
 
-using nb::TrialGenerator;
-using Answer = nb::TrialGenerator::Answer;
+using nb::TrialCycle;
+using Answer = nb::TrialCycle::Answer;
 using playtest::drawOf;
 
 namespace {
@@ -48,22 +48,22 @@ TEST_F(PlayGenerator, WithNTwoTheFirstTwoTrialsAreFreeAndTheThirdIsJudgedAgainst
     EXPECT_TRUE(sameTint(h->find("bothButton").tint(), {0.5f, 0.5f, 0.5f, 1}));
     ASSERT_TRUE(h->tap("bothButton"));
     EXPECT_EQ(image("bothButton"), "ALL_BTN");
-    EXPECT_NE(gen().rules().pressed(), nb::nback::Press::Both);
+    EXPECT_NE(cycle().rules().pressed(), nb::nback::Press::Both);
     ASSERT_TRUE(untilJudged(2));  // trial 2's deadline: no judge in a free trial
     EXPECT_EQ(okSounds() + ngSounds(), 0);
-    EXPECT_EQ(gen().rules().questionsAsked(), 0);
+    EXPECT_EQ(cycle().rules().questionsAsked(), 0);
 
     ASSERT_TRUE(untilCycleEnded(2));  // buttons white, but still inert until trial 3 shows
-    EXPECT_EQ(gen().rules().trialsShown(), 2);
+    EXPECT_EQ(cycle().rules().trialsShown(), 2);
     for (const char* b : {"positionButton", "numberButton", "bothButton", "neitherButton"})
         EXPECT_TRUE(sameTint(h->find(b).tint(), {1, 1, 1, 1})) << b;
     ASSERT_TRUE(h->tap("bothButton"));
-    EXPECT_NE(gen().rules().pressed(), nb::nback::Press::Both);
+    EXPECT_NE(cycle().rules().pressed(), nb::nback::Press::Both);
     EXPECT_EQ(image("bothButton"), "ALL_BTN");
 
     ASSERT_TRUE(untilShown(3));  // trial 3 shown: a copy of trial 1
-    EXPECT_EQ(gen().rules().trialsShown(), 3);
-    EXPECT_EQ(gen().rules().questionsAsked(), 1);
+    EXPECT_EQ(cycle().rules().trialsShown(), 3);
+    EXPECT_EQ(cycle().rules().questionsAsked(), 1);
     nb::Node tile = h->find("tile");
     ASSERT_TRUE(tile.valid());
     EXPECT_EQ(tile.image(), "NUM_4");
@@ -77,7 +77,7 @@ TEST_F(PlayGenerator, WithNTwoTheFirstTwoTrialsAreFreeAndTheThirdIsJudgedAgainst
     EXPECT_EQ(okSounds(), 1);
     EXPECT_EQ(ngSounds(), 0);
     EXPECT_EQ(image("bothButton"), "ALL_BTN_OK");
-    EXPECT_EQ(gen().rules().correctCount(), 1);
+    EXPECT_EQ(cycle().rules().correctCount(), 1);
 
     // Free trials draw digit then cell; a judged trial draws its type first.
     const auto& calls = h->random().calls;
@@ -92,7 +92,7 @@ struct CountCase {
     Answer type;           // answer kind drawn for trial 2
     const char* press;     // button pressed, or "" for none
     const char* right;     // the button that was right
-    TrialGenerator::Tally expect;
+    TrialCycle::Tally expect;
     friend void PrintTo(const CountCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -142,11 +142,12 @@ TEST_P(PlayCounting, JudgesAndCountsEachTypeAndSelection) {
     ASSERT_TRUE(untilShown(2));
     if (*c.press) {
         ASSERT_TRUE(h->tap(c.press));
+        EXPECT_FALSE(pressedWrongly(c.press)) << "no cross before the judge";
     }
     ASSERT_TRUE(untilJudged(2));
-    EXPECT_EQ(gen().rules().trialsShown(), 2);
+    EXPECT_EQ(cycle().rules().trialsShown(), 2);
 
-    const TrialGenerator& g = gen();
+    const TrialCycle& g = cycle();
     EXPECT_EQ(g.rules().tally().positionCorrect, c.expect.positionCorrect);
     EXPECT_EQ(g.rules().tally().positionJudged, c.expect.positionJudged);
     EXPECT_EQ(g.rules().tally().stimulusCorrect, c.expect.stimulusCorrect);
@@ -190,10 +191,10 @@ TEST_F(PlayGenerator, ComboRunsAndThePopupFollowThem) {
         ASSERT_TRUE(untilShown(i + 2));
         ASSERT_TRUE(h->tap(presses[i]));
         ASSERT_TRUE(untilJudged(i + 2));
-        ASSERT_EQ(gen().rules().trialsShown(), i + 2);
+        ASSERT_EQ(cycle().rules().trialsShown(), i + 2);
         frame();  // the director shows the popup on the frame after the judge at the latest
-        EXPECT_EQ(gen().rules().currentCombo(), nowAfter[i]) << i;
-        EXPECT_EQ(gen().rules().longestCombo(), maxAfter[i]) << i;
+        EXPECT_EQ(cycle().rules().currentCombo(), nowAfter[i]) << i;
+        EXPECT_EQ(cycle().rules().longestCombo(), maxAfter[i]) << i;
         EXPECT_EQ(h->text("comboText"), popupAfter[i]) << i;
     }
     // The popup fades by 0.01 of alpha per frame, whatever the frame's length.
@@ -215,18 +216,18 @@ TEST_F(PlayGenerator, TheLastPressBeforeTheJudgeCountsAndLaterPressesOnlyChangeF
     ASSERT_TRUE(h->tap("positionButton"));
     EXPECT_EQ(image("bothButton"), "ALL_BTN");
     EXPECT_EQ(image("positionButton"), "POSI_BTN_SEL");
-    EXPECT_EQ(gen().rules().pressed(), nb::nback::Press::Position);
-    EXPECT_NE(gen().rules().pressed(), nb::nback::Press::Both);
+    EXPECT_EQ(cycle().rules().pressed(), nb::nback::Press::Position);
+    EXPECT_NE(cycle().rules().pressed(), nb::nback::Press::Both);
     ASSERT_TRUE(untilJudged(2));
     EXPECT_EQ(okSounds(), 1);
     EXPECT_EQ(image("positionButton"), "POSI_BTN_OK");
 
     ASSERT_TRUE(h->tap("neitherButton"));  // after the judge
-    EXPECT_EQ(gen().rules().correctCount(), 1);
-    EXPECT_EQ(gen().rules().tally().positionCorrect, 1);
+    EXPECT_EQ(cycle().rules().correctCount(), 1);
+    EXPECT_EQ(cycle().rules().tally().positionCorrect, 1);
     EXPECT_EQ(image("neitherButton"), "NO_BTN_SEL");
     ASSERT_TRUE(untilCycleEnded(2));
-    EXPECT_NE(gen().rules().pressed(), nb::nback::Press::Neither);
+    EXPECT_NE(cycle().rules().pressed(), nb::nback::Press::Neither);
     EXPECT_EQ(image("neitherButton"), "NO_BTN");
 }
 
@@ -236,16 +237,16 @@ TEST_F(PlayGenerator, APressBeforeTheTileAnswersTheComingTrial) {
     h->random().script({4, 2, drawOf(Answer::Both), drawOf(Answer::Both)});
     play();
     ASSERT_TRUE(untilCycleEnded(2));
-    ASSERT_EQ(gen().rules().trialsShown(), 2);
-    ASSERT_FALSE(gen().tileShown);
+    ASSERT_EQ(cycle().rules().trialsShown(), 2);
+    ASSERT_FALSE(cycle().tileShown);
     ASSERT_TRUE(h->tap("bothButton"));
-    EXPECT_EQ(gen().rules().pressed(), nb::nback::Press::Both);
+    EXPECT_EQ(cycle().rules().pressed(), nb::nback::Press::Both);
     EXPECT_EQ(image("bothButton"), "ALL_BTN_SEL");
     ASSERT_TRUE(untilShown(3));
-    EXPECT_EQ(gen().rules().pressed(), nb::nback::Press::Both);  // the tile does not clear it
+    EXPECT_EQ(cycle().rules().pressed(), nb::nback::Press::Both);  // the tile does not clear it
     ASSERT_TRUE(untilJudged(3));
     EXPECT_EQ(okSounds(), 1);
-    EXPECT_EQ(gen().rules().correctCount(), 1);
+    EXPECT_EQ(cycle().rules().correctCount(), 1);
     EXPECT_EQ(image("bothButton"), "ALL_BTN_OK");
 }
 
@@ -253,17 +254,17 @@ TEST_F(PlayGenerator, OneFrameLongerThanACycleShowsJudgesAndEndsIt) {
     h->random().script({4, 2, drawOf(Answer::Position), 0});
     play();
     ASSERT_TRUE(untilCycleEnded(1));  // trial 2's cycle begins with the next frame
-    ASSERT_EQ(gen().rules().trialsShown(), 1);
-    ASSERT_EQ(gen().cycleTime, 0.0f);
+    ASSERT_EQ(cycle().rules().trialsShown(), 1);
+    ASSERT_EQ(cycle().cycleTime, 0.0f);
     h->step(5.0f);
-    EXPECT_EQ(gen().rules().trialsShown(), 2);
-    EXPECT_EQ(gen().rules().questionsAsked(), 1);
+    EXPECT_EQ(cycle().rules().trialsShown(), 2);
+    EXPECT_EQ(cycle().rules().questionsAsked(), 1);
     EXPECT_EQ(ngSounds(), 1);
-    EXPECT_EQ(gen().rules().currentCombo(), 0);
-    EXPECT_FALSE(gen().tileShown);
-    EXPECT_FALSE(gen().judged);
+    EXPECT_EQ(cycle().rules().currentCombo(), 0);
+    EXPECT_FALSE(cycle().tileShown);
+    EXPECT_FALSE(cycle().judged);
     EXPECT_EQ(image("positionButton"), "POSI_BTN");  // the cycle end already reset it
-    EXPECT_EQ(gen().rules().tally().positionJudged, 1);
+    EXPECT_EQ(cycle().rules().tally().positionJudged, 1);
 }
 
 TEST_F(PlayGenerator, TilesAndMarksRemoveThemselves) {
@@ -329,7 +330,7 @@ TEST_F(PlayGenerator, SessionSettingsAreReadAndUnsafeOnesBounded) {
         nb::session.questionCount = c.questions;
         nb::session.speed = nb::speedFrom(c.speed);
         play();
-        const TrialGenerator& g = gen();
+        const TrialCycle& g = cycle();
         EXPECT_EQ(g.rules().n(), c.expectN) << c.n;
         EXPECT_EQ(g.rules().questionCount(), c.expectQuestions) << c.questions;
         EXPECT_FLOAT_EQ(g.tileDelay, c.tileDelay) << c.speed;
@@ -349,10 +350,10 @@ TEST_F(PlayGenerator, NTenPlaysThroughTheWholeHistory) {
     ASSERT_TRUE(untilEnd(dt));
     // Each of the 13 cycles starts on the frame after the last ended: at most a frame late.
     const double nominal = 4.5 + 13 * 3.0;
-    EXPECT_GE(gen().playTime, nominal - dt);
-    EXPECT_LE(gen().playTime, nominal + 13 * dt + 1e-3);
-    EXPECT_EQ(gen().rules().trialsShown(), 13);
-    EXPECT_EQ(gen().rules().questionsAsked(), 3);
+    EXPECT_GE(cycle().playTime, nominal - dt);
+    EXPECT_LE(cycle().playTime, nominal + 13 * dt + 1e-3);
+    EXPECT_EQ(cycle().rules().trialsShown(), 13);
+    EXPECT_EQ(cycle().rules().questionsAsked(), 3);
     EXPECT_EQ(ngSounds(), 3);  // nothing pressed
     EXPECT_EQ(h->engine().failedOperations(), 0u);
 }

@@ -1,4 +1,4 @@
-// The play screen around the generator: countdown, counters and switches, the stop panel and
+// The play screen around the trial cycle: countdown, counters and switches, the stop panel and
 // its pause, abandoning, pausing when nobody looks, keys, and the end with the hand-over.
 #include <gtest/gtest.h>
 
@@ -8,13 +8,13 @@
 
 #include "platform/app_state.h"
 #include "platform/services.h"
-#include "play/trial_generator.h"
+#include "screens/play/trial_cycle.h"
 #include "screens/result/result_screen.h"
 #include "state/fade_manager.h"
 #include "state/session.h"
 #include "test_play_support.h"
 
-using nb::TrialGenerator;
+using nb::TrialCycle;
 
 namespace {
 
@@ -55,8 +55,8 @@ TEST_F(PlayScreen, PausingInTheCountdownFreezesItAndResumingContinues) {
     h->step(0.5f, 20);  // ten seconds of real time
     EXPECT_TRUE(h->shown("countdownText"));
     EXPECT_EQ(h->text("countdownText"), "2");
-    EXPECT_NEAR(gen().elapsed, 2.2f, 0.01f);
-    EXPECT_EQ(gen().rules().trialsShown(), 0);
+    EXPECT_NEAR(cycle().elapsed, 2.2f, 0.01f);
+    EXPECT_EQ(cycle().rules().trialsShown(), 0);
 
     ASSERT_TRUE(h->tap("resumeButton"));
     EXPECT_FALSE(h->shown("stopPanel"));
@@ -68,7 +68,7 @@ TEST_F(PlayScreen, PausingInTheCountdownFreezesItAndResumingContinues) {
     // The trial clock went on from where it stood: the first tile one tile wait after the
     // lead-in, the paused seconds not counted.
     ASSERT_TRUE(untilShown(1));
-    EXPECT_NEAR(gen().elapsed, 4.5f + 1.0f, 2 * kDt);
+    EXPECT_NEAR(cycle().elapsed, 4.5f + 1.0f, 2 * kDt);
 }
 
 TEST_F(PlayScreen, AbandoningLeadsToTheSetupOfTheModeAndStoresNothing) {
@@ -112,7 +112,7 @@ TEST_F(PlayScreen, SwitchesOffHideCountersAndPopupWhileThePlayRunsTheSame) {
         for (const char* name : {"correctCountText", "correctIcon", "questionProgressText",
                                  "questionIcon", "comboText"})
             EXPECT_EQ(h->shown(name), on) << name << " with switches " << on;
-        EXPECT_EQ(gen().rules().correctCount(), 2) << on;
+        EXPECT_EQ(cycle().rules().correctCount(), 2) << on;
         EXPECT_EQ(h->text("correctCountText"), "2") << on;
         EXPECT_EQ(h->text("questionProgressText"), "2/20") << on;
         EXPECT_EQ(h->text("comboText"), "2Combo!") << on;
@@ -132,16 +132,16 @@ TEST_F(PlayScreen, FivePlaysAtNormalSpeedEndAfterTrialSixAndHandTheCountsOver) {
         }
     }
     ASSERT_TRUE(untilJudged(6, dt));
-    EXPECT_FALSE(gen().ended);
+    EXPECT_FALSE(cycle().ended);
     ASSERT_TRUE(untilEnd(dt));  // on the cycle end of trial 6
-    EXPECT_EQ(gen().rules().trialsShown(), 6);
-    EXPECT_FALSE(gen().tileShown);
+    EXPECT_EQ(cycle().rules().trialsShown(), 6);
+    EXPECT_FALSE(cycle().tileShown);
     EXPECT_EQ(h->text("questionProgressText"), "5/5");
     EXPECT_EQ(h->text("correctCountText"), "3");
     // Nominally 4.5 + 6 x 4.5 = 31.5 s. The first cycle counts the whole frame that ends the
     // lead-in (up to a frame early) and each later one starts on the frame after the last
     // ended (each of the 6 up to a frame late).
-    const float gameTime = gen().playTime;
+    const float gameTime = cycle().playTime;
     EXPECT_GE(gameTime, 31.5f - dt);
     EXPECT_LE(gameTime, 31.5f + 6 * dt + 1e-3f);
     EXPECT_NEAR(gameTime, t, 1e-3);
@@ -149,7 +149,7 @@ TEST_F(PlayScreen, FivePlaysAtNormalSpeedEndAfterTrialSixAndHandTheCountsOver) {
     const double end = t;
     runTo(end + 2.5 - 2 * dt, dt);
     EXPECT_EQ(h->scene(), "PlayScene");
-    EXPECT_FLOAT_EQ(gen().playTime, gameTime);  // the clock of the play has stopped
+    EXPECT_FLOAT_EQ(cycle().playTime, gameTime);  // the clock of the play has stopped
     runTo(end + 2.5 + 2 * dt, dt);
     ASSERT_EQ(h->scene(), "ResultScene");
     auto* r = dynamic_cast<nb::ResultScreen*>(h->engine().screen());
@@ -189,29 +189,29 @@ TEST_F(PlayScreen, LosingFocusDuringAPlayOpensTheStopPanel) {
 }
 
 TEST_F(PlayScreen, KeysAnswerAndOpenThePanelButNotWhilePaused) {
-    h->random().script({4, 2, playtest::drawOf(TrialGenerator::Answer::Stimulus), 0});
+    h->random().script({4, 2, playtest::drawOf(TrialCycle::Answer::Stimulus), 0});
     play();
     ASSERT_TRUE(untilShown(2));
     key(Qt::Key_A);
-    EXPECT_EQ(gen().rules().pressed(), nb::nback::Press::Position);
+    EXPECT_EQ(cycle().rules().pressed(), nb::nback::Press::Position);
     key(Qt::Key_B);
-    EXPECT_EQ(gen().rules().pressed(), nb::nback::Press::Both);
+    EXPECT_EQ(cycle().rules().pressed(), nb::nback::Press::Both);
     key(Qt::Key_N);
-    EXPECT_EQ(gen().rules().pressed(), nb::nback::Press::Neither);
+    EXPECT_EQ(cycle().rules().pressed(), nb::nback::Press::Neither);
     key(Qt::Key_L);
-    EXPECT_EQ(gen().rules().pressed(), nb::nback::Press::Stimulus);
+    EXPECT_EQ(cycle().rules().pressed(), nb::nback::Press::Stimulus);
     EXPECT_EQ(h->find("numberButton").image(), "NUM_BTN_SEL");
 
     key(Qt::Key_Escape);
     EXPECT_TRUE(h->shown("stopPanel"));
     key(Qt::Key_A);
-    EXPECT_NE(gen().rules().pressed(), nb::nback::Press::Position);
-    EXPECT_EQ(gen().rules().pressed(), nb::nback::Press::Stimulus);
+    EXPECT_NE(cycle().rules().pressed(), nb::nback::Press::Position);
+    EXPECT_EQ(cycle().rules().pressed(), nb::nback::Press::Stimulus);
     key(Qt::Key_Escape);
     EXPECT_FALSE(h->shown("stopPanel"));
     EXPECT_EQ(h->engine().timeScale(), 1.0f);
     ASSERT_TRUE(untilJudged(2));
-    EXPECT_EQ(gen().rules().correctCount(), 1);
+    EXPECT_EQ(cycle().rules().correctCount(), 1);
 }
 
 }  // namespace

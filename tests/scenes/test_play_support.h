@@ -1,6 +1,6 @@
 #pragma once
 // Shared by the play screen's tests: the settings of a plain play and stepping the play by
-// the generator's own clock. A cycle starts on the frame after the last one ended, so the
+// the trial cycle's own clock. A cycle starts on the frame after the last one ended, so the
 // events drift a little behind the nominal schedule; the tests wait for the event itself
 // (with a bound) instead of guessing its second.
 
@@ -13,13 +13,14 @@
 #include <string>
 
 #include "harness.h"
-#include "play/trial_generator.h"
+#include "screens/play/play_screen.h"
+#include "screens/play/trial_cycle.h"
 #include "state/session.h"
 
 namespace playtest {
 
 // The random draw that makes a judged trial repeat `kind` of the trial N back.
-inline int32_t drawOf(nb::TrialGenerator::Answer kind) { return static_cast<int32_t>(kind); }
+inline int32_t drawOf(nb::TrialCycle::Answer kind) { return static_cast<int32_t>(kind); }
 
 class PlayTest : public ::testing::Test {
 protected:
@@ -49,19 +50,21 @@ protected:
     }
     void runFor(double seconds, float dt = kDt) { runTo(t + seconds, dt); }
 
-    nb::TrialGenerator* genOrNull() {
-        nb::Node n = h->find("trialGenerator");
-        return n ? n.component<nb::TrialGenerator>() : nullptr;
+    // The screen's model while the play screen is shown.
+    nb::PlayScreen* screenOrNull() { return dynamic_cast<nb::PlayScreen*>(h->engine().screen()); }
+    const nb::TrialCycle* cycleOrNull() {
+        const nb::PlayScreen* s = screenOrNull();
+        return s ? &s->cycle() : nullptr;
     }
-    nb::TrialGenerator& gen() { return *genOrNull(); }
+    const nb::TrialCycle& cycle() { return *cycleOrNull(); }
 
-    // Frames of dt until `done` holds for the generator, at most `limit` seconds of them.
-    ::testing::AssertionResult stepUntil(const std::function<bool(const nb::TrialGenerator&)>& done,
+    // Frames of dt until `done` holds for the trial cycle, at most `limit` seconds of them.
+    ::testing::AssertionResult stepUntil(const std::function<bool(const nb::TrialCycle&)>& done,
                                          const std::string& what, float dt = kDt,
                                          double limit = 20.0) {
         const double from = t;
         for (;;) {
-            const nb::TrialGenerator* g = genOrNull();
+            const nb::TrialCycle* g = cycleOrNull();
             if (!g) return ::testing::AssertionFailure() << "the play screen went before " << what;
             if (done(*g)) return ::testing::AssertionSuccess();
             if (t - from >= limit)
@@ -72,13 +75,13 @@ protected:
     }
     // The tile of trial n has been shown.
     ::testing::AssertionResult untilShown(int n, float dt = kDt) {
-        return stepUntil([n](const nb::TrialGenerator& g) { return g.rules().trialsShown() >= n; },
+        return stepUntil([n](const nb::TrialCycle& g) { return g.rules().trialsShown() >= n; },
                          "tile " + std::to_string(n), dt);
     }
     // Trial n has been judged (its cycle has not ended yet, unless one frame did both).
     ::testing::AssertionResult untilJudged(int n, float dt = kDt) {
         return stepUntil(
-            [n](const nb::TrialGenerator& g) {
+            [n](const nb::TrialCycle& g) {
                 return (g.rules().trialsShown() == n && g.judged) || g.rules().trialsShown() > n;
             },
             "judge of trial " + std::to_string(n), dt);
@@ -86,14 +89,14 @@ protected:
     // The cycle of trial n has ended.
     ::testing::AssertionResult untilCycleEnded(int n, float dt = kDt) {
         return stepUntil(
-            [n](const nb::TrialGenerator& g) {
+            [n](const nb::TrialCycle& g) {
                 const int32_t shown = g.rules().trialsShown();
                 return (shown == n && !g.tileShown) || shown > n;
             },
             "cycle end of trial " + std::to_string(n), dt);
     }
     ::testing::AssertionResult untilEnd(float dt = kDt, double limit = 60.0) {
-        return stepUntil([](const nb::TrialGenerator& g) { return g.ended; }, "the end", dt,
+        return stepUntil([](const nb::TrialCycle& g) { return g.ended; }, "the end", dt,
                          limit);
     }
 

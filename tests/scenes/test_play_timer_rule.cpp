@@ -8,11 +8,11 @@
 #include <map>
 #include <string>
 
-#include "play/trial_generator.h"
+#include "screens/play/trial_cycle.h"
 #include "state/session.h"
 #include "test_play_support.h"
 
-using nb::TrialGenerator;
+using nb::TrialCycle;
 
 namespace {
 
@@ -30,10 +30,10 @@ TEST_F(TimerRule, PlayEventsFireOnTheFrameAfterTheSumLandsOnTheirThreshold) {
     nb::session.questionCount = 2;
     // trial 1: digit 1 in cell 4; trial 2 repeats it ("both", pressed: OK mark); trial 3 is a
     // "both" nobody answers (NG mark).
-    h->random().script({0, 4, playtest::drawOf(TrialGenerator::Answer::Both),
-                        playtest::drawOf(TrialGenerator::Answer::Both)});
+    h->random().script({0, 4, playtest::drawOf(TrialCycle::Answer::Both),
+                        playtest::drawOf(TrialCycle::Answer::Both)});
     play();
-    const TrialGenerator& g = gen();
+    const TrialCycle& g = cycle();
     ASSERT_EQ(g.tileDelay, 0.5f);
     ASSERT_EQ(g.answerDeadline, 2.0f);
     ASSERT_EQ(g.cycleLength, 3.0f);
@@ -53,7 +53,7 @@ TEST_F(TimerRule, PlayEventsFireOnTheFrameAfterTheSumLandsOnTheirThreshold) {
             note("result screen", true, frame);
             break;
         }
-        const TrialGenerator& gg = gen();
+        const TrialCycle& gg = cycle();
         note("trial clock runs", gg.cycleTime > 0, frame);
         note("tile 1", gg.rules().trialsShown() >= 1, frame);
         note("judge 1", gg.rules().trialsShown() == 1 && gg.judged, frame);
@@ -96,27 +96,37 @@ TEST_F(TimerRule, PlayEventsFireOnTheFrameAfterTheSumLandsOnTheirThreshold) {
         {"judge 2", firstFrameAfter(cycle2, 2.0f)},
         {"ok mark gone", firstFrameAfter(firstFrameAfter(cycle2, 2.0f) + 1, 0.5f)},
         {"ended", firstFrameAfter(cycle3, 3.0f)},
-        // The play screen sees the end on the frame the generator declares it.
+        // The play screen sees the end on the frame the trial cycle declares it.
         {"result screen", firstFrameAfter(firstFrameAfter(cycle3, 3.0f), 2.5f)},
     };
     EXPECT_EQ(seen, expected);
 }
 
-// The tile and the two marks: each made by hand over the grid and then fed frames that sum
-// exactly to its lifetime (0.3 s as one frame: no shorter frame adds up to it exactly).
+// The tile and the two marks: each fed, from the frame after the one that showed it, frames
+// that sum exactly to its lifetime (0.3 s as one frame: no shorter frame adds up to it
+// exactly). At the fastest speed nothing else is shown meanwhile.
 TEST_F(TimerRule, TilesAndMarksGoOnTheFrameAfterTheirLifetimeIsReached) {
-    struct Case { const char* templateName; float frame; int framesToLifetime; };
-    const Case cases[] = {{"tile", kQuarter, 4}, {"okMark", kQuarter, 2}, {"ngMark", 0.3f, 1}};
+    struct Case { const char* name; bool pressRight; float frame; int framesToLifetime; };
+    const Case cases[] = {{"tile", false, kQuarter, 4}, {"okMark", true, kQuarter, 2},
+                          {"ngMark", false, 0.3f, 1}};
+    nb::session.speed = nb::Speed::High;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.templateName);
+        SCOPED_TRACE(c.name);
+        // Trial 2 repeats trial 1 ("both"): pressed it is an OK, unanswered an NG.
+        h->random().queue.clear();
+        h->random().script({0, 4, playtest::drawOf(TrialCycle::Answer::Both)});
         play();
-        nb::Scene& scene = *h->engine().currentScene();
-        nb::Node made = scene.instantiate(c.templateName, h->find("tileLayer"));
-        ASSERT_TRUE(made.valid());
+        ASSERT_TRUE(untilShown(2));
+        if (c.pressRight) {
+            ASSERT_TRUE(h->tap("bothButton"));
+        }
+        ASSERT_TRUE(stepUntil([&](const TrialCycle&) { return h->present(c.name); }, c.name));
+        nb::Node made = h->find(c.name);
         h->step(c.frame, c.framesToLifetime);
         EXPECT_TRUE(made.valid()) << "gone on the frame that reached its lifetime";
         h->step(0.001f);
         EXPECT_FALSE(made.valid());
+        EXPECT_FALSE(h->present(c.name));
     }
 }
 

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "nback/random.h"
-#include "play/trial_generator.h"
+#include "screens/play/trial_cycle.h"
 
 namespace {
 
@@ -47,9 +47,9 @@ TEST(PlayGrid, CellsMapToTheirAnchoredPositionsAndOthersToTheCentre) {
     const std::pair<float, float> expected[9] = {{-330, 530}, {0, 530},  {330, 530},
                                                  {-330, 200}, {0, 200},  {330, 200},
                                                  {-330, -130}, {0, -130}, {330, -130}};
-    for (int c = 0; c < 9; ++c) EXPECT_EQ(nb::TrialGenerator::cellPosition(c), expected[c]) << c;
-    EXPECT_EQ(nb::TrialGenerator::cellPosition(-1), (std::pair<float, float>{0, 0}));
-    EXPECT_EQ(nb::TrialGenerator::cellPosition(9), (std::pair<float, float>{0, 0}));
+    for (int c = 0; c < 9; ++c) EXPECT_EQ(nb::TrialCycle::cellPosition(c), expected[c]) << c;
+    EXPECT_EQ(nb::TrialCycle::cellPosition(-1), (std::pair<float, float>{0, 0}));
+    EXPECT_EQ(nb::TrialCycle::cellPosition(9), (std::pair<float, float>{0, 0}));
 }
 
 }  // namespace

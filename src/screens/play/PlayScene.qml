@@ -4,55 +4,27 @@ import NBack
 SceneBase {
     id: root
     objectName: "PlayScene"
+    required property PlayScreen screen
     keyFocusAtStart: false  // the play's own keys; Tab reaches the buttons
-
-    // The stimulus tile and the judge marks; the generator places them on the grid.
-    property Component tile: Component {
-        NImage {
-            objectName: "tile"
-            width: 300
-            height: 300
-        }
-    }
-    property Component okMark: Component {
-        NImage {
-            objectName: "okMark"
-            width: 220
-            height: 220
-            image: "MARK_OK"
-        }
-    }
-    property Component ngMark: Component {
-        NImage {
-            objectName: "ngMark"
-            width: 220
-            height: 220
-            image: "MARK_NG"
-        }
-    }
 
     // An answer button: 236 x 236 face, icon in the upper 60 %, label and key letter below.
     component AnswerButton: NButton {
+        id: answer
+        required property PlayScreen screen
+        required property int slot
+        // Pressed, and the judge showed another button as the answer: this press was wrong.
+        readonly property bool pressedWrongly: answer.screen.wrongButton === answer.slot
         width: 236
         height: 236
         fontSize: Theme.fontSmall
         label.anchors.topMargin: 134
         label.anchors.bottomMargin: 44
+        image: answer.screen.buttonFaces[answer.slot]
+        tint: answer.screen.buttonsLive ? "white" : Qt.rgba(0.5, 0.5, 0.5, 1)
 
-        // Pressed, and the judge showed another button as the answer: this press was wrong.
-        readonly property bool pressedWrongly: {
-            if (!/_SEL$/.test(image) || !parent)
-                return false;
-            for (let i = 0; i < parent.children.length; ++i) {
-                const other = parent.children[i];
-                if (other !== this && other.visible && /_NG$/.test(other.image || ""))
-                    return true;
-            }
-            return false;
-        }
         Rectangle {
             anchors.fill: parent
-            visible: parent.pressedWrongly
+            visible: answer.pressedWrongly
             radius: 40
             color: "transparent"
             border.color: Theme.ng
@@ -72,25 +44,32 @@ SceneBase {
         }
     }
 
-    Item { objectName: "trialGenerator" }
-
-    NSound { objectName: "stimulusSound1"; source: "SE1" }
-    NSound { objectName: "stimulusSound2"; source: "SE2" }
-    NSound { objectName: "stimulusSound3"; source: "SE3" }
-    NSound { objectName: "stimulusSound4"; source: "SE4" }
-    NSound { objectName: "stimulusSound5"; source: "SE5" }
-    NSound { objectName: "stimulusSound6"; source: "SE6" }
-    NSound { objectName: "stimulusSound7"; source: "SE7" }
-    NSound { objectName: "stimulusSound8"; source: "SE8" }
-    NSound { objectName: "stimulusSound9"; source: "SE9" }
-    NSound { objectName: "okSound"; source: "SE_OK" }
-    NSound { objectName: "ngSound"; source: "SE_NG" }
-    NSound { objectName: "countdownSound"; source: "CountDown" }
+    NSound { id: stimulus1; objectName: "stimulusSound1"; source: "SE1" }
+    NSound { id: stimulus2; objectName: "stimulusSound2"; source: "SE2" }
+    NSound { id: stimulus3; objectName: "stimulusSound3"; source: "SE3" }
+    NSound { id: stimulus4; objectName: "stimulusSound4"; source: "SE4" }
+    NSound { id: stimulus5; objectName: "stimulusSound5"; source: "SE5" }
+    NSound { id: stimulus6; objectName: "stimulusSound6"; source: "SE6" }
+    NSound { id: stimulus7; objectName: "stimulusSound7"; source: "SE7" }
+    NSound { id: stimulus8; objectName: "stimulusSound8"; source: "SE8" }
+    NSound { id: stimulus9; objectName: "stimulusSound9"; source: "SE9" }
+    NSound { id: okSound; objectName: "okSound"; source: "SE_OK" }
+    NSound { id: ngSound; objectName: "ngSound"; source: "SE_NG" }
+    NSound { id: countdownSound; objectName: "countdownSound"; source: "CountDown" }
+    Connections {
+        target: root.screen
+        function onStimulusAsked(index: int) {
+            [stimulus1, stimulus2, stimulus3, stimulus4, stimulus5, stimulus6, stimulus7,
+             stimulus8, stimulus9][index].play();
+        }
+        function onJudgeSoundAsked(ok: bool) { (ok ? okSound : ngSound).play(); }
+        function onCountdownAsked() { countdownSound.play(); }
+    }
 
     // Top bar: stop button, what is played, the two counters.
     NButton {
         objectName: "stopButton"
-        handler: "onPause"
+        onPressed: root.screen.pause()
         image: "BTN_STOP"
         x: 40
         y: 50
@@ -100,6 +79,7 @@ SceneBase {
     }
     NText {
         objectName: "playInfo"
+        text: root.screen.playInfo
         x: 190
         y: 60
         width: 330
@@ -115,13 +95,15 @@ SceneBase {
         spacing: 12
         NImage {
             objectName: "correctIcon"
+            visible: root.screen.okCounterShown
             image: "ICON_OK"
             width: 100
             height: 100
         }
         NText {
             objectName: "correctCountText"
-            text: "0"
+            visible: root.screen.okCounterShown
+            text: root.screen.correctCount
             width: 150
             height: 100
             horizontalAlignment: Text.AlignLeft
@@ -131,13 +113,15 @@ SceneBase {
         }
         NImage {
             objectName: "questionIcon"
+            visible: root.screen.questionCounterShown
             image: "ICON_Q"
             width: 100
             height: 100
         }
         NText {
             objectName: "questionProgressText"
-            text: "0/0"
+            visible: root.screen.questionCounterShown
+            text: root.screen.questionProgress
             width: 170
             height: 100
             horizontalAlignment: Text.AlignLeft
@@ -158,6 +142,7 @@ SceneBase {
         Repeater {
             model: 9
             NImage {
+                required property int index
                 image: "GRID_CELL"
                 width: 300
                 height: 300
@@ -167,43 +152,69 @@ SceneBase {
         }
     }
     Item {
+        id: tileLayer
         objectName: "tileLayer"
         x: gridBack.x
         y: gridBack.y
         width: gridBack.width
         height: gridBack.height
-    }
-
-    // Countdown display over the grid; shown from the first beep, gone when the trials begin.
-    NText {
-        objectName: "countdownText"
-        x: 45
-        y: 205
-        width: 990
-        height: 990
-        font.pixelSize: 420
-        font.bold: true
-        color: Theme.accent
-        z: 5
-        Rectangle {
-            anchors.fill: parent
-            z: -1
-            radius: 48
-            color: Qt.rgba(Theme.surface.r, Theme.surface.g, Theme.surface.b, 0.96)
-            border.color: Theme.line
-            border.width: 3
+        // The tile and the judge marks over their cells, in the order they appeared.
+        Repeater {
+            model: root.screen.effects
+            NImage {
+                required property string kind
+                required property string picture
+                required property real cellX
+                required property real cellY
+                objectName: kind
+                image: picture
+                width: kind === "tile" ? 300 : 220
+                height: width
+                x: 540 + cellX - width / 2
+                y: 540 - cellY - height / 2
+            }
         }
     }
 
+    // Countdown display over the grid; shown from the first beep, gone when the trials begin.
+    Loader {
+        id: countdown
+        z: 5
+        active: !root.screen.countdownOver
+        sourceComponent: NText {
+            objectName: "countdownText"
+            visible: false
+            x: 45
+            y: 205
+            width: 990
+            height: 990
+            font.pixelSize: 420
+            font.bold: true
+            color: Theme.accent
+            Rectangle {
+                anchors.fill: parent
+                z: -1
+                radius: 48
+                color: Qt.rgba(Theme.surface.r, Theme.surface.g, Theme.surface.b, 0.96)
+                border.color: Theme.line
+                border.width: 3
+            }
+        }
+    }
+    Binding { target: countdown.item; property: "visible"; value: root.screen.countdownShown }
+    Binding { target: countdown.item; property: "text"; value: root.screen.countdownText }
+
     NText {
         objectName: "comboText"
+        visible: root.screen.comboShown
+        text: root.screen.comboText
         x: 140
         y: 1225
         width: 800
         height: 110
         font.pixelSize: Theme.fontHeading
         font.bold: true
-        color: Theme.warn
+        color: Qt.rgba(Theme.warn.r, Theme.warn.g, Theme.warn.b, root.screen.comboAlpha)
     }
 
     // Answer buttons: the icon fills the upper part of each face, label and key below.
@@ -214,37 +225,43 @@ SceneBase {
         spacing: 24
         AnswerButton {
             objectName: "positionButton"
-            handler: "onAnswerPosition"
-            image: "POSI_BTN"
+            screen: root.screen
+            slot: PlayScreen.PositionButton
+            onPressed: root.screen.answerPosition()
             text: qsTr("Position")
             keyHint: "A"
         }
         AnswerButton {
-            id: numberButton
             objectName: "numberButton"
-            handler: "onAnswerNumber"
-            image: "NUM_BTN"
+            screen: root.screen
+            slot: PlayScreen.NumberButton
+            visible: !root.screen.soundFormat
+            onPressed: root.screen.answerNumber()
             text: qsTr("Number")
             keyHint: "L"
         }
         AnswerButton {
             objectName: "soundButton"
-            handler: "onAnswerSound"
-            image: "SE_BTN"
+            screen: root.screen
+            slot: PlayScreen.SoundButton
+            visible: root.screen.soundFormat
+            onPressed: root.screen.answerSound()
             text: qsTr("Sound")
             keyHint: "L"
         }
         AnswerButton {
             objectName: "bothButton"
-            handler: "onAnswerBoth"
-            image: "ALL_BTN"
+            screen: root.screen
+            slot: PlayScreen.BothButton
+            onPressed: root.screen.answerBoth()
             text: qsTr("Both")
             keyHint: "B"
         }
         AnswerButton {
             objectName: "neitherButton"
-            handler: "onAnswerNeither"
-            image: "NO_BTN"
+            screen: root.screen
+            slot: PlayScreen.NeitherButton
+            onPressed: root.screen.answerNeither()
             text: qsTr("Neither")
             keyHint: "N"
         }
@@ -257,12 +274,13 @@ SceneBase {
         height: 120
         font.pixelSize: Theme.fontSmall
         color: Theme.muted
-        text: qsTr("Which matches the tile N steps back?")
+        text: root.screen.answerHint
     }
 
     Panel {
         id: stopPanel
         objectName: "stopPanel"
+        visible: root.screen.paused
         cardHeight: 760
         NText {
             y: 60
@@ -282,7 +300,7 @@ SceneBase {
         }
         NButton {
             objectName: "resumeButton"
-            handler: "onResume"
+            onPressed: root.screen.resume()
             image: "BTN_PRIMARY"
             text: qsTr("Continue")
             x: (parent.width - width) / 2
@@ -292,7 +310,7 @@ SceneBase {
         }
         NButton {
             objectName: "quitButton"
-            handler: "onQuit"
+            onPressed: root.screen.quit()
             image: "BTN_DANGER"
             text: qsTr("Quit")
             x: (parent.width - width) / 2
@@ -302,27 +320,30 @@ SceneBase {
         }
     }
 
-    // Desktop keys, as shown on the buttons. Answers go nowhere while the play is paused.
+    // Desktop keys, as shown on the buttons. Answers go nowhere while the play is paused; a
+    // key presses nothing while the fade takes every tap.
     Keys.onPressed: (event) => {
         if (event.isAutoRepeat)
             return;
-        let handler = "";
-        if (stopPanel.visible) {
+        let action = null;
+        if (root.screen.paused) {
             if (event.key === Qt.Key_Escape)
-                handler = "onResume";
+                action = () => root.screen.resume();
         } else if (event.key === Qt.Key_A) {
-            handler = "onAnswerPosition";
+            action = () => root.screen.answerPosition();
         } else if (event.key === Qt.Key_L) {
-            handler = numberButton.visible ? "onAnswerNumber" : "onAnswerSound";
+            action = root.screen.soundFormat ? () => root.screen.answerSound()
+                                             : () => root.screen.answerNumber();
         } else if (event.key === Qt.Key_B) {
-            handler = "onAnswerBoth";
+            action = () => root.screen.answerBoth();
         } else if (event.key === Qt.Key_N) {
-            handler = "onAnswerNeither";
+            action = () => root.screen.answerNeither();
         } else if (event.key === Qt.Key_Escape) {
-            handler = "onPause";
+            action = () => root.screen.pause();
         }
-        if (handler !== "") {
-            scene.key(handler);
+        if (action !== null) {
+            if (!Game.inputBlocked())
+                action();
             event.accepted = true;
         }
     }
