@@ -35,7 +35,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/app.h"
+#include "app/app.h"
 #include "platform/engine.h"
 #include "platform/services.h"
 #include "screens/play/play_screen.h"

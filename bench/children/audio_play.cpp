@@ -18,7 +18,7 @@
 #include <string>
 
 #include "game_child_support.h"
-#include "platform/app.h"
+#include "app/app.h"
 #include "platform/engine.h"
 #include "platform/services.h"
 #include "platform/sound_item.h"

@@ -11,7 +11,7 @@
 
 #include "platform/screen_model.h"
 #include "platform/services.h"
-#include "state/record_failure.h"
+#include "platform/record_failure.h"
 
 namespace nb {
 

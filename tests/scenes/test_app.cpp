@@ -16,7 +16,7 @@
 #include <QTimer>
 
 #include "harness.h"
-#include "platform/app.h"
+#include "app/app.h"
 #include "platform/engine.h"
 #include "state/session.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/app.h"
+#include "app/app.h"
 #include "platform/engine.h"
 #include "platform/services.h"
 #include "node.h"

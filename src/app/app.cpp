@@ -1,4 +1,4 @@
-#include "platform/app.h"
+#include "app/app.h"
 
 #include <QAbstractAnimation>
 #include <QDir>
@@ -28,11 +28,11 @@
 #include "platform/app_state.h"
 #include "platform/engine.h"
 #include "platform/fonts.h"
-#include "platform/frame_pacer.h"
-#include "platform/scene_bridge.h"
+#include "app/frame_pacer.h"
+#include "app/scene_bridge.h"
 #include "platform/sound_item.h"
 #include "platform/translations.h"
-#include "platform/window_geometry.h"
+#include "app/window_geometry.h"
 #include "state/scene_names.h"
 #include "state/session.h"
 
