@@ -40,6 +40,10 @@ namespace nb {
 
 void SceneBridge::toggleFullScreen() { emit fullScreenRequested(); }
 bool SceneBridge::inputBlocked() const { return Engine::instance().inputBlocked(); }
+void SceneBridge::later(const QJSValue& fn) {
+    QMetaObject::invokeMethod(
+        this, [fn]() mutable { fn.call(); }, Qt::QueuedConnection);
+}
 SceneBridge* SceneBridge::create(QQmlEngine*, QJSEngine*) {
     QJSEngine::setObjectOwnership(current, QJSEngine::CppOwnership);
     return current;

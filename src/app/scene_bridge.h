@@ -3,6 +3,7 @@
 // whether the fade takes every tap.
 
 #include <QObject>
+#include <QJSValue>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -28,6 +29,8 @@ public:
     Q_INVOKABLE void toggleFullScreen();
     // A press by key is ignored while the fade takes every tap, as a tap would be.
     Q_INVOKABLE bool inputBlocked() const;
+    // Calls fn once control is back in the event loop (a layout's work after the current event).
+    Q_INVOKABLE void later(const QJSValue& fn);
 
     // The window's bridge, the one its layouts see as Game.
     static SceneBridge* create(QQmlEngine*, QJSEngine*);

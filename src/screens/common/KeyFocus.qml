@@ -1,5 +1,6 @@
 pragma Singleton
 import QtQuick
+import NBack
 
 // Keyboard use of every screen. Tab and Shift+Tab move the focus over the controls in
 // reading order, the arrow keys to the nearest control that way; while a panel is open only
@@ -73,7 +74,17 @@ QtObject {
 
     // After anything that may leave the focus out of reach: a scene start, a panel shown or
     // hidden, the focused control hidden or disabled.
-    function schedule() { Qt.callLater(settle); }
+    // Once per turn of the event loop, however often it is asked for.
+    property bool settlePending: false
+    function schedule() {
+        if (settlePending)
+            return;
+        settlePending = true;
+        Game.later(() => {
+            settlePending = false;
+            settle();
+        });
+    }
 
     function controlLost(control) {
         if (hasFocus(control) && !(control.visible && control.enabled))

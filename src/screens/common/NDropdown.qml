@@ -73,22 +73,26 @@ Item {
         }
         // The open list in the game's own face: entries as tall as a touch target, the
         // chosen one in the accent colour, on an opaque card.
+        // Qt 6.4's qmllint takes the file's ids and the delegate's own properties for unknown
+        // names inside the delegate (the pragma that tells it otherwise comes with 6.5): the
+        // lines marked below read what QML gives them.
         delegate: ItemDelegate {
+            id: entry
             required property int index
             required property var modelData
-            width: ListView.view ? ListView.view.width : combo.width
+            width: ListView.view ? ListView.view.width : combo.width // qmllint disable unqualified
             height: Theme.touchMin
-            highlighted: combo.highlightedIndex === index
+            highlighted: combo.highlightedIndex === entry.index // qmllint disable unqualified
             contentItem: Text {
-                text: modelData
-                font: combo.font
-                color: index === root.selected ? Theme.accent : Theme.text
+                text: entry.modelData
+                font: combo.font // qmllint disable unqualified
+                color: entry.index === root.selected ? Theme.accent : Theme.text // qmllint disable unqualified
                 verticalAlignment: Text.AlignVCenter
                 leftPadding: 20
             }
             background: Rectangle {
                 radius: 14
-                color: highlighted || index === root.selected ? Theme.line : "transparent"
+                color: entry.highlighted || entry.index === root.selected ? Theme.line : "transparent" // qmllint disable unqualified
             }
         }
         popup: Popup {
