@@ -552,7 +552,10 @@ bool isDanglingLink(const std::string& path) {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && ::stat(path.c_str(), &st) != 0;
 }
-bool isUrl(const std::string& path) { return path.find("://") != std::string::npos; }
+bool isUrl(const std::string& path) {
+    constexpr std::string_view kSchemeEnd = "://";
+    return path.find(kSchemeEnd) != std::string::npos;
+}
 
 std::optional<std::vector<uint8_t>> readAll(const std::string& path) {
     QFile f(qs(path));
