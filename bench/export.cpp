@@ -16,7 +16,7 @@
 #include "platform/dates.h"
 #include "records/sqlite_database.h"
 #include "records/store.h"
-#include "stats/play_history_export.h"
+#include "export/play_history_export.h"
 
 namespace fs = std::filesystem;
 

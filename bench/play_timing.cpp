@@ -35,7 +35,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/app.h"
+#include "app/app.h"
 #include "platform/engine.h"
 #include "platform/services.h"
 #include "screens/play/play_screen.h"
@@ -64,17 +64,15 @@ struct Sample {
     bool ended = false;
 };
 
-// A component of the play scene: the engine steps it after the screen's model, so it sees
-// each frame's result.
-class Probe : public nb::Component {
+// Stepped by the engine every frame after the play screen's model, so it sees each frame's
+// result.
+class Probe {
 public:
     explicit Probe(Sample& s) : s_(s) {}
-    void start() override {
-        if (auto* play = dynamic_cast<nb::PlayScreen*>(nb::Engine::instance().screen()))
-            gen_ = &play->cycle();
-    }
-    void update(float dt) override {
-        if (!gen_ || s_.ended) return;
+    void frame(float dt) {
+        auto* play = dynamic_cast<nb::PlayScreen*>(nb::Engine::instance().screen());
+        if (!play || s_.ended) return;
+        if (!gen_) gen_ = &play->cycle();
         t_ += dt;
         dt_ = dt;
         s_.frame.push_back(dt);
@@ -218,7 +216,8 @@ void prepare(int speed, int questions, Sample& sample) {
     nb::session.speed = nb::speedFrom(speed);
     nb::session.flow = nb::Flow::Training;
     nb::session.switches = {.sound = false, .comboPopup = true, .okCounter = true, .questionCounter = true};
-    nb::Engine::instance().onSceneLoaded([&sample](nb::Scene& s) { s.root().addComponent<Probe>(sample); });
+    auto probe = std::make_shared<Probe>(sample);
+    nb::Engine::instance().onEveryFrame([probe](float dt) { probe->frame(dt); });
 }
 
 void Paced(benchmark::State& state) {

@@ -40,7 +40,7 @@
 
 #include "anchors/anchor_support.h"
 #include "children/game_child_support.h"
-#include "platform/app.h"
+#include "app/app.h"
 #include "state/session.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "platform/command_line.h"
+#include "app/command_line.h"
 
 namespace {
 bool cameFrom(const std::vector<std::string>& args, const std::string& option, const std::string& value) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "stats/play_history_export.h"
+#include "export/play_history_export.h"
 
 namespace {
 // RFC 4180: fields split at commas, records at line breaks (LF, or CRLF); a quoted field holds

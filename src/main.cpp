@@ -9,12 +9,12 @@
 #include <iostream>
 #include <memory>
 
-#include "platform/app.h"
-#include "platform/command_line.h"
-#include "platform/termination.h"
-#include "state/record_failure.h"
+#include "app/app.h"
+#include "app/command_line.h"
+#include "app/termination.h"
+#include "platform/record_failure.h"
 #include "state/scene_names.h"
-#include "stats/play_history_export.h"
+#include "export/play_history_export.h"
 
 namespace {
 // --export-csv: the records only, no window, so no display is needed.

@@ -8,6 +8,7 @@
 //   --format=number|sound --speed=0|1|2 --questions=N --log=FILE --data=DIR
 //   --time-scale=X        the game's time scale (the cue timing stays real)
 //   --output=sdl|portaudio  the output under test (portaudio where it was built in)
+#include <QQuickItem>
 #include <QGuiApplication>
 #include <QTimer>
 #include <chrono>
@@ -17,7 +18,7 @@
 #include <string>
 
 #include "game_child_support.h"
-#include "platform/app.h"
+#include "app/app.h"
 #include "platform/engine.h"
 #include "platform/services.h"
 #include "platform/sound_item.h"
@@ -39,7 +40,7 @@ long long nowNs() {
 }
 
 void logCues(nb::Scene& s) {
-    for (nb::SoundItem* item : s.root().object()->findChildren<nb::SoundItem*>()) {
+    for (nb::SoundItem* item : s.rootItem()->findChildren<nb::SoundItem*>()) {
         QObject::connect(item, &nb::SoundItem::played, item, [item] {
             std::fprintf(g_log, "cue %lld %s\n", nowNs(), item->lastClip().toUtf8().constData());
             std::fflush(g_log);
@@ -48,10 +49,10 @@ void logCues(nb::Scene& s) {
 }
 
 // Answers each judged trial once, right four times in five.
-class Player : public nb::Component {
+class Player {
 public:
-    void start() override { play_ = dynamic_cast<nb::PlayScreen*>(nb::Engine::instance().screen()); }
-    void update(float) override {
+    void frame() {
+        play_ = dynamic_cast<nb::PlayScreen*>(nb::Engine::instance().screen());
         if (!play_) return;
         const nb::TrialCycle& g = play_->cycle();
         if (!g.tileShown) answered_ = false;
@@ -123,10 +124,14 @@ int main(int argc, char** argv) {
 
     bool ending = false;
     auto& engine = nb::Engine::instance();
+    std::shared_ptr<Player> player;  // a new one for each play: it answers from the first trial
+    engine.onEveryFrame([&](float) {
+        if (player) player->frame();
+    });
     engine.onEverySceneStart([&](nb::Scene& s) {
         logCues(s);
         if (s.name() == nb::scenes::kPlay) {
-            s.root().addComponent<Player>();
+            player = std::make_shared<Player>();
             engine.setTimeScale(scale);
         }
         if (s.name() == nb::scenes::kResult && !ending) {

@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QString>
 
-#include "platform/app.h"
+#include "app/app.h"
 
 namespace gamechild {
 

@@ -14,7 +14,7 @@
 
 #include "../anchors/anchor_support.h"
 #include "game_child_support.h"
-#include "platform/app.h"
+#include "app/app.h"
 #include "state/scene_names.h"
 
 int main(int argc, char** argv) {

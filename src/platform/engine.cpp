@@ -8,23 +8,21 @@
 #include <QQuickItem>
 #include <QTimer>
 #include <exception>
-#include <map>
 
-#include "platform/node_internal.h"
 #include "platform/screen_model.h"
 #include "platform/services.h"
-#include "state/record_failure.h"
+#include "platform/record_failure.h"
 
 namespace nb {
 
 namespace {
-std::map<std::string, SceneSetup>& registry() {
-    static std::map<std::string, SceneSetup> r;
-    return r;
-}
-
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
+bool imageResourceExists(const std::string& name) {
+    return QFile::exists(":/images/" + qs(name) + ".svg");
+}
+
+// A picture name no resource carries would draw nothing without a word.
 void checkImages(QObject* o, const std::string& scene) {
     const int idx = o->metaObject()->indexOfProperty("image");
     if (idx >= 0) {
@@ -37,12 +35,6 @@ void checkImages(QObject* o, const std::string& scene) {
         for (QQuickItem* c : it->childItems())
             if (c->parent() != o) checkImages(c, scene);
 }
-
-QQmlComponent* findTemplate(QObject* root, const QString& name) {
-    // A template is a root property of type Component: property Component tile: Component {...}
-    const QVariant v = root->property(name.toUtf8().constData());
-    return v.isValid() ? qvariant_cast<QQmlComponent*>(v) : nullptr;
-}
 }  // namespace
 
 QUrl layoutUrl(const std::string& scene) {
@@ -51,84 +43,10 @@ QUrl layoutUrl(const std::string& scene) {
     return QUrl("qrc:" + path);
 }
 
-bool imageResourceExists(const std::string& name) {
-    return QFile::exists(":/images/" + qs(name) + ".svg");
-}
-QString imageUrl(const std::string& name) { return "qrc:/images/" + qs(name) + ".svg"; }
-
 struct Engine::Impl {
     std::unique_ptr<ScreenModel> screen;
-    std::vector<QPointer<ComponentHolder>> holders;
-    std::vector<QPointer<QObject>> destroyed;
-    std::map<std::string, QQmlComponent*> commonTemplates;
     QPointer<QQuickItem> root;
 };
-
-Scene& Component::scene() const {
-    Scene* s = Engine::instance().currentScene();
-    if (!s) throw std::logic_error("no scene is loaded");
-    return *s;
-}
-
-Node Component::find(const std::string& name) const { return scene().find(name); }
-
-Node Scene::find(const std::string& name) const {
-    Node n = root_.find(name);
-    // A name the layout lacks would silently turn a control or a label into a no-op.
-    if (!n) log::write(std::string(kLayoutError) + "no object \"" + name + "\" in scene " + name_);
-    return n;
-}
-
-Node Scene::findIfPresent(const std::string& name) const { return root_.find(name); }
-
-void Scene::handle(const std::string& name, Handler h) { handlers_[name] = std::move(h); }
-
-void Scene::onInstantiate(const std::string& templateName, std::function<void(Node)> hook) {
-    templateHooks_[templateName].push_back(std::move(hook));
-}
-
-Node Scene::instantiate(const std::string& templateName, Node parent) {
-    auto* parentItem = qobject_cast<QQuickItem*>(parent.object());
-    QObject* rootObj = root_.object();
-    if (!parentItem || !rootObj) return Node();
-    Engine& e = Engine::instance();
-    QQmlComponent* comp = findTemplate(rootObj, qs(templateName));
-    if (!comp) {
-        auto& cache = e.impl_->commonTemplates;
-        auto it = cache.find(templateName);
-        if (it == cache.end()) {
-            auto* c = new QQmlComponent(e.qml(), QUrl("qrc:/qt/qml/NBack/" + qs(templateName) + ".qml"),
-                                        e.qml());
-            it = cache.emplace(templateName, c).first;
-        }
-        comp = it->second;
-    }
-    if (!comp->isReady())
-        throw std::runtime_error("template " + templateName + " cannot be made: " +
-                                 comp->errorString().toStdString());
-    QQmlContext* ctx = qmlContext(rootObj);
-    QObject* obj = comp->beginCreate(ctx ? ctx : e.qml()->rootContext());
-    if (!obj) throw std::runtime_error("template " + templateName + " made nothing");
-    QQmlEngine::setObjectOwnership(obj, QQmlEngine::CppOwnership);
-    obj->setParent(parentItem);
-    if (auto* it = qobject_cast<QQuickItem*>(obj)) it->setParentItem(parentItem);
-    comp->completeCreate();
-    Node n(obj);
-    auto hooks = templateHooks_.find(templateName);
-    if (hooks != templateHooks_.end())
-        for (auto& h : hooks->second) h(n);
-    return n;
-}
-
-bool SceneRegistry::add(const std::string& name, SceneSetup setup) {
-    registry()[name] = std::move(setup);
-    return true;
-}
-
-const SceneSetup* SceneRegistry::find(const std::string& name) {
-    auto it = registry().find(name);
-    return it == registry().end() ? nullptr : &it->second;
-}
 
 namespace {
 struct ReadAheads {
@@ -198,18 +116,6 @@ void SceneStartSteps::runResets() {
     for (auto& reset : visitResets()) reset();
 }
 
-bool SceneRegistry::has(const std::string& name) {
-    return registry().count(name) != 0 || ScreenRegistry::find(name) != nullptr;
-}
-
-std::vector<std::string> SceneRegistry::names() {
-    std::vector<std::string> out;
-    for (auto& [k, v] : registry()) out.push_back(k);
-    for (const std::string& k : ScreenRegistry::names())
-        if (!registry().count(k)) out.push_back(k);
-    return out;
-}
-
 namespace {
 std::vector<std::function<void(float)>>& frameSteps() {
     static std::vector<std::function<void(float)>> steps;
@@ -241,18 +147,13 @@ void Engine::attach(QQmlEngine* qml, QQuickItem* host) {
 }
 
 void Engine::detach() {
-    for (auto& h : impl_->holders)
-        if (h) delete h.data();
-    impl_->holders.clear();
     if (impl_->root) delete impl_->root.data();
     impl_->screen.reset();
-    for (auto& [k, c] : impl_->commonTemplates) delete c;
-    impl_->commonTemplates.clear();
     scene_.reset();
     pending_.clear();
     loadedHooks_.clear();
     everyStartHooks_.clear();
-    impl_->destroyed.clear();
+    everyFrameHooks_.clear();
     ReadAhead::drop();  // read for this window's first scene
     qml_ = nullptr;
     host_ = nullptr;
@@ -272,6 +173,8 @@ void Engine::onSceneLoaded(std::function<void(Scene&)> hook) {
 void Engine::onEverySceneStart(std::function<void(Scene&)> hook) {
     everyStartHooks_.push_back(std::move(hook));
 }
+
+void Engine::onEveryFrame(std::function<void(float)> hook) { everyFrameHooks_.push_back(std::move(hook)); }
 
 bool Engine::guard(const std::string& what, const std::function<void()>& fn) {
     const bool outer = !inOperation_;
@@ -309,82 +212,24 @@ void Engine::tell(const RecordError& error) {
     if (failureNotice_) failureNotice_(error);
 }
 
-void Engine::registerComponent(Component* c, Node n) {
-    for (QObject* o : n.object()->children())
-        if (auto* h = qobject_cast<ComponentHolder*>(o))
-            if (h->component.get() == c) impl_->holders.emplace_back(h);
-}
-
-void Engine::markDestroyed(QObject* o) {
-    o->setProperty("_nbDestroyed", true);
-    o->setProperty("visible", false);
-    impl_->destroyed.emplace_back(o);
-    if (!inOperation_) flushDestroyed();
-}
-
-void Engine::flushDestroyed() {
-    auto list = std::move(impl_->destroyed);
-    impl_->destroyed.clear();
-    for (auto& p : list) {
-        if (!p) continue;
-        // Components go at once; the item itself after the current event, since QML may
-        // still be inside one of its signal handlers.
-        for (QObject* c : p->findChildren<ComponentHolder*>()) delete c;
-        if (auto* it = qobject_cast<QQuickItem*>(p.data())) it->setParentItem(nullptr);
-        p->deleteLater();
-    }
-    std::erase_if(impl_->holders, [](const QPointer<ComponentHolder>& h) { return h.isNull(); });
-}
-
-void Engine::runPendingStarts() {
-    for (size_t i = 0; i < impl_->holders.size(); ++i) {
-        QPointer<ComponentHolder> h = impl_->holders[i];
-        if (!h || !h->component || h->component->started_) continue;
-        Component* c = h->component.get();
-        c->started_ = true;
-        guard("start", [&] { c->start(); });
-    }
-}
-
 void Engine::frame(float dt) {
     if (!pending_.empty()) switchNow();
     if (!scene_) return;
     ++frames_;
     const float scaled = dt * timeScale_;
     inOperation_ = true;
-    runPendingStarts();
     if (ScreenModel* model = impl_->screen.get()) guard("frame", [&] { model->frame(scaled); });
-    auto snapshot = impl_->holders;
-    for (auto& h : snapshot) {
-        if (!h || !h->component || !h->component->started_) continue;
-        if (!h->component->node_.valid()) continue;
-        Component* c = h->component.get();
-        guard("frame", [&] { c->update(scaled); });
-    }
+    for (auto& hook : everyFrameHooks_) guard("frame", [&] { hook(scaled); });
     FrameSteps::run(scaled);
     inOperation_ = false;
-    flushDestroyed();
     if (!pending_.empty()) switchNow();
 }
 
 bool Engine::inputBlocked() const { return scene_ && inputBlockedQuery_ && inputBlockedQuery_(); }
 
-void Engine::call(const std::string& handler, bool fromKey) {
-    if (!scene_) return;
-    if (fromKey && inputBlocked()) return;
-    auto it = scene_->handlers_.find(handler);
-    if (it == scene_->handlers_.end()) {
-        log::write(std::string(kLayoutError) + "no handler \"" + handler + "\" in scene " + scene_->name());
-        return;
-    }
-    Handler h = it->second;
-    act(handler, h);
-}
-
 void Engine::act(const std::string& what, const std::function<void()>& action) {
     if (!scene_) return;
     guard(what, action);
-    flushDestroyed();
     if (!pending_.empty()) {
         // The press may come from a control of the scene about to go: switch after the event.
         QTimer::singleShot(0, [this] {
@@ -428,11 +273,6 @@ void Engine::switchNow() {
         comp.completeCreate();
         if (root->objectName().isEmpty()) root->setObjectName(qs(name));
 
-        // The old scene and its components go before the new components exist.
-        for (auto& h : impl_->holders)
-            if (h) delete h.data();
-        impl_->holders.clear();
-        impl_->destroyed.clear();
         if (impl_->root) {
             impl_->root->setVisible(false);
             impl_->root->setParentItem(nullptr);
@@ -444,7 +284,7 @@ void Engine::switchNow() {
         impl_->root = root;
         scene_ = std::make_unique<Scene>();
         scene_->name_ = name;
-        scene_->root_ = Node(root);
+        scene_->root_ = root;
         root->forceActiveFocus();
 
         checkImages(root, name);
@@ -455,17 +295,13 @@ void Engine::switchNow() {
             prefs::refresh();
             SceneStartSteps::run();
         });
-        if (const SceneSetup* setup = SceneRegistry::find(name))
-            guard("setup " + name, [&] { (*setup)(*scene_); });
         auto hooks = std::move(loadedHooks_);
         loadedHooks_.clear();
         for (auto& h : hooks) guard("after load " + name, [&] { h(*scene_); });
         if (ScreenModel* m = impl_->screen.get()) guard("start " + name, [m] { m->start(); });
-        runPendingStarts();
         for (auto& h : everyStartHooks_) guard("after start " + name, [&] { h(*scene_); });
         ReadAhead::drop();  // for this start only
         if (outer) inOperation_ = false;
-        flushDestroyed();
         if (onAfterSwitch) onAfterSwitch();
     }
 }

@@ -1,21 +1,18 @@
 #pragma once
-// The engine: one scene at a time, loaded by name from scenes/<Name>.qml, with the
-// components that C++ attaches to it; a continuous frame loop with a global time scale;
-// handlers called from QML by name; and an operation boundary around every scene start,
-// frame step and handler, so a failed statement ends that operation and nothing else.
+// The engine: one scene at a time, its layout loaded by name from the game's QML module and
+// handed the screen's model (ScreenModel); a continuous frame loop with a global time scale;
+// and an operation boundary around every scene start, frame step and player action, so a
+// failed statement ends that operation and nothing else.
 
 #include <any>
+#include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/node.h"
-
 class QQuickItem;
 class QQmlEngine;
-
 class QUrl;
 
 namespace nb {
@@ -27,69 +24,19 @@ class RecordError;
 // The game's QML module: its files live under kModuleRoot/NBack/, at their paths in the source.
 inline constexpr const char* kModuleRoot = "qrc:/qt/qml";
 inline constexpr const char* kRootLayout = "qrc:/qt/qml/NBack/Root.qml";
-// The layout of a scene: the file its screen registered, else scenes/<Name>.qml; empty when
-// the module has no such file.
+// The layout of a scene: <Name>.qml of the module; empty when the module has no such file.
 QUrl layoutUrl(const std::string& scene);
 
-class Component {
-public:
-    virtual ~Component() = default;
-    virtual void start() {}
-    virtual void update(float dt) {}
-
-    Node node() const { return node_; }
-    Scene& scene() const;
-    Node find(const std::string& name) const;  // in the current scene
-
-private:
-    friend class Node;
-    friend class Engine;
-    Node node_;
-    bool started_ = false;
-};
-
-using Handler = std::function<void()>;
-
-// Starts the log line of a lookup of an object name the layout lacks, or of a call of a handler
-// nobody bound: a name missed in a layout or a director. The test harness fails on it.
-inline constexpr const char* kLayoutError = "layout error: ";
-
+// The scene shown: its name and the root item of its layout. Its model is Engine::screen().
 class Scene {
 public:
     const std::string& name() const { return name_; }
-    Node root() const { return root_; }
-    // An object of the layout by name; a name the layout lacks is logged as a layout error.
-    Node find(const std::string& name) const;
-    // For objects that come and go (template instances, objects destroyed on purpose).
-    Node findIfPresent(const std::string& name) const;
-
-    // Bind a handler name that the layout calls with scene.call("Name").
-    void handle(const std::string& name, Handler h);
-    bool hasHandler(const std::string& name) const { return handlers_.count(name) != 0; }
-
-    // Create an object from a template (a root property `property Component name: ...` of the
-    // layout, or scenes/common/<name>.qml) under parent; hooks registered for the template run first.
-    Node instantiate(const std::string& templateName, Node parent);
-    void onInstantiate(const std::string& templateName, std::function<void(Node)> hook);
+    QQuickItem* rootItem() const { return root_; }
 
 private:
     friend class Engine;
     std::string name_;
-    Node root_;
-    std::map<std::string, Handler> handlers_;
-    std::map<std::string, std::vector<std::function<void(Node)>>> templateHooks_;
-};
-
-using SceneSetup = std::function<void(Scene&)>;
-
-// Scenes register their setup (which attaches their directors and binds handlers) by name.
-class SceneRegistry {
-public:
-    static bool add(const std::string& name, SceneSetup setup);
-    static const SceneSetup* find(const std::string& name);
-    // Registered here or as a screen with a model (ScreenRegistry).
-    static bool has(const std::string& name);
-    static std::vector<std::string> names();
+    QQuickItem* root_ = nullptr;
 };
 
 // Work of a scene's start that needs no layout, which the app does ahead for its first scene
@@ -123,8 +70,6 @@ public:
 
 #define NB_CONCAT2(a, b) a##b
 #define NB_CONCAT(a, b) NB_CONCAT2(a, b)
-#define NB_REGISTER_SCENE(name, fn) \
-    static const bool NB_CONCAT(nb_scene_reg_, __LINE__) = ::nb::SceneRegistry::add(name, fn)
 #define NB_REGISTER_READ_AHEAD(name, fn) \
     static const bool NB_CONCAT(nb_ahead_reg_, __LINE__) = ::nb::ReadAhead::add(name, fn)
 #define NB_REGISTER_SCENE_START_STEP(fn) \
@@ -150,6 +95,8 @@ public:
     void onSceneLoaded(std::function<void(Scene&)> hook);
     // Runs after every scene's start until the window goes (the app's sound notice).
     void onEverySceneStart(std::function<void(Scene&)> hook);
+    // Runs every frame after the screen's own step, until the window goes (benchmarks, tests).
+    void onEveryFrame(std::function<void(float)> hook);
 
     Scene* currentScene() { return scene_.get(); }
     // The current screen's model; null for a scene without one.
@@ -162,8 +109,6 @@ public:
     void setTimeScale(float s) { timeScale_ = s; }
     uint64_t frameCount() const { return frames_; }
 
-    // A control's handler; ignored while input is blocked by an overlay when fromKey.
-    void call(const std::string& handler, bool fromKey = false);
     // A model's action: one operation, then the scene change it asked for, after the event.
     void act(const std::string& what, const std::function<void()>& action);
     bool inputBlocked() const;  // the fade takes every tap
@@ -178,17 +123,12 @@ public:
     void setFailureNotice(std::function<void(const RecordError&)> notice) { failureNotice_ = std::move(notice); }
     uint64_t failedOperations() const { return failures_; }
 
-    // Platform internals.
-    void registerComponent(Component* c, Node n);
-    void markDestroyed(QObject* o);
     QQmlEngine* qml() const { return qml_; }
     std::function<void()> onAfterSwitch;  // the app's screenshot and test hooks
 
 private:
     friend class Scene;
     void switchNow();
-    void flushDestroyed();
-    void runPendingStarts();
 
     QQmlEngine* qml_ = nullptr;
     QQuickItem* host_ = nullptr;
@@ -198,6 +138,7 @@ private:
     bool inOperation_ = false;
     std::vector<std::function<void(Scene&)>> loadedHooks_;
     std::vector<std::function<void(Scene&)>> everyStartHooks_;
+    std::vector<std::function<void(float)>> everyFrameHooks_;
     std::function<bool()> inputBlockedQuery_;
     std::function<void(const RecordError&)> failureNotice_;
     float timeScale_ = 1.0f;

@@ -1,11 +1,14 @@
 #include "platform/resources.h"
 
-#include "platform/node_internal.h"
+#include <QFile>
+
 #include "platform/sound_item.h"
 
 namespace nb::resources {
 
-bool imageExists(const std::string& name) { return imageResourceExists(name); }
+bool imageExists(const std::string& name) {
+    return QFile::exists(":/images/" + QString::fromStdString(name) + ".svg");
+}
 bool soundExists(const std::string& name) {
     return SoundItem::soundExists(QString::fromStdString(name));
 }

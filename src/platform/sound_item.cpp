@@ -7,7 +7,7 @@
 
 #include "platform/audio_stream.h"
 #include "platform/services.h"
-#include "state/record_failure.h"
+#include "platform/record_failure.h"
 #include "platform/engine.h"
 
 namespace nb {

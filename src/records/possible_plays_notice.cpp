@@ -4,7 +4,7 @@
 #include <string>
 
 #include "records/possible_plays.h"
-#include "state/record_failure.h"
+#include "platform/record_failure.h"
 #include "state/record_notice.h"
 
 namespace nb {

@@ -13,7 +13,7 @@
 #include <variant>
 #include <vector>
 
-#include "state/record_failure.h"
+#include "platform/record_failure.h"
 
 struct sqlite3;
 

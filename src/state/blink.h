@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "platform/node.h"
+#include "platform/color.h"
 
 namespace nb {
 

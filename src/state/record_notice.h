@@ -10,7 +10,7 @@
 #include <set>
 #include <string>
 
-#include "state/record_failure.h"
+#include "platform/record_failure.h"
 
 class QQmlEngine;
 class QJSEngine;

@@ -23,7 +23,7 @@
 #include "records/sqlite_database.h"
 
 #include "desktop_support.h"
-#include "platform/command_line.h"
+#include "app/command_line.h"
 #include "platform/services.h"
 
 using desktoptest::ChildHome;

@@ -27,8 +27,8 @@
 #include "records/store.h"
 #include "records/progression.h"
 #include "records/sqlite_database.h"
-#include "state/record_failure.h"
-#include "stats/play_history_export.h"
+#include "platform/record_failure.h"
+#include "export/play_history_export.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -24,8 +24,8 @@
 #include "records/store.h"
 #include "desktop_support.h"
 #include "harness.h"
-#include "platform/app.h"
-#include "platform/window_geometry.h"
+#include "app/app.h"
+#include "app/window_geometry.h"
 #include "records/sqlite_database.h"
 #include "state/session.h"
 

@@ -79,7 +79,7 @@ TEST(SceneMap, EverySceneIsReachedAndLeft) {
         EXPECT_TRUE(anywhere || scenes.count(r.from)) << nb::flow::describe(r) << " leaves no scene of the game";
         if (!r.to) continue;
         EXPECT_TRUE(scenes.count(r.to)) << nb::flow::describe(r) << " leads to no scene of the game";
-        EXPECT_TRUE(nb::SceneRegistry::has(r.to)) << nb::flow::describe(r) << " leads to no registered scene";
+        EXPECT_TRUE(nb::ScreenRegistry::find(r.to) != nullptr) << nb::flow::describe(r) << " leads to no registered scene";
         for (const std::string& from : anywhere ? scenes : std::set<std::string>{r.from}) next[from].insert(r.to);
     }
     std::set<std::string> reached{nb::scenes::kTitle};

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/engine.h"
+#include "platform/screen_model.h"
 #include "shots.h"
 #include "state/scene_names.h"
 
@@ -15,11 +16,11 @@ namespace {
 TEST(SceneList, EveryRegisteredSceneIsListedAndPictured) {
     const std::set<std::string> listed(std::begin(nb::scenes::kAll), std::end(nb::scenes::kAll));
     EXPECT_EQ(listed.size(), std::size(nb::scenes::kAll)) << "a scene is listed twice";
-    for (const std::string& s : nb::SceneRegistry::names())
+    for (const std::string& s : nb::ScreenRegistry::names())
         EXPECT_TRUE(listed.count(s)) << s << " is registered but missing from scenes::kAll, so the tour, "
                                      << "the look tests and the monkey pass it by";
     for (const std::string& s : listed)
-        EXPECT_TRUE(nb::SceneRegistry::has(s)) << s << " is listed but no scene registers it";
+        EXPECT_TRUE(nb::ScreenRegistry::find(s) != nullptr) << s << " is listed but no scene registers it";
 
     const auto tour = nbshots::tour();
     for (const std::string& s : listed) {

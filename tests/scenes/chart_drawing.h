@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/node.h"
+#include "node.h"
 #include "screens/graph/chart.h"
 
 namespace chartdrawing {

@@ -16,7 +16,7 @@
 #include <QTimer>
 
 #include "harness.h"
-#include "platform/app.h"
+#include "app/app.h"
 #include "platform/engine.h"
 #include "state/session.h"
 
@@ -56,13 +56,9 @@ struct Frame {
 double monotonicSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
-class FrameProbe : public nb::Component {
-public:
-    explicit FrameProbe(std::vector<Frame>& frames) : frames_(frames) {}
-    void update(float dt) override { frames_.push_back({dt, monotonicSeconds()}); }
-
-private:
-    std::vector<Frame>& frames_;
+struct FrameProbe {
+    std::vector<Frame>& frames;
+    void frame(float dt) { frames.push_back({dt, monotonicSeconds()}); }
 };
 
 struct LoopApp {
@@ -70,8 +66,7 @@ struct LoopApp {
         { nbtest::Harness warmup; }
         nb::AppOptions o = nbtest::ownAppOptions(dir.path().toStdString());
         app = std::make_unique<nb::App>(o);
-        nb::Engine::instance().onSceneLoaded(
-            [this](nb::Scene& s) { s.root().addComponent<FrameProbe>(frames); });
+        nb::Engine::instance().onEveryFrame([this](float dt) { probe.frame(dt); });
     }
     // Runs the event loop for ms milliseconds of the monotonic clock.
     void run(int ms) {
@@ -93,6 +88,7 @@ struct LoopApp {
     }
     QTemporaryDir dir;
     std::vector<Frame> frames;
+    FrameProbe probe{frames};
     std::unique_ptr<nb::App> app;
 };
 

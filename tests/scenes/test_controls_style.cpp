@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 
 #include "harness.h"
-#include "platform/app.h"
+#include "app/app.h"
 
 TEST(ControlsStyle, IsMaterialFromTheCarriedConfiguration) {
     { nbtest::Harness warmup; }

@@ -11,7 +11,7 @@
 #include "platform/engine.h"
 #include "platform/screen_model.h"
 #include "state/fade_manager.h"
-#include "state/record_failure.h"
+#include "platform/record_failure.h"
 #include "state/record_notice.h"
 
 using nbtest::Harness;

@@ -93,7 +93,7 @@ int32_t FakeRandom::range(int32_t lo, int32_t hi) {
 
 void FakeLog::write(const std::string& line) {
     lines.push_back(line);
-    if (!layoutErrorsExpected && line.rfind(nb::kLayoutError, 0) == 0) ADD_FAILURE() << line;
+    if (!layoutErrorsExpected && line.rfind(kLayoutError, 0) == 0) ADD_FAILURE() << line;
     if (line.rfind(nb::flow::kFlowError, 0) == 0) ADD_FAILURE() << line;
 }
 
@@ -181,12 +181,16 @@ void Harness::run(float seconds, float dt) {
 
 nb::Node Harness::find(const std::string& name) const {
     nb::Scene* s = nb::Engine::instance().currentScene();
-    return s ? s->find(name) : nb::Node();
+    if (!s) return nb::Node();
+    nb::Node n = nb::Node(s->rootItem()).find(name);
+    // A name the layout lacks would silently turn a check or a tap into a no-op.
+    if (!n) log_->write(std::string(kLayoutError) + "no object \"" + name + "\" in scene " + s->name());
+    return n;
 }
 
 bool Harness::present(const std::string& name) const {
     nb::Scene* s = nb::Engine::instance().currentScene();
-    return s && s->findIfPresent(name).valid();
+    return s && nb::Node(s->rootItem()).find(name).valid();
 }
 
 bool Harness::tap(const std::string& name) {
@@ -218,8 +222,7 @@ void collectTappables(QObject* o, std::vector<nb::Node>& out, int depth) {
     if (depth > 64) return;
     auto* it = qobject_cast<QQuickItem*>(o);
     if (it && (!it->isVisible() || !it->isEnabled())) return;
-    if (it && !it->property("_nbDestroyed").toBool() &&
-        (!it->property("handler").toString().isEmpty() || it->property("pressable").toBool()))
+    if (it && it->property("pressable").toBool())
         out.emplace_back(it);
     if (it)
         for (QQuickItem* c : it->childItems()) collectTappables(c, out, depth + 1);
@@ -229,7 +232,7 @@ void collectTappables(QObject* o, std::vector<nb::Node>& out, int depth) {
 std::vector<nb::Node> Harness::tappables() const {
     std::vector<nb::Node> out;
     nb::Scene* s = nb::Engine::instance().currentScene();
-    if (s) collectTappables(s->root().object(), out, 0);
+    if (s) collectTappables(s->rootItem(), out, 0);
     return out;
 }
 

@@ -10,11 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/app.h"
+#include "app/app.h"
 #include "platform/engine.h"
 #include "platform/services.h"
+#include "node.h"
 
 namespace nbtest {
+
+// Starts the log line of a lookup of an object name the layout lacks: a name missed in a
+// layout or a test. The harness fails the running test on it.
+inline constexpr const char* kLayoutError = "layout error: ";
 
 class FakeClock : public nb::ClockSource {
 public:
@@ -37,9 +42,9 @@ public:
     std::vector<Call> calls;
 };
 
-// A layout error (a lookup of an object name the layout lacks, a call of a handler nobody
-// bound) fails the running test, unless the test expects one; so does every flow error (a
-// scene change the map of scene changes does not list once).
+// A layout error (a lookup of an object name the layout lacks) fails the running test,
+// unless the test expects one; so does every flow error (a scene change the map of scene
+// changes does not list once).
 class FakeLog : public nb::LogSink {
 public:
     void write(const std::string& line) override;

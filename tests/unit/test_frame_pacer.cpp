@@ -8,7 +8,7 @@
 #include <limits>
 #include <optional>
 
-#include "platform/frame_pacer.h"
+#include "app/frame_pacer.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <functional>
 #include <future>
 
-#include "platform/window_geometry.h"
+#include "app/window_geometry.h"
 
 using nb::WindowRect;
 using nb::WindowState;

@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
             }
             for (auto& l : h.log().lines)
                 if (l.find("ERROR") != std::string::npos || l.find("failed") != std::string::npos ||
-                    l.rfind(nb::kLayoutError, 0) == 0)
+                    l.rfind(nbtest::kLayoutError, 0) == 0)
                     std::fprintf(stderr, "[%s/%s] %s\n", lang, name.c_str(), l.c_str());
         }
     }

@@ -2,7 +2,7 @@
 #include <QQuickView>
 #include <fstream>
 
-#include "platform/app.h"
+#include "app/app.h"
 #include "raw_records.h"
 #include "records/sqlite_database.h"
 #include "records/store.h"

@@ -1,12 +1,11 @@
 import QtQuick
 import NBack
 
-// A button with an image face, an optional label and key hint; a press emits pressed() (and
-// calls a scene's handler, where one is named). With the keyboard focus, Enter or Space presses
+// A button with an image face, an optional label and key hint; a press emits pressed(), which
+// the layout connects to its screen's action. With the keyboard focus, Enter or Space presses
 // it as a tap would; a key press is ignored while the fade takes every tap.
 NImage {
     id: btn
-    property string handler: ""
     property alias text: label.text
     property alias label: label
     property string keyHint: ""
@@ -23,8 +22,6 @@ NImage {
         if (byKey && Game.inputBlocked())
             return;
         btn.pressed();
-        if (btn.handler !== "")
-            Game.call(btn.handler);
     }
     Keys.onPressed: (event) => {
         if (!KeyFocus.isPressKey(event))

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/node.h"
+#include "platform/color.h"
 
 namespace nb {
 

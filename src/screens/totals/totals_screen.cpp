@@ -7,7 +7,7 @@
 #include "state/scene_flow.h"
 #include "state/scene_names.h"
 #include "state/session.h"
-#include "stats/play_history_export.h"
+#include "export/play_history_export.h"
 
 namespace nb {
 

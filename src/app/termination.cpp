@@ -1,4 +1,4 @@
-#include "platform/termination.h"
+#include "app/termination.h"
 
 #include <fcntl.h>
 #include <sys/socket.h>

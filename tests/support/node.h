@@ -1,7 +1,7 @@
 #pragma once
-// A small value handle to one screen object of the current scene. It is guarded: once the
-// object is destroyed the handle reads as absent (every operation on it does nothing and
-// every read gives a default), it never dangles.
+// The tests' handle to one object of the shown layout, found by its objectName (the one use
+// of names Qt's guidance allows). It is guarded: once the object is destroyed the handle reads
+// as absent (every operation on it does nothing and every read gives a default).
 
 #include <functional>
 #include <memory>
@@ -9,16 +9,12 @@
 #include <utility>
 #include <vector>
 
+#include "platform/color.h"
+
 class QObject;
 
 namespace nb {
 
-struct Color {
-    float r = 1, g = 1, b = 1, a = 1;
-    friend bool operator==(const Color&, const Color&) = default;
-};
-
-class Component;
 struct NodeRef;
 
 class Node {
@@ -62,8 +58,6 @@ public:
     void setAnchoredPosition(float x, float y);
     std::pair<float, float> anchoredPosition() const;
 
-    // destroys the object at the end of the current operation; reads as absent at once
-    void destroy();
 
     // sound objects
     void playSound();                          // from its beginning
@@ -84,27 +78,10 @@ public:
     std::string inputText() const;
     void setInputText(const std::string& text);
 
-    // components carried by this object
-    template <class T, class... Args>
-    T& addComponent(Args&&... args) {
-        auto c = std::make_unique<T>(std::forward<Args>(args)...);
-        T& ref = *c;
-        attach(std::move(c));
-        return ref;
-    }
-    template <class T>
-    T* component() const {
-        for (Component* c : components())
-            if (auto* t = dynamic_cast<T*>(c)) return t;
-        return nullptr;
-    }
-    std::vector<Component*> components() const;
-
     QObject* object() const;  // platform code only
     friend bool operator==(const Node& a, const Node& b) { return a.object() == b.object(); }
 
 private:
-    void attach(std::unique_ptr<Component> c);
     std::shared_ptr<NodeRef> ref_;
 };
 

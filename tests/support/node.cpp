@@ -1,4 +1,4 @@
-#include "platform/node.h"
+#include "node.h"
 
 #include <QColor>
 #include <QFile>
@@ -10,8 +10,7 @@
 #include <set>
 #include <stdexcept>
 
-#include "platform/engine.h"
-#include "platform/node_internal.h"
+#include "platform/resources.h"
 
 namespace nb {
 
@@ -56,7 +55,7 @@ std::vector<QObject*> childrenOf(QObject* o) {
         }
     }
     for (QObject* c : o->children()) {
-        if (seen.count(c) || c->inherits("nb::ComponentHolder")) continue;
+        if (seen.count(c)) continue;
         out.push_back(c);
     }
     return out;
@@ -76,9 +75,6 @@ QObject* findIn(QObject* o, const QString& name, int depth) {
 }
 }  // namespace
 
-ComponentHolder::ComponentHolder(std::unique_ptr<Component> c, QObject* parent)
-    : QObject(parent), component(std::move(c)) {}
-ComponentHolder::~ComponentHolder() = default;
 
 Node::Node(QObject* object) : ref_(std::make_shared<NodeRef>()) { ref_->p = object; }
 
@@ -177,9 +173,9 @@ Color Node::color() const {
 void Node::setImage(const std::string& name) {
     QObject* o = object();
     if (!o) return;
-    if (!imageResourceExists(name)) throw std::runtime_error("missing image resource: " + name);
+    if (!resources::imageExists(name)) throw std::runtime_error("missing image resource: " + name);
     if (hasProp(o, "image")) o->setProperty("image", qs(name));
-    else o->setProperty("source", QUrl(imageUrl(name)));
+    else o->setProperty("source", QUrl("qrc:/images/" + qs(name) + ".svg"));
 }
 
 std::string Node::image() const {
@@ -249,10 +245,6 @@ std::pair<float, float> Node::anchoredPosition() const {
             static_cast<float>(ph / 2 - (it->y() + it->height() / 2))};
 }
 
-void Node::destroy() {
-    if (QObject* o = object()) Engine::instance().markDestroyed(o);
-}
-
 void Node::playSound() {
     if (QObject* o = object()) QMetaObject::invokeMethod(o, "play");
 }
@@ -316,24 +308,5 @@ void Node::refreshCaption() {
 
 std::string Node::inputText() const { return text(); }
 void Node::setInputText(const std::string& t) { setText(t); }
-
-std::vector<Component*> Node::components() const {
-    std::vector<Component*> out;
-    QObject* o = object();
-    if (!o) return out;
-    for (QObject* c : o->children())
-        if (auto* h = qobject_cast<ComponentHolder*>(c))
-            if (h->component) out.push_back(h->component.get());
-    return out;
-}
-
-void Node::attach(std::unique_ptr<Component> c) {
-    QObject* o = object();
-    if (!o) throw std::runtime_error("component attached to an absent object");
-    Component* raw = c.get();
-    raw->node_ = *this;
-    new ComponentHolder(std::move(c), o);
-    Engine::instance().registerComponent(raw, *this);
-}
 
 }  // namespace nb

@@ -1,4 +1,4 @@
-#include "stats/play_history_export.h"
+#include "export/play_history_export.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,7 +12,7 @@
 #include <sstream>
 
 #include "platform/services.h"
-#include "state/record_failure.h"
+#include "platform/record_failure.h"
 
 namespace nb {
 

@@ -1,4 +1,4 @@
-#include "platform/window_geometry.h"
+#include "app/window_geometry.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "platform/app.h"
+#include "app/app.h"
 
 #include <QAbstractAnimation>
 #include <QDir>
@@ -28,20 +28,16 @@
 #include "platform/app_state.h"
 #include "platform/engine.h"
 #include "platform/fonts.h"
-#include "platform/frame_pacer.h"
-#include "platform/scene_bridge.h"
+#include "app/frame_pacer.h"
+#include "app/scene_bridge.h"
 #include "platform/sound_item.h"
 #include "platform/translations.h"
-#include "platform/window_geometry.h"
+#include "app/window_geometry.h"
 #include "state/scene_names.h"
 #include "state/session.h"
 
 namespace nb {
 
-void SceneBridge::call(const QString& handler) { Engine::instance().call(handler.toStdString()); }
-void SceneBridge::key(const QString& handler) {
-    Engine::instance().call(handler.toStdString(), true);
-}
 void SceneBridge::toggleFullScreen() { emit fullScreenRequested(); }
 bool SceneBridge::inputBlocked() const { return Engine::instance().inputBlocked(); }
 SceneBridge* SceneBridge::create(QQmlEngine*, QJSEngine*) {
@@ -196,7 +192,6 @@ App::App(const AppOptions& o, Services given) : d_(std::make_unique<Impl>()) {
     Services s = appServices(o, std::move(given));
     std::error_code madeNot;
     std::filesystem::create_directories(s.dataDir, madeNot);  // a path is bytes, not text
-    const bool japanese = s.japanese;
     // Before any layout is read: a layout takes its texts when it is made. The tour's
     // "pseudo" (lengthened English) is a translation only the tour carries.
     useLanguage(o.lang.empty() ? systemLanguage() : o.lang);
@@ -239,12 +234,11 @@ App::App(const AppOptions& o, Services given) : d_(std::make_unique<Impl>()) {
     d_->view->setTitle("N-Back");
     d_->view->setColor(Qt::black);
     d_->view->setResizeMode(QQuickView::SizeRootObjectToView);
-    d_->bridge = new SceneBridge(japanese, d_->view.get());
+    d_->bridge = new SceneBridge(d_->view.get());
     SceneBridge::current = d_->bridge;
     QObject::connect(d_->bridge, &SceneBridge::fullScreenRequested, d_->view.get(), [this] {
         setFullScreen(d_->view->windowState() != Qt::WindowFullScreen);
     });
-    d_->view->rootContext()->setContextProperty("scene", d_->bridge);
     // Qt.quit() of the layouts' quit shortcut: a view's engine is connected to nothing else.
     QObject::connect(d_->view->engine(), &QQmlEngine::quit, d_->view.get(), &QWindow::close,
                      Qt::QueuedConnection);
