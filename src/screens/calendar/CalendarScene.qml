@@ -65,14 +65,10 @@ SceneBase {
         x: parent.width - 180; y: 200
     }
 
-    Rectangle {
+    Card {
         id: paper
         x: 30; y: 370
         width: 7 * 140 + 40; height: 80 + 6 * 156 + 40
-        radius: Theme.radius
-        color: Theme.surface
-        border.color: Theme.line
-        border.width: 3
 
         Row {
             x: 20; y: 14
@@ -251,29 +247,14 @@ SceneBase {
         color: Theme.accent
     }
 
-    NButton {
-        objectName: "nextButton"
-        onPressed: root.screen.leave()
-        image: "NEXT_BTN"
-        width: 640; height: 150
-        anchors.horizontalCenter: parent.horizontalCenter
-        y: 1700
-        text: qsTr("Next")
-        visible: !root.screen.backShown
-        tint: root.screen.wayOutBlinks && !root.screen.backShown ? Qt.rgba(1, 1, 1, blink.alpha) : "white"
+    NextBackFooter {
+        nextText: qsTr("Next")
+        backText: qsTr("Back")
+        backShown: root.screen.backShown
+        blinks: root.screen.wayOutBlinks
+        onNext: root.screen.leave()
+        onBack: root.screen.leave()
     }
-    NButton {
-        objectName: "backButton"
-        onPressed: root.screen.leave()
-        image: "RETURN_BTN"
-        width: 640; height: 150
-        anchors.horizontalCenter: parent.horizontalCenter
-        y: 1700
-        text: qsTr("Back")
-        visible: root.screen.backShown
-        tint: root.screen.wayOutBlinks && root.screen.backShown ? Qt.rgba(1, 1, 1, blink.alpha) : "white"
-    }
-    Blink { id: blink }
     // Today's marks, while today's month is shown.
     Blink {
         id: todayBlink

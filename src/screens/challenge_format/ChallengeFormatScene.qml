@@ -25,20 +25,9 @@ SceneBase {
         }
     }
 
-    NButton {
-        objectName: "backButton"
-        onPressed: root.screen.back()
-        image: "BTN_BACK"
-        x: Theme.margin; y: 70
-        width: 130; height: 130
-        fillMode: Image.PreserveAspectFit
-    }
-    NText {
-        y: 70; x: 220
-        width: parent.width - 440; height: 130
-        font.pixelSize: Theme.fontTitle
-        font.bold: true
-        text: qsTr("Challenge")
+    ScreenHeader {
+        title: qsTr("Challenge")
+        onBack: root.screen.back()
     }
     NImage {
         image: "ICON_CHALLENGE"

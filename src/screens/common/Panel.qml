@@ -21,15 +21,11 @@ Rectangle {
     z: 50
     onVisibleChanged: KeyFocus.schedule()
 
-    Rectangle {
+    Card {
         id: card
         width: bg.cardWidth
         height: bg.cardHeight
         anchors.centerIn: parent
-        radius: Theme.radius
-        color: Theme.surface
-        border.color: Theme.line
-        border.width: 3
     }
     MouseArea {
         anchors.fill: parent

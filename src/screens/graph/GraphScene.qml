@@ -73,14 +73,10 @@ SceneBase {
         }
     }
 
-    Rectangle {
+    Card {
         id: card
         x: 30; y: 450
         width: parent.width - 60; height: 1180
-        radius: Theme.radius
-        color: Theme.surface
-        border.color: Theme.line
-        border.width: 3
 
         NText {
             objectName: "yAxisTitleText"
@@ -223,27 +219,12 @@ SceneBase {
         }
     }
 
-    NButton {
-        objectName: "nextButton"
-        onPressed: root.screen.leave()
-        image: "NEXT_BTN"
-        width: 640; height: 150
-        anchors.horizontalCenter: parent.horizontalCenter
-        y: 1700
-        text: qsTr("Next")
-        visible: !root.screen.backShown
-        tint: root.screen.wayOutBlinks && !root.screen.backShown ? Qt.rgba(1, 1, 1, blink.alpha) : "white"
+    NextBackFooter {
+        nextText: qsTr("Next")
+        backText: qsTr("Back")
+        backShown: root.screen.backShown
+        blinks: root.screen.wayOutBlinks
+        onNext: root.screen.leave()
+        onBack: root.screen.leave()
     }
-    NButton {
-        objectName: "backButton"
-        onPressed: root.screen.leave()
-        image: "RETURN_BTN"
-        width: 640; height: 150
-        anchors.horizontalCenter: parent.horizontalCenter
-        y: 1700
-        text: qsTr("Back")
-        visible: root.screen.backShown
-        tint: root.screen.wayOutBlinks && root.screen.backShown ? Qt.rgba(1, 1, 1, blink.alpha) : "white"
-    }
-    Blink { id: blink }
 }

@@ -57,14 +57,10 @@ SceneBase {
         label.anchors.rightMargin: 22
     }
 
-    Rectangle {
+    Card {
         id: table
         x: 40; y: 470
         width: parent.width - 80; height: 1150
-        radius: Theme.radius
-        color: Theme.surface
-        border.color: Theme.line
-        border.width: 3
 
         Item {
             id: head
@@ -125,29 +121,14 @@ SceneBase {
         }
     }
 
-    NButton {
-        objectName: "nextButton"
-        onPressed: root.screen.leave()
-        image: "NEXT_BTN"
-        width: 640; height: 150
-        anchors.horizontalCenter: parent.horizontalCenter
-        y: 1700
-        text: qsTr("Next")
-        visible: !root.screen.backShown
-        tint: root.screen.wayOutBlinks && !root.screen.backShown ? Qt.rgba(1, 1, 1, blink.alpha) : "white"
+    NextBackFooter {
+        nextText: qsTr("Next")
+        backText: qsTr("Back")
+        backShown: root.screen.backShown
+        blinks: root.screen.wayOutBlinks
+        onNext: root.screen.leave()
+        onBack: root.screen.leave()
     }
-    NButton {
-        objectName: "backButton"
-        onPressed: root.screen.leave()
-        image: "RETURN_BTN"
-        width: 640; height: 150
-        anchors.horizontalCenter: parent.horizontalCenter
-        y: 1700
-        text: qsTr("Back")
-        visible: root.screen.backShown
-        tint: root.screen.wayOutBlinks && root.screen.backShown ? Qt.rgba(1, 1, 1, blink.alpha) : "white"
-    }
-    Blink { id: blink }
     Blink {
         id: markBlink
         running: root.screen.blinkingRow >= 0

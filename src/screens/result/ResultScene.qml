@@ -23,13 +23,9 @@ SceneBase {
     }
 
     // The score: time, correct answers out of questions, overall rate.
-    Rectangle {
+    Card {
         id: scoreCard
         x: Theme.margin; y: 280; width: 1080 - 2 * Theme.margin; height: 520
-        radius: Theme.radius
-        color: Theme.surface
-        border.color: Theme.line
-        border.width: 3
 
         NText {
             x: 0; y: 36; width: parent.width; height: 56
@@ -61,15 +57,11 @@ SceneBase {
     }
 
     // Rates per kind of judgement, the longest combo and the pass mark.
-    Rectangle {
+    Card {
         id: statsCard
         x: Theme.margin; y: 840; width: 1080 - 2 * Theme.margin
         // the rows' column plus the same 30 below it as above: 4 or 3 rows
         height: okLine.visible ? 726 : 554
-        radius: Theme.radius
-        color: Theme.surface
-        border.color: Theme.line
-        border.width: 3
 
         Column {
             x: 50; y: 30; width: parent.width - 100

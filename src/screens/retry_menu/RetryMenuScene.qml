@@ -13,12 +13,8 @@ SceneBase {
         font.bold: true
     }
 
-    Rectangle {
+    Card {
         x: Theme.margin; y: 480; width: 1080 - 2 * Theme.margin; height: 320
-        radius: Theme.radius
-        color: Theme.surface
-        border.color: Theme.line
-        border.width: 3
         NImage {
             image: "ICON_CALENDAR"
             x: 50; width: 120; height: 120

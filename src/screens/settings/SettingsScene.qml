@@ -40,26 +40,14 @@ SceneBase {
         }
     }
 
-    NButton {
-        objectName: "backButton"
-        onPressed: root.screen.back()
-        image: "BTN_BACK"
-        x: Theme.margin; y: 70; width: 130; height: 130
+    ScreenHeader {
+        title: qsTr("Settings")
+        onBack: root.screen.back()
     }
     keyBackControl: "backButton"
-    NText {
-        x: 220; y: 70; width: 640; height: 130
-        text: qsTr("Settings")
-        font.pixelSize: Theme.fontTitle
-        font.bold: true
-    }
 
-    Rectangle {
+    Card {
         x: Theme.margin; y: 260; width: 1080 - 2 * Theme.margin; height: 40 + 4 * 230 + 3 * 2 + 40
-        radius: Theme.radius
-        color: Theme.surface
-        border.color: Theme.line
-        border.width: 3
         Column {
             x: 40; y: 40
             SwitchRow {

@@ -76,13 +76,10 @@ SceneBase {
 
     // Play-time card: the labels differ in length, so a fixed-width face set flush right keeps
     // the three times in one column.
-    Rectangle {
+    Card {
         id: timeCard
         x: Theme.margin; y: 480
         width: parent.width - 2 * Theme.margin; height: 330
-        radius: Theme.radius
-        color: Theme.surface
-        border.color: Theme.line; border.width: 3
         Column {
             anchors.centerIn: parent
             spacing: 14

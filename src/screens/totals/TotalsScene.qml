@@ -8,15 +8,11 @@ SceneBase {
     required property TotalsScreen screen
     keyBackControl: "backButton"
 
-    component Figure: Rectangle {
+    component Figure: Card {
         property alias caption: cap.text
         property alias figureName: fig.objectName
         property alias figure: fig.text
         width: 960; height: 210
-        radius: Theme.radius
-        color: Theme.surface
-        border.color: Theme.line
-        border.width: 3
         NText {
             id: cap
             x: 40; y: 18
@@ -46,19 +42,9 @@ SceneBase {
         }
     }
 
-    NButton {
-        objectName: "backButton"
-        onPressed: root.screen.back()
-        image: "BTN_BACK"
-        width: 130; height: 130
-        x: Theme.margin; y: 70
-    }
-    NText {
-        x: 220; y: 70
-        width: parent.width - 440; height: 130
-        text: qsTr("Totals")
-        font.pixelSize: Theme.fontTitle
-        font.bold: true
+    ScreenHeader {
+        title: qsTr("Totals")
+        onBack: root.screen.back()
     }
 
     Column {

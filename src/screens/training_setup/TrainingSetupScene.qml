@@ -8,29 +8,15 @@ SceneBase {
     keyStartFocus: ["startButton"]
     keyBackControl: "backButton"
 
-    NButton {
-        objectName: "backButton"
-        onPressed: root.screen.back()
-        image: "BTN_BACK"
-        x: Theme.margin; y: 70
-        width: 130; height: 130
-        fillMode: Image.PreserveAspectFit
-    }
-    NText {
-        y: 70; x: 220
-        width: parent.width - 440; height: 130
-        font.pixelSize: Theme.fontTitle
-        font.bold: true
-        text: qsTr("Play settings")
+    ScreenHeader {
+        title: qsTr("Play settings")
+        onBack: root.screen.back()
     }
 
-    Rectangle {
+    Card {
         id: card
         x: Theme.margin; y: 270
         width: parent.width - 2 * Theme.margin; height: 1010
-        radius: Theme.radius
-        color: Theme.surface
-        border.color: Theme.line; border.width: 3
 
         // One setting per row: its name at the left, its control on a raised field.
         component Field: Rectangle {
