@@ -142,15 +142,17 @@ void statements(benchmark::State& state, void (*run)(nb::SqliteDatabase&)) {
     for (auto _ : state) run(db);
 }
 
-// The totals' first reading after the file changed (a play stored, another program's write):
-// kept totals are of no use then, every row is judged again.
-void totalsAfterAChange(benchmark::State& state) {
+// The totals' reading after a write: a play this program stored (the kept totals take it in),
+// or a write they cannot follow (another program's, a batch): then every row is judged again.
+void totalsAfterAWrite(benchmark::State& state, bool ownPlay) {
     nb::SqliteDatabase db(nb::kPlaysFile);
     const nb::ScoreRow play{kLastDay.toYmdInt(), 1, 0, 2, 1, 60, 0, 20, 10, nb::percentOf(10, 20),
                             3, 10, 0, 0, 5, 10, 2};
+    benchmark::DoNotOptimize(nb::readPlayTotals(db));
     for (auto _ : state) {
         state.PauseTiming();
-        nb::insertPlay(db, play);
+        if (ownPlay) nb::insertPlay(db, play);
+        else nb::insertPlays(db, {play});
         state.ResumeTiming();
         benchmark::DoNotOptimize(nb::readPlayTotals(db));
     }
@@ -188,7 +190,9 @@ int main(int argc, char** argv) {
             benchmark::RegisterBenchmark((scene + "/statements").c_str(), statements, run)
                 ->Unit(benchmark::kMillisecond);
         }
-        benchmark::RegisterBenchmark("TotalsScene/statements_after_a_change", totalsAfterAChange)
+        benchmark::RegisterBenchmark("TotalsScene/statements_after_storing_a_play", totalsAfterAWrite, true)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("TotalsScene/statements_after_another_write", totalsAfterAWrite, false)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("Graph/three_month_display", graphThreeMonths)
             ->Unit(benchmark::kMillisecond);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
 #include <iterator>
 #include <mutex>
 #include <set>
@@ -317,8 +318,36 @@ std::vector<RankingRow> topTen(SqliteDatabase& plays, RankedBy by, const PlaySet
     return out;
 }
 
+namespace {
+bool totalsKeptFor(const std::string& path, const std::optional<FileVersion>& version) {
+    KeptTotals& kept = keptTotals();
+    std::lock_guard<std::mutex> hold(kept.lock);
+    return version && kept.version && kept.path == path && *kept.version == *version;
+}
+
+// After a write of this program: the kept totals of the file as it was follow it (changed by
+// `update`) when the write was the only one between, else they are dropped.
+void followWrite(const std::string& path, const std::optional<FileVersion>& before,
+                 const std::function<void(PlayTotals&)>& update) {
+    const std::optional<FileVersion> after = versionOf(path);
+    KeptTotals& kept = keptTotals();
+    std::lock_guard<std::mutex> hold(kept.lock);
+    if (!before || !after || !kept.version || kept.path != path || !(*kept.version == *before) ||
+        after->device != before->device || after->inode != before->inode ||
+        after->changeCounter != before->changeCounter + 1) {
+        kept.version.reset();
+        return;
+    }
+    update(kept.totals);
+    kept.version = after;
+}
+}  // namespace
+
 void clearNewMarks(SqliteDatabase& plays) {
+    const std::optional<FileVersion> before = versionOf(plays.path);
+    const bool keepsUp = totalsKeptFor(plays.path, before);
     plays.executeQuery("update score set new = 0 where new is not 0;");
+    followWrite(plays.path, keepsUp ? before : std::nullopt, [](PlayTotals&) {});
 }
 
 int32_t lastPlayRowid(SqliteDatabase& plays) {
@@ -350,7 +379,37 @@ BoundValues playValues(const ScoreRow& row) {
 }  // namespace
 
 void insertPlay(SqliteDatabase& plays, const ScoreRow& row) {
-    plays.executeNonQuery(kInsertPlay, playValues(row));
+    const BoundValues values = playValues(row);
+    // Kept totals of the file as it is now take the new play in, so the next screen need not
+    // judge every play again.
+    const std::optional<FileVersion> before = versionOf(plays.path);
+    bool keepsUp = totalsKeptFor(plays.path, before);
+    const StoredPlay stored{values[0], values[2], values[3],  values[4],  values[7],
+                            values[5], values[8], values[9],  values[16],
+                            {values[10], values[11], values[12], values[13], values[14], values[15]}};
+    const bool possible = isPossiblePlay(stored);
+    bool newDay = false;
+    if (keepsUp && possible) {
+        try {
+            newDay = firstCount(plays.executeQuery("select count(*) as c from score where pday = ?1 and " +
+                                                       possiblePlayCondition() + ";",
+                                                   {code(row.playDay)}),
+                                "c") == 0;
+        } catch (const RecordError&) {
+            keepsUp = false;  // the insert meets the file as it would have
+        }
+    }
+    plays.executeNonQuery(kInsertPlay, values);
+    followWrite(plays.path, keepsUp ? before : std::nullopt, [&](PlayTotals& totals) {
+        if (!possible) {
+            ++totals.impossible;
+            return;
+        }
+        totals.seconds = totals.seconds.value_or(0) + row.playSeconds;
+        totals.questions = totals.questions.value_or(0) + row.questions;
+        ++totals.plays;
+        if (newDay) ++totals.days;
+    });
 }
 
 void insertPlays(SqliteDatabase& plays, const std::vector<ScoreRow>& rows) {

@@ -1144,6 +1144,18 @@ TEST_F(SqliteDatabaseTest, KeptTotalsFollowEveryChangeOfTheFileAndKeepItsFailure
         nb::insertPlay(other, play(20260302, 40));
     }
     EXPECT_EQ(figures(), "70/2/2/0");
+    // Plays this program stores are taken into the kept totals: a day already played, a new
+    // day, and a play no game writes.
+    nb::insertPlay(db, play(20260302, 5));
+    EXPECT_EQ(figures(), "75/3/2/0");
+    nb::insertPlay(db, play(20260303, 0));
+    EXPECT_EQ(figures(), "75/4/3/0");
+    nb::insertPlay(db, play(20260304, -7));
+    EXPECT_EQ(figures(), "75/4/3/1");
+    nbtest::rawSql(kNback, "delete from score where pday >= 20260303 or ptime = 5;");
+    EXPECT_EQ(figures(), "70/2/2/0");
+    nb::clearNewMarks(db);
+    EXPECT_EQ(figures(), "70/2/2/0");
     const auto size = fs::file_size(db.path);
     nbtest::rawSql(kNback, "update score set ptime = 41 where ptime = 40;");
     ASSERT_EQ(fs::file_size(db.path), size) << "the update was to keep the file's size";
