@@ -35,5 +35,8 @@ Item {
         visible: footer.backShown
         tint: footer.blinks && footer.backShown ? Qt.rgba(1, 1, 1, blink.alpha) : "white"
     }
-    Blink { id: blink }
+    Blink {
+        id: blink
+        running: footer.blinks
+    }
 }

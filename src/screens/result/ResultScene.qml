@@ -206,16 +206,12 @@ SceneBase {
         text: root.screen.notSavedText
     }
 
-    // The next button's blink: its alpha is 0.5 + 0.5 sin(5 t), t the seconds since the screen
-    // began (a pulse of about 1.26 s, t starting over after a day); before the first frame it
-    // shows at full strength.
-    property real blinkSeconds
-    NumberAnimation on blinkSeconds { from: 0; to: 86400; duration: 86400000; loops: Animation.Infinite }
+    Blink { id: nextBlink }
     NButton {
         objectName: "nextButton"
         onPressed: root.screen.next()
         image: "NEXT_BTN"
-        tint: Qt.rgba(1, 1, 1, root.blinkSeconds > 0 ? 0.5 + 0.5 * Math.sin(5 * root.blinkSeconds) : 1)
+        tint: Qt.rgba(1, 1, 1, nextBlink.alpha)
         width: 640; height: Theme.buttonHeight
         x: (1080 - width) / 2; y: 1640
         z: 60  // above the notices: leaving works while they show

@@ -107,9 +107,10 @@ SceneBase {
         // out once instead of at each size the fitting tries.
         font.pixelSize: Theme.fontHeading - 2
         font.bold: true
-        color: Qt.rgba(Theme.warn.r, Theme.warn.g, Theme.warn.b, root.screen.streakAlpha)
+        color: Qt.rgba(Theme.warn.r, Theme.warn.g, Theme.warn.b, streakBlink.alpha)
         text: root.screen.streak
     }
+    Blink { id: streakBlink }
 
     // The two modes, each with its explanation button beside it.
     Column {

@@ -10,7 +10,6 @@
 #include "records/possible_plays.h"
 #include "records/record_checks.h"
 #include "records/sqlite_database.h"
-#include "state/blink.h"
 #include "state/fade_manager.h"
 #include "state/pref_keys.h"
 #include "state/scene_flow.h"
@@ -109,12 +108,6 @@ void TitleScreen::start() {
     engine.guard("TitleScene streak", [&] { renewStreak(); });
     engine.guard("TitleScene daily entry", [&] { renewDailyEntry(today); });
     engine.guard("TitleScene switches", [&] { loadSwitches(); });
-}
-
-void TitleScreen::frame(float dt) {
-    blinkPhase_ = advanceBlink(blinkPhase_, dt, blinkSpeed_);
-    streakAlpha_ = blinkColor(Color{}, blinkPhase_).a;
-    emit streakAlphaChanged();
 }
 
 void TitleScreen::openTraining() {

@@ -21,10 +21,6 @@ class TitleScreen : public ScreenModel {
     Q_PROPERTY(QString totalPlayTime READ totalPlayTime NOTIFY playTimesChanged)
     Q_PROPERTY(QString averagePlayTime READ averagePlayTime NOTIFY playTimesChanged)
     Q_PROPERTY(QString streak READ streak NOTIFY streakChanged)
-    // The streak's blink: full strength until the first frame, then 0.5 + 0.5 x sin(phase).
-    // It follows the frame clock, not a QML animation, whose clock counts whole milliseconds
-    // and would shift the alpha by a step from one frame's value.
-    Q_PROPERTY(double streakAlpha READ streakAlpha NOTIFY streakAlphaChanged)
     Q_PROPERTY(bool trainingHelpShown READ trainingHelpShown NOTIFY panelsChanged)
     Q_PROPERTY(bool challengeHelpShown READ challengeHelpShown NOTIFY panelsChanged)
     Q_PROPERTY(bool gateShown READ gateShown NOTIFY panelsChanged)
@@ -39,7 +35,6 @@ public:
     ~TitleScreen() override;
 
     void start() override;
-    void frame(float dt) override;
 
     Q_INVOKABLE void openTraining();
     Q_INVOKABLE void showTrainingHelp();
@@ -61,7 +56,6 @@ public:
     QString totalPlayTime() const { return totalPlayTime_; }
     QString averagePlayTime() const { return averagePlayTime_; }
     QString streak() const { return streak_; }
-    double streakAlpha() const { return streakAlpha_; }
     bool trainingHelpShown() const { return trainingHelpShown_; }
     bool challengeHelpShown() const { return challengeHelpShown_; }
     bool gateShown() const { return gateShown_; }
@@ -74,7 +68,6 @@ public:
 signals:
     void playTimesChanged();
     void streakChanged();
-    void streakAlphaChanged();
     void panelsChanged();
 
 private:
@@ -94,9 +87,6 @@ private:
     void handleRewardedAdClosed(ads::RewardedAd& sender, const ads::NoArgs& args);
 
     QString todayPlayTime_, totalPlayTime_, averagePlayTime_, streak_;
-    float blinkSpeed_ = 1.0f;
-    float blinkPhase_ = 0.0f;
-    double streakAlpha_ = 1.0;
     bool trainingHelpShown_ = false, challengeHelpShown_ = false, gateShown_ = false;
     QString trainingHelpTitle_, trainingHelpText_, challengeHelpTitle_, challengeHelpText_, gateMessage_;
 
