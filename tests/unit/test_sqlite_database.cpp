@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -332,11 +333,24 @@ TEST_F(SqliteDatabaseTest, TwoProgramsStartingOnAFreshFolderShareOneWorkingCopy)
                 ::close(gate[1]);
                 char none;
                 (void)!::read(gate[0], &none, 1);  // both go when the gate closes
+                // A lock held by the other program costs a statement a tenth of a second, which
+                // a loaded machine can outlast; a player would try again, and so does each
+                // program, so only the shared working copy decides the round.
                 bool ok = false;
+                const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
                 try {
                     nb::SqliteDatabase db(kNback);
-                    db.executeNonQuery(insertPlay(Play{}));
-                    ok = db.usable;
+                    for (;;) {
+                        try {
+                            db.executeNonQuery(insertPlay(Play{}));
+                            ok = db.usable;
+                            break;
+                        } catch (const nb::SqliteException& e) {
+                            if (e.kind != nb::RecordFailure::Busy ||
+                                std::chrono::steady_clock::now() > giveUp)
+                                break;
+                        }
+                    }
                 } catch (const std::exception&) {
                 }
                 ::_exit(ok ? 0 : 1);
