@@ -23,15 +23,21 @@ SceneBase {
         visible: false
     }
 
-    // Saturdays in the palette's blue and the other days of the month in the text colour,
-    // on the lighter face; Sundays and the days around the month muted on the card's own face.
-    // The header's Sunday keeps the palette's red.
+    // Days by the model's kind of day: Sundays red and Saturdays blue, as in the header, the
+    // other days of the month in the text colour, all on the lighter face; the days around the
+    // month muted on the card's own face, whatever their weekday.
     readonly property color sundayColor: "#FF7D8A"
     readonly property color saturdayColor: "#7DB2FF"
-    function plainDay(inMonth: bool, weekday: int): bool { return !inMonth || weekday === 0 }
-    function dayColor(inMonth: bool, weekday: int): color {
-        if (root.plainDay(inMonth, weekday)) return Theme.muted
-        return weekday === 6 ? root.saturdayColor : Theme.text
+    // Today's frame has a tone no other mark and not the focus ring use, so the two never
+    // read as one another.
+    readonly property color todayColor: Theme.ok
+    function dayColor(kind: string): color {
+        switch (kind) {
+        case "sunday": return root.sundayColor
+        case "saturday": return root.saturdayColor
+        case "weekday": return Theme.text
+        }
+        return Theme.muted
     }
 
     NText {
@@ -78,6 +84,7 @@ SceneBase {
                 NText {
                     required property string modelData
                     required property int index
+                    objectName: "weekdayHeader" + index
                     width: 140; height: 60
                     text: modelData
                     font.pixelSize: Theme.fontSmall
@@ -98,15 +105,14 @@ SceneBase {
                     id: cell
                     required property int index
                     required property string number
-                    required property bool inMonth
-                    required property int weekday
+                    required property string kind
                     required property bool played
                     required property bool longPlay
                     required property bool today
                     required property bool pressable
                     objectName: "dayCell" + index
                     width: 140; height: 156
-                    color: root.plainDay(cell.inMonth, cell.weekday) ? Theme.surface : Theme.surface2 // qmllint disable unqualified
+                    color: cell.kind === "outside" ? Theme.surface : Theme.surface2
                     border.color: Theme.line
                     border.width: 1
                     // Plain texts: 42 cells are made at once, and their texts always fit.
@@ -121,7 +127,7 @@ SceneBase {
                             font.pixelSize: 40
                             font.bold: true
                             text: cell.number
-                            color: root.dayColor(cell.inMonth, cell.weekday) // qmllint disable unqualified
+                            color: root.dayColor(cell.kind) // qmllint disable unqualified
                         }
                         Rectangle {
                             objectName: "todayFrame"
@@ -129,7 +135,7 @@ SceneBase {
                             width: 136; height: 152
                             radius: 14
                             color: "transparent"
-                            border.color: Theme.warn
+                            border.color: root.todayColor // qmllint disable unqualified
                             border.width: 6
                             visible: cell.today
                         }
@@ -207,8 +213,9 @@ SceneBase {
         Row {
             spacing: 16
             Rectangle {
+                objectName: "todayLegendBox"
                 width: 80; height: 70; radius: 14
-                color: "transparent"; border.color: Theme.warn; border.width: 6
+                color: "transparent"; border.color: root.todayColor; border.width: 6
             }
             NText {
                 width: 364; height: 70
