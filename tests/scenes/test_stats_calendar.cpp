@@ -1,6 +1,8 @@
 // The play calendar on its real layout: the grid's leading and trailing days, weekday colours,
 // the two marks around 900 seconds, the range read, today's blinking and browsing months.
+#include <QImage>
 #include <QQuickItem>
+#include <QQuickView>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -347,6 +349,21 @@ TEST_F(CalendarTest, TodaysFrameHasAToneOfItsOwn) {
     for (int i = 0; i < 60 && nbtest::focusedControl(*h) != todayButton; ++i) nbtest::key(*h, Qt::Key_Tab);
     ASSERT_EQ(nbtest::focusedControl(*h), todayButton);
     ASSERT_TRUE(nbtest::ringShownOnFocus(*h));
+    // Drawn over the ring: the frame's band shows on the focused cell.
+    {
+        auto* item = qobject_cast<QQuickItem*>(today.object());
+        auto* window = h->app().window();
+        const QImage shot = window->grabWindow();
+        const double scale = shot.width() / double(window->width());
+        for (const QPointF at : {QPointF(40, 5), QPointF(70, 5), QPointF(5, 80), QPointF(135, 80)}) {
+            const QPointF p = item->mapToScene(at) * scale;
+            const QColor drawn = shot.pixelColor(int(p.x()), int(p.y()));
+            EXPECT_LE(std::abs(drawn.red() - frame.red()) + std::abs(drawn.green() - frame.green()) +
+                          std::abs(drawn.blue() - frame.blue()),
+                      24)
+                << "at " << at.x() << "," << at.y() << ": " << drawn.name().toStdString();
+        }
+    }
     std::vector<QColor> others;
     std::function<void(QQuickItem*)> bands = [&](QQuickItem* it) {
         if (it->inherits("QQuickRectangle")) others.push_back(nbtest::borderColour(it));

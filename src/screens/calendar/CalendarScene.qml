@@ -99,8 +99,8 @@ SceneBase {
             columns: 7
             Repeater {
                 model: root.screen.days
-                // A day cell: its number (with today's frame), the played dot, the short-play and
-                // long-play marks, then its press action.
+                // A day cell: its number, the played dot, the short-play and long-play marks, its
+                // press action, then today's frame.
                 Rectangle {
                     id: cell
                     required property int index
@@ -128,16 +128,6 @@ SceneBase {
                             font.bold: true
                             text: cell.number
                             color: root.dayColor(cell.kind) // qmllint disable unqualified
-                        }
-                        Rectangle {
-                            objectName: "todayFrame"
-                            x: -12; y: -2
-                            width: 136; height: 152
-                            radius: 14
-                            color: "transparent"
-                            border.color: root.todayColor // qmllint disable unqualified
-                            border.width: 6
-                            visible: cell.today
                         }
                     }
                     // only a played day shows its dot; the legend explains it
@@ -186,6 +176,18 @@ SceneBase {
                         }
                         onEnabledChanged: KeyFocus.controlLost(dayButton)
                         FocusRing { inset: true; radius: 0 }
+                    }
+                    // Over the focus ring's outer band, so a focused today still shows it is today.
+                    Rectangle {
+                        objectName: "todayFrame"
+                        z: 1
+                        x: 2; y: 2
+                        width: 136; height: 152
+                        radius: 14
+                        color: "transparent"
+                        border.color: root.todayColor // qmllint disable unqualified
+                        border.width: 6
+                        visible: cell.today
                     }
                 }
             }
