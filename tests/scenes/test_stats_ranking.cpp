@@ -33,6 +33,9 @@ protected:
         nb::session.flow = nb::Flow::Training;
     }
     void open() { h->load("RankingScene"); }
+    QColor colour(const std::string& name) const {
+        return h->find(name).object()->property("color").value<QColor>();
+    }
     std::vector<std::string> column(const std::string& prefix) const {
         std::vector<std::string> out;
         for (int i = 1; i <= 10; ++i) out.push_back(h->text(prefix + std::to_string(i)));
@@ -199,12 +202,10 @@ TEST_F(RankingTest, MedalsStandOutFromTheirRowsAndTheirTextsStayReadable) {
             const QColor face = nbtest::faceUnder(row);
             const bool medalled = c.ranks[i] == "1" || c.ranks[i] == "2" || c.ranks[i] == "3";
             EXPECT_EQ(h->shown("rankMedal" + nr), medalled);
-            const QColor rankBehind = medalled ? nbtest::over(h->find("rankMedal" + nr).object()->property("color").value<QColor>(), face) : face;
-            const QColor rankColour = h->find("rankText" + nr).object()->property("color").value<QColor>();
-            EXPECT_GE(nbtest::contrast(rankColour, rankBehind), 4.5);
+            const QColor rankBehind = medalled ? nbtest::over(colour("rankMedal" + nr), face) : face;
+            EXPECT_GE(nbtest::contrast(colour("rankText" + nr), rankBehind), 4.5);
             for (const char* text : {"scoreText", "dateText"})
-                EXPECT_GE(nbtest::contrast(h->find(text + nr).object()->property("color").value<QColor>(), face), 4.5)
-                    << text;
+                EXPECT_GE(nbtest::contrast(colour(text + nr), face), 4.5) << text;
             if (!medalled) continue;
             const QColor tone = medal->property("color").value<QColor>();
             EXPECT_EQ(tone.alpha(), 255);
@@ -220,12 +221,26 @@ TEST_F(RankingTest, MedalsStandOutFromTheirRowsAndTheirTextsStayReadable) {
             }
             toneOfRank[c.ranks[i]] = tone;
         }
-        // Gold, silver and bronze are three tones.
+        // Gold, silver and bronze are three tones, each read as its metal: gold a light
+        // yellow, silver near grey, bronze a darker orange than gold.
         for (auto& [a, ta] : toneOfRank)
             for (auto& [b, tb] : toneOfRank)
                 if (a < b) {
                     EXPECT_NE(ta, tb) << a << " and " << b;
                 }
+        if (toneOfRank.count("1")) {
+            EXPECT_GE(toneOfRank["1"].hsvHue(), 35);
+            EXPECT_LE(toneOfRank["1"].hsvHue(), 55);
+            EXPECT_GE(toneOfRank["1"].hsvSaturationF(), 0.5);
+        }
+        if (toneOfRank.count("2")) {
+            EXPECT_LE(toneOfRank["2"].hsvSaturationF(), 0.2);
+        }
+        if (toneOfRank.count("3")) {
+            EXPECT_GE(toneOfRank["3"].hsvHue(), 15);
+            EXPECT_LE(toneOfRank["3"].hsvHue(), 35);
+            EXPECT_LT(nbtest::luminance(toneOfRank["3"]), nbtest::luminance(toneOfRank["1"]));
+        }
     }
 }
 

@@ -28,8 +28,8 @@ SceneBase {
     // month muted on the card's own face, whatever their weekday.
     readonly property color sundayColor: "#FF7D8A"
     readonly property color saturdayColor: "#7DB2FF"
-    // Today's frame has a tone no other mark and not the focus ring use, so the two never
-    // read as one another.
+    // Today's frame in a tone that neither the cells' other marks nor the focus ring use, so
+    // a player never takes the one for the other.
     readonly property color todayColor: Theme.ok
     function dayColor(kind: string): color {
         switch (kind) {
