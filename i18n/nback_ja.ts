@@ -301,6 +301,10 @@ A play you quit is not recorded.</source>
         <source>Back</source>
         <translation>もどる</translation>
     </message>
+    <message>
+        <source>No plays with this setting yet</source>
+        <translation>この設定のプレイはまだありません</translation>
+    </message>
 </context>
 <context>
     <name>RecordNotice</name>

@@ -1,10 +1,18 @@
 // The play calendar on its real layout: the grid's leading and trailing days, weekday colours,
 // the two marks around 900 seconds, the range read, today's blinking and browsing months.
+#include <QImage>
+#include <QQuickItem>
+#include <QQuickView>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+#include <set>
 #include <vector>
 
+#include "contrast.h"
 #include "harness.h"
+#include "keyboard.h"
 #include "state/fade_manager.h"
 #include "state/session.h"
 #include "screens/calendar/calendar_screen.h"
@@ -38,10 +46,22 @@ protected:
         return n;
     }
     std::string day(int k) const { return cell(k).find("dayNumberText").text(); }
+    // The kind of day as the model gives it to the layout.
+    std::string kindName(int k) const {
+        QAbstractListModel* days = screen().days();
+        return days->data(days->index(k), nb::CalendarDays::Kind).toString().toStdString();
+    }
     Kind kind(int k) const {
-        const nb::CalendarDays::Day& d = screen().day(k);
-        if (!d.inMonth) return Kind::Outside;
-        return d.weekday == 0 ? Kind::Sunday : d.weekday == 6 ? Kind::Saturday : Kind::Weekday;
+        static const std::map<std::string, Kind> kinds = {{"outside", Kind::Outside},
+                                                          {"sunday", Kind::Sunday},
+                                                          {"saturday", Kind::Saturday},
+                                                          {"weekday", Kind::Weekday}};
+        const auto it = kinds.find(kindName(k));
+        EXPECT_TRUE(it != kinds.end()) << "cell " << k << " has the kind \"" << kindName(k) << "\"";
+        return it == kinds.end() ? Kind::Outside : it->second;
+    }
+    QColor colour(const nb::Node& n, const char* property = "color") const {
+        return n.object()->property(property).value<QColor>();
     }
     bool played(int k) const { return cell(k).find("playedDot").active(); }
     bool shortMark(int k) const { return cell(k).find("shortMark").active(); }
@@ -271,6 +291,96 @@ TEST_F(CalendarTest, DecemberReachesIntoTheNextYear) {
     ASSERT_TRUE(h->tap("previousMonthButton"));
     EXPECT_EQ(h->text("monthText"), "2026 / 11");
     EXPECT_TRUE(longMark(29 + 0)) << "30 November: November 2026 starts on a Sunday";
+}
+
+// Each kind of day has its own colour, whatever month it is: Sundays red and Saturdays blue as
+// in the header, the other days of the month plain, the days around the month muted on a face
+// of their own (a Sunday among them too). Each number stays readable on its face.
+TEST_F(CalendarTest, DayNumbersAreColouredByTheirKindOfDay) {
+    // Starting on a Sunday, a Saturday, a Tuesday and a Friday: leading Sundays and Saturdays
+    // and trailing ones around them.
+    struct Month { int y, m; };
+    std::map<Kind, std::set<QRgb>> numbers, faces;
+    for (const Month& month : {Month{2026, 3}, Month{2026, 8}, Month{2026, 12}, Month{2027, 1}}) {
+        open(month.y, month.m, 10);
+        for (int k = 0; k < 42; ++k) {
+            SCOPED_TRACE(h->text("monthText") + " cell " + std::to_string(k));
+            const QColor number = colour(cell(k).find("dayNumberText"));
+            const QColor face = nbtest::faceUnder(qobject_cast<QQuickItem*>(cell(k).object()));
+            EXPECT_GE(nbtest::contrast(number, face), 4.5);
+            numbers[kind(k)].insert(number.rgba());
+            faces[kind(k)].insert(face.rgba());
+        }
+    }
+    for (Kind k : {Kind::Outside, Kind::Sunday, Kind::Saturday, Kind::Weekday}) {
+        ASSERT_EQ(numbers[k].size(), 1u) << "kind " << int(k) << " in more than one colour";
+        ASSERT_EQ(faces[k].size(), 1u) << "kind " << int(k) << " on more than one face";
+    }
+    const auto one = [](const std::set<QRgb>& s) { return QColor::fromRgba(*s.begin()); };
+    const QColor sunday = one(numbers[Kind::Sunday]), saturday = one(numbers[Kind::Saturday]),
+                 weekday = one(numbers[Kind::Weekday]), outside = one(numbers[Kind::Outside]);
+    EXPECT_EQ(sunday, colour(h->find("weekdayHeader0")));
+    EXPECT_EQ(saturday, colour(h->find("weekdayHeader6")));
+    EXPECT_GT(sunday.redF(), std::max(sunday.greenF(), sunday.blueF()) + 0.2) << "Sundays are red";
+    EXPECT_GT(saturday.blueF(), std::max(saturday.redF(), saturday.greenF()) + 0.2) << "Saturdays are blue";
+    const std::vector<QColor> all = {sunday, saturday, weekday, outside};
+    for (size_t a = 0; a < all.size(); ++a)
+        for (size_t b = a + 1; b < all.size(); ++b) EXPECT_NE(all[a], all[b]) << a << " and " << b;
+    // The days around the month sit on another face than the month's own days.
+    EXPECT_EQ(faces[Kind::Sunday], faces[Kind::Weekday]);
+    EXPECT_EQ(faces[Kind::Saturday], faces[Kind::Weekday]);
+    EXPECT_NE(faces[Kind::Outside], faces[Kind::Weekday]);
+}
+
+// Today's frame is not the focus ring: with the ring on today's cell the two tones lie far
+// apart on the colour wheel, today's tone is none of the cell's other tones, and it stands
+// out from the cell (3 : 1); the legend shows the same frame.
+TEST_F(CalendarTest, TodaysFrameHasAToneOfItsOwn) {
+    statsseed::insert(Play{.day = 20260315, .playSeconds = 120});
+    open(2026, 3, 15);  // today in cell 14
+    const nb::Node today = cell(14);
+    ASSERT_TRUE(today.find("todayFrame").visibleOnScreen());
+    const QColor frame = nbtest::borderColour(today.find("todayFrame").object());
+    EXPECT_EQ(nbtest::borderColour(h->find("todayLegendBox").object()), frame);
+    EXPECT_GE(nbtest::contrast(frame, nbtest::faceUnder(qobject_cast<QQuickItem*>(today.object()))), 3.0);
+
+    // The keyboard brings the ring onto today's cell.
+    QObject* todayButton = today.find("dayButton").object();
+    for (int i = 0; i < 60 && nbtest::focusedControl(*h) != todayButton; ++i) nbtest::key(*h, Qt::Key_Tab);
+    ASSERT_EQ(nbtest::focusedControl(*h), todayButton);
+    ASSERT_TRUE(nbtest::ringShownOnFocus(*h));
+    // Drawn over the ring: the frame's band shows on the focused cell.
+    {
+        auto* item = qobject_cast<QQuickItem*>(today.object());
+        auto* window = h->app().window();
+        const QImage shot = window->grabWindow();
+        const double scale = shot.width() / double(window->width());
+        for (const QPointF at : {QPointF(40, 5), QPointF(70, 5), QPointF(5, 80), QPointF(135, 80)}) {
+            const QPointF p = item->mapToScene(at) * scale;
+            const QColor drawn = shot.pixelColor(int(p.x()), int(p.y()));
+            EXPECT_LE(std::abs(drawn.red() - frame.red()) + std::abs(drawn.green() - frame.green()) +
+                          std::abs(drawn.blue() - frame.blue()),
+                      24)
+                << "at " << at.x() << "," << at.y() << ": " << drawn.name().toStdString();
+        }
+    }
+    std::vector<QColor> others;
+    std::function<void(QQuickItem*)> bands = [&](QQuickItem* it) {
+        if (it->inherits("QQuickRectangle")) others.push_back(nbtest::borderColour(it));
+        for (QQuickItem* k : it->childItems()) bands(k);
+    };
+    for (QQuickItem* ring : nbtest::focusedControl(*h)->findChildren<QQuickItem*>("focusRing")) bands(ring);
+    ASSERT_FALSE(others.empty());
+    const size_t ringTones = others.size();
+    others.push_back(colour(today.find("playedDot")));
+    for (int k = 0; k < 42; ++k) others.push_back(colour(cell(k).find("dayNumberText")));
+    for (size_t i = 0; i < others.size(); ++i) {
+        SCOPED_TRACE(others[i].name().toStdString() + (i < ringTones ? " of the ring" : " of a cell"));
+        EXPECT_NE(others[i].rgb(), frame.rgb());
+        // Greys (the ring's dark band, plain numbers) have no hue to mistake.
+        if (others[i].hslSaturationF() < 0.3 || others[i].lightnessF() < 0.15) continue;
+        EXPECT_GE(nbtest::hueDistance(frame, others[i]), i < ringTones ? 90 : 40);
+    }
 }
 
 }  // namespace

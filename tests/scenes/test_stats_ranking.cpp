@@ -1,12 +1,18 @@
 // The ranking on its real layout: ranks with ties, the ten-row cut, units and dates per kind,
 // the new-play markers and which one blinks, and the two ways out with their effect on marks.
+#include <QQuickItem>
+#include <fstream>
+#include <map>
 #include <gtest/gtest.h>
+
+#include "contrast.h"
 
 #include "harness.h"
 #include "raw_records.h"
 #include "state/fade_manager.h"
 #include "state/session.h"
 #include "test_stats_seed.h"
+#include "screens/ranking/ranking_screen.h"
 
 using nbtest::Harness;
 using statsseed::Play;
@@ -15,8 +21,11 @@ namespace {
 
 class RankingTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        h = std::make_unique<Harness>();
+    void SetUp() override { fresh(); }
+    // A new app (in a fresh data folder) on the setting the tests rank.
+    void fresh(nbtest::HarnessOptions o = {}) {
+        h.reset();
+        h = std::make_unique<Harness>(o);
         nb::session.format = nb::PlayFormat::Number;
         nb::session.n = 2;
         nb::session.speed = nb::Speed::Normal;
@@ -24,6 +33,9 @@ protected:
         nb::session.flow = nb::Flow::Training;
     }
     void open() { h->load("RankingScene"); }
+    QColor colour(const std::string& name) const {
+        return h->find(name).object()->property("color").value<QColor>();
+    }
     std::vector<std::string> column(const std::string& prefix) const {
         std::vector<std::string> out;
         for (int i = 1; i <= 10; ++i) out.push_back(h->text(prefix + std::to_string(i)));
@@ -158,6 +170,121 @@ TEST_F(RankingTest, HeaderInCapitalsAndUnknownSpeedShowsNothing) {
     nb::session.speed = nb::speedFrom(3);
     open();
     EXPECT_EQ(h->text("settingText"), "N = 3\u3000Q:20\u3000SPEED:\u3000MODE:Sound");
+}
+
+// The first three ranks wear a medal each tone of which stands out from the row it sits on
+// (silver once showed 1.2 : 1 beside a plain row), with the rank on it and every other text of
+// the row readable; ranks below them are plain. Judged on the colours the layout draws.
+TEST_F(RankingTest, MedalsStandOutFromTheirRowsAndTheirTextsStayReadable) {
+    struct Case {
+        std::vector<double> percents;
+        std::vector<std::string> ranks;
+    };
+    const std::vector<Case> cases = {{{90, 80, 70, 60, 50}, {"1", "2", "3", "4", "5"}},
+                                     {{90, 90, 70, 60}, {"1", "1", "3", "4"}},
+                                     {{90, 80, 80, 60, 60}, {"1", "2", "2", "4", "4"}},
+                                     {{95, 90, 85, 80, 75, 70, 65, 60, 55, 50},
+                                      {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ranks.size());
+        fresh();
+        for (size_t i = 0; i < c.percents.size(); ++i)
+            statsseed::insert(Play{.day = 20260301 + int(i), .correctPercent = c.percents[i]});
+        open();
+        std::map<std::string, QColor> toneOfRank;
+        for (size_t i = 0; i < c.ranks.size(); ++i) {
+            const std::string nr = std::to_string(i + 1);
+            SCOPED_TRACE("row " + nr);
+            ASSERT_EQ(h->text("rankText" + nr), c.ranks[i]);
+            auto* row = qobject_cast<QQuickItem*>(h->find("rankRow" + nr).object());
+            auto* medal = qobject_cast<QQuickItem*>(h->find("rankMedal" + nr).object());
+            ASSERT_TRUE(row && medal);
+            const QColor face = nbtest::faceUnder(row);
+            const bool medalled = c.ranks[i] == "1" || c.ranks[i] == "2" || c.ranks[i] == "3";
+            EXPECT_EQ(h->shown("rankMedal" + nr), medalled);
+            const QColor rankBehind = medalled ? nbtest::over(colour("rankMedal" + nr), face) : face;
+            EXPECT_GE(nbtest::contrast(colour("rankText" + nr), rankBehind), 4.5);
+            for (const char* text : {"scoreText", "dateText"})
+                EXPECT_GE(nbtest::contrast(colour(text + nr), face), 4.5) << text;
+            if (!medalled) continue;
+            const QColor tone = medal->property("color").value<QColor>();
+            EXPECT_EQ(tone.alpha(), 255);
+            EXPECT_GE(nbtest::contrast(tone, face), 3.0) << tone.name().toStdString() << " on "
+                                                          << face.name().toStdString();
+            // Inside its own row, clear of the rows above and below: the row's face is all
+            // that lies beside it.
+            const QRectF r = medal->mapRectToItem(row, medal->boundingRect());
+            EXPECT_TRUE(QRectF(row->boundingRect()).adjusted(0, 4, 0, -4).contains(r));
+            // Tied rows look alike.
+            if (toneOfRank.count(c.ranks[i])) {
+                EXPECT_EQ(toneOfRank[c.ranks[i]], tone);
+            }
+            toneOfRank[c.ranks[i]] = tone;
+        }
+        // Gold, silver and bronze are three tones, each read as its metal: gold a light
+        // yellow, silver near grey, bronze a darker orange than gold.
+        for (auto& [a, ta] : toneOfRank)
+            for (auto& [b, tb] : toneOfRank)
+                if (a < b) {
+                    EXPECT_NE(ta, tb) << a << " and " << b;
+                }
+        if (toneOfRank.count("1")) {
+            EXPECT_GE(toneOfRank["1"].hsvHue(), 35);
+            EXPECT_LE(toneOfRank["1"].hsvHue(), 55);
+            EXPECT_GE(toneOfRank["1"].hsvSaturationF(), 0.5);
+        }
+        if (toneOfRank.count("2")) {
+            EXPECT_LE(toneOfRank["2"].hsvSaturationF(), 0.2);
+        }
+        if (toneOfRank.count("3")) {
+            EXPECT_GE(toneOfRank["3"].hsvHue(), 15);
+            EXPECT_LE(toneOfRank["3"].hsvHue(), 35);
+            EXPECT_LT(nbtest::luminance(toneOfRank["3"]), nbtest::luminance(toneOfRank["1"]));
+        }
+    }
+}
+
+// A setting with no stored play says so, in the player's language, where the rows would be;
+// once it has a play the rows come back and the words go.
+TEST_F(RankingTest, AnEmptyRankingSaysThereAreNoPlaysYet) {
+    struct Case {
+        std::string lang, words;
+    };
+    for (const Case& c : {Case{"en", "No plays with this setting yet"},
+                          Case{"ja", "\u3053\u306e\u8a2d\u5b9a\u306e\u30d7\u30ec\u30a4\u306f\u307e\u3060\u3042\u308a\u307e\u305b\u3093"}}) {
+        SCOPED_TRACE(c.lang);
+        nbtest::HarnessOptions o;
+        o.lang = c.lang;
+        fresh(o);
+        statsseed::insert(Play{.day = 20260301, .n = 3, .correctPercent = 90});  // another setting
+        open();
+        EXPECT_TRUE(h->shown("noPlaysText"));
+        EXPECT_EQ(h->text("noPlaysText"), c.words);
+        EXPECT_FALSE(h->shown("rankRow1"));
+        // Every order of an empty setting is empty too.
+        ASSERT_TRUE(h->tap("orderButton"));
+        EXPECT_TRUE(h->shown("noPlaysText"));
+
+        statsseed::insert(Play{.day = 20260302, .correctPercent = 40});
+        open();
+        EXPECT_FALSE(h->shown("noPlaysText"));
+        EXPECT_TRUE(h->shown("rankRow1"));
+        EXPECT_EQ(h->text("scoreText1"), "40%");
+    }
+}
+
+// Rows left empty because the records cannot be read are no proof of "no plays": the words
+// go, and the record notice tells what happened.
+TEST_F(RankingTest, UnreadableRecordsDoNotSayThereAreNoPlays) {
+    open();
+    ASSERT_TRUE(h->shown("noPlaysText"));
+    {
+        std::ofstream f(h->dataDir() + "/nback.db", std::ios::binary | std::ios::trunc);
+        f << std::string(3000, '\x5a') << "not a database";
+    }
+    ASSERT_TRUE(h->tap("orderButton"));
+    EXPECT_EQ(h->text("scoreText1"), "");
+    EXPECT_FALSE(h->shown("noPlaysText"));
 }
 
 }  // namespace

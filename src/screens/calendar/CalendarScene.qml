@@ -23,15 +23,21 @@ SceneBase {
         visible: false
     }
 
-    // Saturdays in the palette's blue and the other days of the month in the text colour,
-    // on the lighter face; Sundays and the days around the month muted on the card's own face.
-    // The header's Sunday keeps the palette's red.
+    // Days by the model's kind of day: Sundays red and Saturdays blue, as in the header, the
+    // other days of the month in the text colour, all on the lighter face; the days around the
+    // month muted on the card's own face, whatever their weekday.
     readonly property color sundayColor: "#FF7D8A"
     readonly property color saturdayColor: "#7DB2FF"
-    function plainDay(inMonth: bool, weekday: int): bool { return !inMonth || weekday === 0 }
-    function dayColor(inMonth: bool, weekday: int): color {
-        if (root.plainDay(inMonth, weekday)) return Theme.muted
-        return weekday === 6 ? root.saturdayColor : Theme.text
+    // Today's frame in a tone that neither the cells' other marks nor the focus ring use, so
+    // a player never takes the one for the other.
+    readonly property color todayColor: Theme.ok
+    function dayColor(kind: string): color {
+        switch (kind) {
+        case "sunday": return root.sundayColor
+        case "saturday": return root.saturdayColor
+        case "weekday": return Theme.text
+        }
+        return Theme.muted
     }
 
     NText {
@@ -78,6 +84,7 @@ SceneBase {
                 NText {
                     required property string modelData
                     required property int index
+                    objectName: "weekdayHeader" + index
                     width: 140; height: 60
                     text: modelData
                     font.pixelSize: Theme.fontSmall
@@ -92,21 +99,20 @@ SceneBase {
             columns: 7
             Repeater {
                 model: root.screen.days
-                // A day cell: its number (with today's frame), the played dot, the short-play and
-                // long-play marks, then its press action.
+                // A day cell: its number, the played dot, the short-play and long-play marks, its
+                // press action, then today's frame.
                 Rectangle {
                     id: cell
                     required property int index
                     required property string number
-                    required property bool inMonth
-                    required property int weekday
+                    required property string kind
                     required property bool played
                     required property bool longPlay
                     required property bool today
                     required property bool pressable
                     objectName: "dayCell" + index
                     width: 140; height: 156
-                    color: root.plainDay(cell.inMonth, cell.weekday) ? Theme.surface : Theme.surface2 // qmllint disable unqualified
+                    color: cell.kind === "outside" ? Theme.surface : Theme.surface2
                     border.color: Theme.line
                     border.width: 1
                     // Plain texts: 42 cells are made at once, and their texts always fit.
@@ -121,17 +127,7 @@ SceneBase {
                             font.pixelSize: 40
                             font.bold: true
                             text: cell.number
-                            color: root.dayColor(cell.inMonth, cell.weekday) // qmllint disable unqualified
-                        }
-                        Rectangle {
-                            objectName: "todayFrame"
-                            x: -12; y: -2
-                            width: 136; height: 152
-                            radius: 14
-                            color: "transparent"
-                            border.color: Theme.warn
-                            border.width: 6
-                            visible: cell.today
+                            color: root.dayColor(cell.kind) // qmllint disable unqualified
                         }
                     }
                     // only a played day shows its dot; the legend explains it
@@ -181,6 +177,18 @@ SceneBase {
                         onEnabledChanged: KeyFocus.controlLost(dayButton)
                         FocusRing { inset: true; radius: 0 }
                     }
+                    // Over the focus ring's outer band, so a focused today still shows it is today.
+                    Rectangle {
+                        objectName: "todayFrame"
+                        z: 1
+                        x: 2; y: 2
+                        width: 136; height: 152
+                        radius: 14
+                        color: "transparent"
+                        border.color: root.todayColor // qmllint disable unqualified
+                        border.width: 6
+                        visible: cell.today
+                    }
                 }
             }
         }
@@ -207,8 +215,9 @@ SceneBase {
         Row {
             spacing: 16
             Rectangle {
+                objectName: "todayLegendBox"
                 width: 80; height: 70; radius: 14
-                color: "transparent"; border.color: Theme.warn; border.width: 6
+                color: "transparent"; border.color: root.todayColor; border.width: 6
             }
             NText {
                 width: 364; height: 70

@@ -28,6 +28,7 @@ QVariant CalendarDays::data(const QModelIndex& index, int role) const {
     case Number: return qs(d.number);
     case InMonth: return d.inMonth;
     case Weekday: return d.weekday;
+    case Kind: return QString::fromLatin1(kindOf(d));
     case Played: return d.played;
     case LongPlay: return d.longPlay;
     case Today: return d.today;
@@ -37,8 +38,14 @@ QVariant CalendarDays::data(const QModelIndex& index, int role) const {
 }
 
 QHash<int, QByteArray> CalendarDays::roleNames() const {
-    return {{Number, "number"}, {InMonth, "inMonth"}, {Weekday, "weekday"}, {Played, "played"},
-            {LongPlay, "longPlay"}, {Today, "today"}, {Pressable, "pressable"}};
+    return {{Number, "number"}, {InMonth, "inMonth"}, {Weekday, "weekday"}, {Kind, "kind"},
+            {Played, "played"}, {LongPlay, "longPlay"}, {Today, "today"}, {Pressable, "pressable"}};
+}
+
+const char* CalendarDays::kindOf(const Day& d) {
+    if (!d.inMonth) return "outside";
+    if (d.weekday == 0) return "sunday";
+    return d.weekday == 6 ? "saturday" : "weekday";
 }
 
 void CalendarDays::changedAll() { emit dataChanged(index(0), index(kCells - 1)); }

@@ -29,7 +29,10 @@ public:
         bool pressable = true;  // shows its play time when pressed
         int32_t date = 0;       // yyyymmdd
     };
-    enum Role { Number = Qt::UserRole + 1, InMonth, Weekday, Played, LongPlay, Today, Pressable };
+    enum Role { Number = Qt::UserRole + 1, InMonth, Weekday, Kind, Played, LongPlay, Today, Pressable };
+    // The kind of day the layout colours a number by: "outside" (a day of the weeks around
+    // the month shown, whatever its weekday), "sunday", "saturday" or "weekday".
+    static const char* kindOf(const Day& d);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;

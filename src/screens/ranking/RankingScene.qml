@@ -19,15 +19,14 @@ SceneBase {
         return ""
     }
 
-    // Gold, silver and bronze for the first three ranks, plain text below them.
-    function rankColor(rank) {
-        switch (parseInt(rank)) {
-        case 1: return Theme.warn
-        case 2: return "#D5DEEA"
-        case 3: return "#E8A46A"
-        }
-        return Theme.text
+    // The first three ranks wear a medal: a disc in gold, silver or bronze behind the rank,
+    // which stands out from the row it sits on; plain ranks show bare. Text on a medal is dark.
+    readonly property var medalTones: ({1: "#FFC857", 2: "#C9D3E0", 3: "#CD7F32"})
+    function medalTone(rank: string): color {
+        const tone = root.medalTones[parseInt(rank)]
+        return tone === undefined ? "transparent" : tone
     }
+    function hasMedal(rank: string): bool { return root.medalTones[parseInt(rank)] !== undefined }
 
     NText {
         x: Theme.margin; y: 50
@@ -73,6 +72,7 @@ SceneBase {
         Column {
             x: 10; y: 100
             width: parent.width - 20
+            visible: !root.screen.noPlays
             Repeater {
                 model: 10
                 Rectangle {
@@ -80,17 +80,29 @@ SceneBase {
                     required property int index
                     readonly property int nr: index + 1
                     readonly property var entry: root.screen.rows[index] // qmllint disable unqualified
+                    // by the rank shown, so tied rows look alike
+                    readonly property bool medal: root.hasMedal(row.entry.rank) // qmllint disable unqualified
+                    objectName: "rankRow" + row.nr
                     width: parent.width; height: 104
                     radius: 20
                     color: row.index % 2 === 0 ? Theme.surface2 : "transparent"
+                    Rectangle {
+                        objectName: "rankMedal" + row.nr
+                        x: 20 + (150 - width) / 2
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 88; height: 88
+                        radius: width / 2
+                        visible: row.medal
+                        color: root.medalTone(row.entry.rank) // qmllint disable unqualified
+                    }
                     NText {
                         objectName: "rankText" + row.nr
                         text: row.entry.rank
                         x: 20; width: 150; height: parent.height
-                        font.pixelSize: Theme.fontHeading
+                        // a smaller figure on a medal, clear of its rim
+                        font.pixelSize: row.medal ? Theme.fontBody : Theme.fontHeading
                         font.bold: true
-                        // by the rank shown, so tied rows look alike
-                        color: root.rankColor(text) // qmllint disable unqualified
+                        color: row.medal ? Theme.bg : Theme.text
                     }
                     NText {
                         objectName: "scoreText" + row.nr
@@ -118,6 +130,15 @@ SceneBase {
                     }
                 }
             }
+        }
+        NText {
+            objectName: "noPlaysText"
+            x: Theme.margin; y: 100
+            width: parent.width - 2 * Theme.margin; height: 416
+            visible: root.screen.noPlays
+            text: qsTr("No plays with this setting yet")
+            font.pixelSize: Theme.fontBody
+            color: Theme.muted
         }
     }
 

@@ -43,6 +43,7 @@ void RankingScreen::start() {
 void RankingScreen::showRanking(Order order, PlayFormat format, int32_t n, Speed speed,
                                   int32_t questionCount) {
     rows_ = {};
+    noPlays_ = false;
     emit rankingChanged();
 
     std::string unit;
@@ -66,6 +67,7 @@ void RankingScreen::showRanking(Order order, PlayFormat format, int32_t n, Speed
         r.score = row.score + unit;
         r.date = slashDate(row.day);
     }
+    noPlays_ = k == 0;
     emit rankingChanged();
 }
 

@@ -25,6 +25,9 @@ class RankingScreen : public ScreenModel {
     Q_PROPERTY(QVariantList rows READ rows NOTIFY rankingChanged)
     // The lowest marked row, whose marker blinks; -1 when no row is marked.
     Q_PROPERTY(int blinkingRow READ blinkingRow NOTIFY rankingChanged)
+    // The setting has no stored play: the rows are empty because there is nothing to rank,
+    // not because the records could not be read.
+    Q_PROPERTY(bool noPlays READ noPlays NOTIFY rankingChanged)
     // The way out shown (Back from the totals, Next elsewhere) and whether it blinks.
     Q_PROPERTY(bool backShown READ backShown NOTIFY settingChanged)
     Q_PROPERTY(bool wayOutBlinks READ wayOutBlinks NOTIFY settingChanged)
@@ -49,6 +52,7 @@ public:
     QString orderImage() const;
     QVariantList rows() const;
     int blinkingRow() const;
+    bool noPlays() const { return noPlays_; }
     bool backShown() const { return backShown_; }
     bool wayOutBlinks() const { return wayOutBlinks_; }
     Order order() const { return order_; }
@@ -71,6 +75,7 @@ private:
     std::array<Row, kRows> rows_{};
     std::unique_ptr<SqliteDatabase> database_;
     QString settingText_;
+    bool noPlays_ = false;
     bool backShown_ = false;
     bool wayOutBlinks_ = false;
 };
