@@ -268,6 +268,52 @@ TEST(RecordNoticePlace, ClosedItGivesTheScreenItsPlaceBack) {
 
 namespace {
 
+// The open drop-down list: it lives in the window's overlay, outside the scene.
+QQuickItem* openList(QQuickItem* it) {
+    if (!it->isVisible()) return nullptr;
+    if (it->inherits("QQuickPopupItem")) return it;
+    for (QQuickItem* k : it->childItems())
+        if (QQuickItem* found = openList(k)) return found;
+    return nullptr;
+}
+
+}  // namespace
+
+// A list opened before the notice came or while it shows is drawn at the layout's scale, under
+// its box and as wide, and clear of the notice; when the notice goes, it follows the layout back.
+TEST(RecordNoticePlace, AnOpenListTakesTheLayoutsScale) {
+    for (const bool noticeFirst : {false, true}) {
+        SCOPED_TRACE(noticeFirst ? "the notice, then the list" : "the list, then the notice");
+        nbtest::HarnessOptions o;
+        o.width = 410;
+        o.height = 728;
+        nbtest::Harness h(o);
+        nbshots::tour().at("TrainingSetupScene")(h);
+        if (noticeFirst) tellNotice(h, Told::Two);
+        ASSERT_TRUE(h.tap("nList"));
+        h.run(0.5f);
+        if (!noticeFirst) tellNotice(h, Told::Two);
+        for (const bool noticeShown : {true, false}) {
+            SCOPED_TRACE(noticeShown ? "with the notice" : "the notice closed");
+            if (!noticeShown) {
+                nb::RecordNotice::instance().close();
+                h.run(0.2f);
+            }
+            QQuickItem* list = openList(h.app().window()->contentItem());
+            ASSERT_NE(list, nullptr) << "the list did not open, or closed";
+            const QRectF box = drawnRect(itemOf(h.find("nList")));
+            const QRectF drawn = list->mapRectToScene(list->boundingRect());
+            EXPECT_NEAR(drawn.width(), box.width(), 2.0) << "the list is drawn at another scale than its box";
+            EXPECT_NEAR(drawn.left(), box.left(), 2.0);
+            EXPECT_GE(drawn.top(), box.bottom() - 1);
+            EXPECT_LE(drawn.top(), box.bottom() + 0.1 * box.height() + 1) << "the list lies off its box";
+            if (noticeShown) EXPECT_FALSE(overlap(drawn, noticeOf(h).rect)) << "the open list lies over the notice";
+        }
+    }
+}
+
+namespace {
+
 bool kanji(QChar c) { return (c >= QChar(0x4e00) && c <= QChar(0x9fff)) || c == QChar(0x3005); }
 bool katakana(QChar c) { return c >= QChar(0x30a1) && c <= QChar(0x30fa); }
 bool hiragana(QChar c) { return c >= QChar(0x3041) && c <= QChar(0x309f); }
