@@ -307,7 +307,9 @@ TEST(RecordNoticePlace, AnOpenListTakesTheLayoutsScale) {
             EXPECT_NEAR(drawn.left(), box.left(), 2.0);
             EXPECT_GE(drawn.top(), box.bottom() - 1);
             EXPECT_LE(drawn.top(), box.bottom() + 0.1 * box.height() + 1) << "the list lies off its box";
-            if (noticeShown) EXPECT_FALSE(overlap(drawn, noticeOf(h).rect)) << "the open list lies over the notice";
+            if (noticeShown) {
+                EXPECT_FALSE(overlap(drawn, noticeOf(h).rect)) << "the open list lies over the notice";
+            }
         }
     }
 }
