@@ -242,27 +242,32 @@ TEST(RecordNoticePlace, ATapOnAControlActsAtTheFirstTap) {
         }
 }
 
+namespace {
+std::string placesOf(nbtest::Harness& h) {
+    std::string out;
+    char one[96];
+    for (const nb::Node& n : h.tappables()) {
+        const QRectF r = drawnRect(itemOf(n));
+        std::snprintf(one, sizeof one, "%s %.1f,%.1f %.1fx%.1f; ", n.name().c_str(), r.x(), r.y(), r.width(), r.height());
+        out += one;
+    }
+    return out;
+}
+}  // namespace
+
 // Closed by its own tap, the notice gives the screen back its whole size: every control is
 // where it was before the notice came.
 TEST(RecordNoticePlace, ClosedItGivesTheScreenItsPlaceBack) {
     for (const char* close : {"recordNotice", "recordNoticeCloseButton"}) {
         nbtest::Harness h;
         nbshots::tour().at("GraphScene")(h);
-        std::vector<QRectF> before;
-        for (const nb::Node& n : h.tappables()) before.push_back(drawnRect(itemOf(n)));
+        const std::string before = placesOf(h);
         tellNotice(h, Told::One);
-        const Shown shown = noticeOf(h);
-        ASSERT_TRUE(shown.notice);
-        int moved = 0;
-        const auto during = h.tappables();
-        for (size_t i = 0; i < during.size() && i < before.size(); ++i)
-            moved += drawnRect(itemOf(during[i])) != before[i] ? 1 : 0;
-        EXPECT_GT(moved, 0) << "the screen made no room for the notice";
+        ASSERT_TRUE(noticeOf(h).notice);
+        EXPECT_NE(placesOf(h), before) << "the screen made no room for the notice";
         ASSERT_TRUE(h.tap(close));
         EXPECT_FALSE(h.shown("recordNotice")) << close;
-        std::vector<QRectF> after;
-        for (const nb::Node& n : h.tappables()) after.push_back(drawnRect(itemOf(n)));
-        EXPECT_EQ(after, before) << close;
+        EXPECT_EQ(placesOf(h), before) << close;
     }
 }
 
