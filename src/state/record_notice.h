@@ -1,8 +1,9 @@
 #pragma once
-// The notice that tells the player a record could not be read or written: a card near the top
-// of whatever screen met the failure, above its panels and under the fade. It takes taps only
-// on itself (a tap closes it), so every button outside it keeps working while it shows. Each
-// kind of failure is told once per screen visit; the engine's operation boundary raises it.
+// The notice that tells the player a record could not be read or written: a sheet at the foot
+// of whatever screen met the failure, above its panels and under the fade, with the screen drawn
+// smaller above it. It takes taps only on itself (a tap closes it), so every control keeps
+// working while it shows. Each kind of failure is told once per screen visit; the engine's
+// operation boundary raises it.
 
 #include <QObject>
 #include <QString>

@@ -18,6 +18,23 @@ Item {
     height: 130
 
     function refreshCaption() { combo.currentIndex = root.selected; }
+
+    // The scene the box lies in. Qt places an open list when it opens and when its box moves,
+    // not when the layout around the box is scaled: then it is placed again.
+    property SceneBase scene: null
+    Component.onCompleted: {
+        for (let p = root.parent; p && !scene; p = p.parent)
+            scene = p as SceneBase;
+    }
+    Connections {
+        target: root.scene
+        function onLayoutScaleChanged() {
+            if (!combo.popup.visible)
+                return;
+            combo.popup.y += 1;
+            combo.popup.y = Qt.binding(() => combo.height + 8);
+        }
+    }
     // A choice of entry `index`, as a tap on it makes: the entry already chosen is no change
     // and tells no one.
     function choose(index) {
@@ -104,8 +121,10 @@ Item {
             // Popups live in the window's overlay, outside the scaled canvas: the list takes the
             // canvas's scale when it opens, so it is drawn in canvas units like everything else;
             // a binding, so that a window resized while the list is open rescales it too.
+            // The layout's own scale within the canvas counts too (smaller while the record
+            // notice shows).
             onAboutToShow: {
-                scale = Qt.binding(() => CanvasScale.windowPixels);
+                scale = Qt.binding(() => CanvasScale.windowPixels * (root.scene ? root.scene.layoutScale : 1));
                 combo.listShown = true;
             }
             // Kept here rather than in a Connections on combo.popup: reading that property while

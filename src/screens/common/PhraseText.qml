@@ -11,6 +11,8 @@ Item {
     property alias horizontalAlignment: shown.horizontalAlignment
     property alias verticalAlignment: shown.verticalAlignment
     property alias lineHeight: shown.lineHeight
+    // The height the text takes at its full size in this width: a box may size itself by it.
+    readonly property alias wrappedHeight: shown.implicitHeight
 
     // A line may break after punctuation, or where kana (a word's ending or a particle) meets
     // the next word; never before what may not start a line.
@@ -23,6 +25,10 @@ Item {
         const closing = "、。！？）」』，．："
         const noStart = closing + ")ぁぃぅぇぉっゃゅょゎァィゥェォッャュョー・"
         const kana = (c) => c >= "\u3041" && c <= "\u309f"
+        const kanji = (c) => c !== undefined && c >= "\u4e00" && c <= "\u9fff"
+        // One kana between two kanji that is no particle ends a stem inside a compound word
+        // (空き容量, 読み取り, 取り除く): no phrase ends there.
+        const particles = "をがのはにでともへやか"
         let out = ""
         for (let i = 0; i < s.length; ++i) {
             const c = s[i]
@@ -31,7 +37,8 @@ Item {
             if (next === undefined || c === "\n" || next === "\n" || c === " " || next === " ")
                 continue
             const afterPunctuation = closing.indexOf(c) >= 0
-            const wordEnds = kana(c) && !kana(next) && "おご".indexOf(c) < 0
+            const inCompound = kanji(s[i - 1]) && kanji(next) && particles.indexOf(c) < 0
+            const wordEnds = kana(c) && !kana(next) && "おご".indexOf(c) < 0 && !inCompound
             if (!((afterPunctuation || wordEnds) && noStart.indexOf(next) < 0))
                 out += "\u2060"
         }
