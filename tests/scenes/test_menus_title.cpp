@@ -321,8 +321,10 @@ TEST_F(TitleTest, ExplanationPanelsOpenWithTheirTextsAndClose) {
     EXPECT_FALSE(h.shown("challengeHelpPanel"));
 }
 
+// The texts of a platform with advertisements (the desktop's are in the gate's tests).
 TEST(TitleJapaneseTest, ExplanationTextsInJapanese) {
     Harness h(nbtest::HarnessOptions{.lang = "ja"});
+    nbtest::FakeAdsScope phone;
     h.load("TitleScene");
     h.run(0.3f);
     ASSERT_TRUE(h.tap("trainingHelpButton"));
@@ -359,6 +361,7 @@ TEST(TitleJapaneseTest, NoticesBreakOnlyBetweenPhrases) {
     };
 
     Harness ja(nbtest::HarnessOptions{.lang = "ja"});
+    nbtest::FakeAdsScope phone;  // the longer text, with its sentence on videos
     ja.load("TitleScene");
     ja.run(0.3f);
     ASSERT_TRUE(ja.tap("challengeHelpButton"));

@@ -191,6 +191,9 @@ SceneBase {
             font.pixelSize: 420
             font.bold: true
             color: Theme.accent
+            // A word ("Start!") fits inside the card's margin, not edge to edge.
+            leftPadding: Theme.margin
+            rightPadding: Theme.margin
             Rectangle {
                 anchors.fill: parent
                 z: -1
