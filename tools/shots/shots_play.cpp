@@ -45,14 +45,12 @@ NB_SHOT("PlayScene-start", [](nbtest::Harness& h) {
     h.run(4.3f);
 });
 
-// The sound format's Both face (the grid with the sound's mark), pressed.
+// The sound format's Both face: the grid with the sound's mark.
 NB_SHOT("PlayScene-sound-both", [](nbtest::Harness& h) {
     prepare(h, nb::PlayFormat::Sound);
     h.random().script({2, 0, 2, 0});
     h.load("PlayScene");
     h.run(9.8f);
-    h.tap("bothButton");
-    h.run(0.1f);
 });
 
 // Two right answers in a row: the second judge shows the OK face, the mark and 2Combo!.
