@@ -71,14 +71,15 @@ SceneBase {
     // still says why (the reason under the card).
     component LevelArrow: NButton {
         id: arrow
+        property bool locked: false
         y: 300 + 540 - 75
         width: 130; height: 150
         fillMode: Image.PreserveAspectFit
-        tint: root.screen.stepsLocked ? Qt.rgba(1, 1, 1, 0.35) : "white"
+        tint: arrow.locked ? Qt.rgba(1, 1, 1, 0.35) : "white"
         NImage {
             objectName: arrow.objectName + "Lock"
             image: "LOCK_MARK"
-            visible: root.screen.stepsLocked
+            visible: arrow.locked
             width: 72; height: 72
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.top: parent.bottom; anchors.topMargin: 8
@@ -87,10 +88,12 @@ SceneBase {
     LevelArrow {
         objectName: "previousLevelButton"; onPressed: root.screen.previousLevel(); image: "ARROW_LEFT"
         x: 20
+        locked: root.screen.stepsLocked
     }
     LevelArrow {
         objectName: "nextLevelButton"; onPressed: root.screen.nextLevel(); image: "ARROW_RIGHT"
         x: parent.width - 150
+        locked: root.screen.stepsLocked
     }
     NText {
         objectName: "lockedReasonText"

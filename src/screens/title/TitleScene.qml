@@ -50,23 +50,28 @@ SceneBase {
         property alias value: rowValue.text
         property alias font: rowValue.font
         property color color: Theme.muted
-        spacing: timeCard.columnGap
+        // The card's shared measures.
+        property real labelWidth
+        property real valueWidth
+        property int rowHeight
+        property int textSize
+        spacing: 36
         Text {
             id: rowLabel
             // A figure not read stays blank, its label too.
             text: rowValue.text === "" ? "" : playTimeRow.label
-            width: timeCard.labelWidth; height: timeCard.rowHeight
+            width: playTimeRow.labelWidth; height: playTimeRow.rowHeight
             font.family: Theme.fontFamily
-            font.pixelSize: timeCard.textSize
+            font.pixelSize: playTimeRow.textSize
             horizontalAlignment: Text.AlignRight
             verticalAlignment: Text.AlignVCenter
             color: playTimeRow.color
         }
         Text {
             id: rowValue
-            width: timeCard.valueWidth; height: timeCard.rowHeight
+            width: playTimeRow.valueWidth; height: playTimeRow.rowHeight
             font.family: Theme.monoFontFamily
-            font.pixelSize: timeCard.textSize
+            font.pixelSize: playTimeRow.textSize
             horizontalAlignment: Text.AlignRight
             verticalAlignment: Text.AlignVCenter
             color: playTimeRow.color
@@ -104,7 +109,7 @@ SceneBase {
         x: Theme.margin; y: 480
         width: parent.width - 2 * Theme.margin; height: 330
         readonly property int baseSize: Theme.fontSmall + 4
-        readonly property int columnGap: 36
+        readonly property int columnGap: 36  // the rows' spacing
         readonly property int rowHeight: 80
         // Each reads its metrics' font first: the measuring calls alone would not be measured
         // again once the font is set.
@@ -126,6 +131,8 @@ SceneBase {
             spacing: 14
             PlayTimeRow {
                 objectName: "todayPlayTimeText"
+                labelWidth: timeCard.labelWidth; valueWidth: timeCard.valueWidth
+                rowHeight: timeCard.rowHeight; textSize: timeCard.textSize
                 color: Theme.text
                 text: root.screen.todayPlayTime
                 label: root.screen.playTimeLabels[0]
@@ -133,12 +140,16 @@ SceneBase {
             }
             PlayTimeRow {
                 objectName: "totalPlayTimeText"
+                labelWidth: timeCard.labelWidth; valueWidth: timeCard.valueWidth
+                rowHeight: timeCard.rowHeight; textSize: timeCard.textSize
                 text: root.screen.totalPlayTime
                 label: root.screen.playTimeLabels[1]
                 value: root.screen.playTimeValues[1]
             }
             PlayTimeRow {
                 objectName: "averagePlayTimeText"
+                labelWidth: timeCard.labelWidth; valueWidth: timeCard.valueWidth
+                rowHeight: timeCard.rowHeight; textSize: timeCard.textSize
                 text: root.screen.averagePlayTime
                 label: root.screen.playTimeLabels[2]
                 value: root.screen.playTimeValues[2]
