@@ -489,7 +489,7 @@ QQuickItem* childWith(QQuickItem* part, const char* property) {
 }
 
 // The question field sits between two drop-downs: it wears their face (fill, corner, border)
-// and its selected digits read against the selection (4.5 : 1).
+// and its selected digits read against the selection (4.5 : 1), in the picture too.
 TEST(SetupQuestionField, WearsTheDropDownsFaceAndItsSelectionReads) {
     Harness h;
     nb::session.flow = Flow::Training;
@@ -518,12 +518,43 @@ TEST(SetupQuestionField, WearsTheDropDownsFaceAndItsSelectionReads) {
     const QColor selected = field->property("selectedTextColor").value<QColor>();
     EXPECT_GE(contrastOf(selection, selected), 4.5);
 
-    // Selected by the focus with Tab: the digits turn the selected colour.
+    // Selected as Tab selects it: drawn, the selection shows its colour, and the pixels inside
+    // it that differ from it (the digits) stand out from it.
     field->forceActiveFocus();
     ASSERT_TRUE(QMetaObject::invokeMethod(field, "selectAll"));
     h.events();
     EXPECT_FALSE(field->property("text").toString().isEmpty());
     EXPECT_EQ(field->property("selectedText").toString(), field->property("text").toString());
+    const QImage shot = h.app().window()->grabWindow().convertToFormat(QImage::Format_RGB32);
+    // The item's own rectangle (a text input's bounding rectangle is its text's), inside the
+    // border, which takes the accent too while the field has the focus.
+    const QRect box = field->mapRectToScene(QRectF(0, 0, field->width(), field->height()))
+                          .toAlignedRect()
+                          .adjusted(10, 10, -10, -10) &
+                      shot.rect();
+    auto isSelection = [&](const QColor& c) {
+        return std::max({std::abs(c.red() - selection.red()), std::abs(c.green() - selection.green()),
+                         std::abs(c.blue() - selection.blue())}) <= 6;
+    };
+    int left = box.right(), right = box.left(), top = box.bottom(), bottom = box.top(), selectionPixels = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            if (isSelection(shot.pixelColor(x, y))) {
+                ++selectionPixels;
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    ASSERT_GT(selectionPixels, 100) << "no selection drawn";
+    std::vector<double> ratios;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x)
+            if (const double r = contrastOf(shot.pixelColor(x, y), selection); r > 1.3) ratios.push_back(r);
+    ASSERT_GT(ratios.size(), 20u) << "no digits inside the selection";
+    std::sort(ratios.begin(), ratios.end());
+    // The glyphs' cores decide, not their smoothed edges: the best fifth of what stands out.
+    EXPECT_GE(ratios[ratios.size() * 4 / 5], 4.5) << ratios.size() << " digit pixels";
 }
 
 }  // namespace
