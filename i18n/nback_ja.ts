@@ -127,6 +127,10 @@ Setting-&gt;SE/BGMをONにしてください。</translation>
         <source>OK Line %1 Over</source>
         <translation>OK Line %1 Over</translation>
     </message>
+    <message>
+        <source>Clear Level %1 to open Level %2</source>
+        <translation>レベル%1をクリアするとレベル%2が遊べます</translation>
+    </message>
 </context>
 <context>
     <name>GraphScene</name>
@@ -699,6 +703,24 @@ You can re - challenge by watching video ads.Do you want to watch it?
     <message>
         <source>Average Play Time  </source>
         <translation>Average Play Time  </translation>
+    </message>
+    <message>
+        <source>Training mode</source>
+        <translation>トレーニングモード</translation>
+    </message>
+    <message>
+        <source>Challenge mode</source>
+        <translation>チャレンジモード</translation>
+    </message>
+    <message>
+        <source>It is a mode to play a fixed difficulty level. Ideal for testing your skills.
+
+As you progress, the number of N available in training mode will be released
+(up to N = 10)</source>
+        <translation>決められた難易度をクリアしていくモードです。腕試しに最適です。
+
+進めていくとトレーニングモードで利用できるNの数が解放されます
+(N=10まで)</translation>
     </message>
 </context>
 <context>

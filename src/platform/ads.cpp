@@ -38,6 +38,7 @@ public:
     std::shared_ptr<RewardedAd> createRewardedAd(const std::string& adUnitId) override {
         return std::make_shared<OfflineRewardedAd>(adUnitId);
     }
+    bool hasAdNetwork() const override { return false; }
 };
 
 std::shared_ptr<AdsSdk>& current() {
@@ -48,6 +49,8 @@ std::shared_ptr<AdsSdk>& current() {
 }  // namespace
 
 AdsSdk& sdk() { return *current(); }
+
+bool hasAdNetwork() { return current()->hasAdNetwork(); }
 
 std::shared_ptr<AdsSdk> install(std::shared_ptr<AdsSdk> s) {
     auto old = current();

@@ -5,8 +5,9 @@
 // as one engine operation.
 //
 // The shipped SDK has no ad network: every load fails with a clear message on the next pass
-// of the event loop, so the game grants its entries without an advertisement. Tests install
-// a scripted SDK (tests/support/fake_ads.h).
+// of the event loop, and it says so (hasAdNetwork), so the game neither speaks of
+// advertisements nor asks for one and grants its entries at once. A phone's SDK and the
+// tests' scripted one (tests/support/fake_ads.h) have a network.
 
 #include <functional>
 #include <memory>
@@ -76,10 +77,14 @@ public:
     // Repeated calls are accepted; `done` runs once the SDK is ready.
     virtual void initialize(std::function<void(const InitializationStatus&)> done) = 0;
     virtual std::shared_ptr<RewardedAd> createRewardedAd(const std::string& adUnitId) = 0;
+    // Whether this platform can show advertisements at all (not whether one is loaded now).
+    virtual bool hasAdNetwork() const = 0;
 };
 
 // The SDK the game uses; the shipped one unless another was installed.
 AdsSdk& sdk();
+// Whether the SDK in use has an ad network: where it has none, no text speaks of ads.
+bool hasAdNetwork();
 // Installs an SDK and returns the one it replaces (tests put it back afterwards).
 std::shared_ptr<AdsSdk> install(std::shared_ptr<AdsSdk> sdk);
 

@@ -1,6 +1,7 @@
 // Challenge mode as a player meets it: the free entry of the day, a level cleared, the gate
 // closed for the next one, the entry granted without an advertisement, the level that unlocks
 // N = 2, and the training setup offering it.
+#include "fake_ads.h"
 #include "raw_records.h"
 #include "records/store.h"
 #include "flow_support.h"
@@ -21,7 +22,10 @@ int cleared(int mode) {
 // PlayScene; ResultScene next (challenge) -> TitleScene; TitleScene grantEntry (the ad button,
 // no advertisement) -> ChallengeFormatScene.
 TEST(ChallengeFlow, ClearsALevelUnlocksNAndClosesTheGate) {
-    nbtest::Harness h;  // the shipped advertising SDK: nothing ever loads
+    nbtest::Harness h;
+    // A phone's ad network, where the gate is, whose advertisements never load (the desktop
+    // has no gate: its tests are the gate's).
+    nbtest::FakeAdsScope phone;
     h.clock().set(2026, 3, 15, 9, 0);
     Walker w(h);
     w.open();

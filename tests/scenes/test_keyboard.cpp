@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "fake_ads.h"
 #include "raw_records.h"
 #include "records/store.h"
 #include "harness.h"
@@ -204,6 +205,8 @@ TEST_F(Keyboard, APanelTakesTheFocusKeepsTabInsideAndEscapeClosesItAndGivesTheFo
         {"SettingsScene", {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab}, "deleteAllButton",
          "deleteConfirmPanel", "cancelDeleteButton", {"deleteOkButton", "cancelDeleteButton"}},
     };
+    // The gate is there only where advertisements are.
+    nbtest::FakeAdsScope phone;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.scene) + " " + c.panel);
         // The free challenge of the day is used up, so the challenge asks through the gate.

@@ -83,6 +83,59 @@ TEST_F(BrowserTest, AllClearedOpensOnTwentyWithTheMark) {
     EXPECT_EQ(h.text("levelText"), "Level1");
 }
 
+// While the one open level is not cleared, both arrows lead only to locked levels: they look
+// disabled, carry a lock, stay on the level and say why. Once a step can show another level
+// they are plain arrows again.
+struct LockCase {
+    const char* name;
+    int format;
+    int clearedUpTo;
+    const char* lang;
+    bool locked;
+    const char* reason;  // after a press of either arrow
+    const char* levelAfterNext;
+};
+
+class BrowserLocks : public ::testing::TestWithParam<LockCase> {};
+
+TEST_P(BrowserLocks, ArrowsToLockedLevelsLookDisabledAndSayWhy) {
+    const LockCase& c = GetParam();
+    Harness h(nbtest::HarnessOptions{.lang = c.lang});
+    if (c.clearedUpTo > 0) clearUpTo(c.format, c.clearedUpTo);
+    nb::session.format = nb::playFormatFrom(c.format);
+    nb::session.flow = nb::Flow::Challenge;
+    h.load("ChallengeLevelsScene");
+    const std::string first = h.text("levelText");
+    for (const char* b : {"previousLevelButton", "nextLevelButton"}) {
+        EXPECT_EQ(h.shown(std::string(b) + "Lock"), c.locked) << b;
+        EXPECT_EQ(h.find(b).tint().a < 0.5f, c.locked) << b;
+    }
+    EXPECT_FALSE(h.shown("lockedReasonText"));
+    ASSERT_TRUE(h.tap("previousLevelButton"));
+    EXPECT_EQ(h.text("lockedReasonText"), c.locked ? c.reason : "");
+    EXPECT_EQ(h.shown("lockedReasonText"), c.locked);
+    if (c.locked) {
+        EXPECT_EQ(h.text("levelText"), first);
+    }
+    ASSERT_TRUE(h.tap("nextLevelButton"));
+    if (!c.locked) {
+        ASSERT_TRUE(h.tap("nextLevelButton"));
+    }
+    EXPECT_EQ(h.text("levelText"), c.levelAfterNext);
+    EXPECT_EQ(h.text("lockedReasonText"), c.locked ? c.reason : "");
+    EXPECT_EQ(h.engine().failedOperations(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrowserLocks,
+    ::testing::Values(
+        LockCase{"NothingClearedNumber", 0, 0, "en", true, "Clear Level 1 to open Level 2", "Level1"},
+        LockCase{"NothingClearedSoundJapanese", 1, 0, "ja", true,
+                 "レベル1をクリアするとレベル2が遊べます", "Level1"},
+        LockCase{"OneClearedStepsBetweenTwo", 0, 1, "en", false, "", "Level1"},
+        LockCase{"AllClearedWraps", 1, 20, "en", false, "", "Level1"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(BrowserFormatsTest, EachFormatHasItsOwnList) {
     for (int format : {0, 1}) {
         Harness h;

@@ -1,6 +1,10 @@
 // The daily challenge gate on the title screen, driven through a scripted ad SDK.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "fake_ads.h"
 #include "harness.h"
 #include "screens/title/challenge_reward_handler.h"
@@ -221,25 +225,95 @@ TEST(GateJapaneseTest, PanelMessageInJapanese) {
               "※SE・BGMをOFFにしても音がでます");
 }
 
-// The shipped SDK has no ad network: the load fails on the next pass of the event loop, and
-// ok grants the entry.
-TEST(GateOfflineTest, ShippedSdkFailsToLoadAndOkStillGrants) {
+// The shipped SDK has no ad network, and says so; an advertisement made from it still fails to
+// load on the next pass of the event loop, so a gate would grant the entry.
+TEST(GateOfflineTest, ShippedSdkHasNoNetworkAndFailsToLoad) {
     Harness h;
-    h.clock().set(2026, 3, 15);
+    auto sdk = nb::ads::makeOfflineSdk();
+    EXPECT_FALSE(sdk->hasAdNetwork());
+    EXPECT_FALSE(nb::ads::hasAdNetwork());
+    auto ad = sdk->createRewardedAd("unit");
+    std::vector<std::string> failures;
+    ad->onAdFailedToLoad += [&](nb::ads::RewardedAd&, const nb::ads::AdError& e) { failures.push_back(e.message); };
+    ad->loadAd(nb::ads::AdRequest{});
+    EXPECT_TRUE(failures.empty()) << "the answer comes later, as a network's would";
+    EXPECT_FALSE(ad->isLoaded());
+    h.events();
+    EXPECT_EQ(failures, std::vector<std::string>{nb::ads::kOfflineLoadError});
+    EXPECT_FALSE(ad->isLoaded());
+}
+
+// The desktop: a second challenge the same day starts at once, granted as an ok with no
+// advertisement loaded grants it, and nothing asks to watch one.
+TEST(GateOfflineTest, SecondChallengeTheSameDayStartsWithoutAGate) {
+    Harness h;
+    h.clock().set(2026, 3, 15, 21, 0);
     nb::prefs::setString(nb::keys::kFreeChallengeEntry, "0");
     nb::prefs::setString(nb::keys::kFreeChallengeEntryDate, "20260315");
     h.load("TitleScene");
     h.run(0.3f);
+    nb::session.playDate = 0;
     ASSERT_TRUE(h.tap("challengeButton"));
-    h.step(1.0f / 60);
-    // The first advertisement was replaced before its answer came.
-    EXPECT_EQ(h.log().count("handleRewardedAdFailedToLoad event received with message: " +
-                            std::string(nb::ads::kOfflineLoadError)),
-              1u);
-    ASSERT_TRUE(h.tap("watchAdButton"));
+    EXPECT_FALSE(h.shown("challengeGatePanel"));
+    EXPECT_TRUE(nb::FadeManager::fadingOut);
     EXPECT_EQ(nb::FadeManager::nextScene, "ChallengeFormatScene");
     EXPECT_EQ(nb::prefs::getString(nb::keys::kFreeChallengeEntry), "1");
+    EXPECT_EQ(nb::prefs::getString(nb::keys::kFreeChallengeEntryDate), "20260315");
+    EXPECT_EQ(nb::session.playDate, 20260315);
+    EXPECT_EQ(nb::session.flow, nb::Flow::Challenge);
+    h.run(0.3f);
+    EXPECT_EQ(h.scene(), "ChallengeFormatScene");
+    // No advertisement was even asked for.
+    EXPECT_FALSE(h.log().contains("handleRewardedAd"));
+    EXPECT_EQ(h.engine().failedOperations(), 0u);
 }
+
+// The help's titles and bodies, and the title's line on the free challenge: with an ad network
+// exactly as they were, without one no word on advertisements or videos.
+struct HelpCase {
+    const char* lang;
+    bool adNetwork;
+    const char* trainingTitle;
+    const char* challengeTitle;
+    const char* challengeBodyEnd;  // how the body ends
+    bool freeLineShown;
+};
+
+class HelpTexts : public ::testing::TestWithParam<HelpCase> {};
+
+TEST_P(HelpTexts, SpeakOfAdvertisementsOnlyWhereThereAreAny) {
+    const HelpCase& c = GetParam();
+    Harness h(nbtest::HarnessOptions{.lang = c.lang});
+    std::optional<nbtest::FakeAdsScope> phone;
+    if (c.adNetwork) phone.emplace();
+    h.load("TitleScene");
+    h.run(0.3f);
+    EXPECT_EQ(h.shown("freeChallengeText"), c.freeLineShown);
+    ASSERT_TRUE(h.tap("trainingHelpButton"));
+    EXPECT_EQ(h.text("trainingHelpTitleText"), c.trainingTitle);
+    ASSERT_TRUE(h.tap("trainingHelpCloseButton"));
+    ASSERT_TRUE(h.tap("challengeHelpButton"));
+    EXPECT_EQ(h.text("challengeHelpTitleText"), c.challengeTitle);
+    const std::string body = h.text("challengeHelpText");
+    const std::string end = c.challengeBodyEnd;
+    ASSERT_GE(body.size(), end.size()) << body;
+    EXPECT_EQ(body.substr(body.size() - end.size()), end) << body;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Platforms, HelpTexts,
+    ::testing::Values(
+        HelpCase{"en", true, "Training mode\n(no ads)", "Challenge mode\n(Some ads are included)",
+                 "(up to N = 10)\n\nIf you play more than once a day, you need to watch the ads video", true},
+        HelpCase{"ja", true, "トレーニングモード\n(広告なし)", "チャレンジモード\n(一部広告あり)",
+                 "(N=10まで)\n\n1日2回以上プレイする場合は動画視聴が必要です", true},
+        HelpCase{"en", false, "Training mode", "Challenge mode",
+                 "the number of N available in training mode will be released\n(up to N = 10)", false},
+        HelpCase{"ja", false, "トレーニングモード", "チャレンジモード",
+                 "トレーニングモードで利用できるNの数が解放されます\n(N=10まで)", false}),
+    [](const auto& info) {
+        return std::string(info.param.lang) + (info.param.adNetwork ? "WithAdNetwork" : "Desktop");
+    });
 
 TEST(ChallengeRewardHandlerTest, GrantsWithTheDayItWasMadeAndLogsLoadFailures) {
     Harness h;

@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+#include <QQuickItem>
+
 #include "raw_records.h"
 #include "fake_ads.h"
 #include "harness.h"
@@ -321,8 +323,10 @@ TEST_F(TitleTest, ExplanationPanelsOpenWithTheirTextsAndClose) {
     EXPECT_FALSE(h.shown("challengeHelpPanel"));
 }
 
+// The texts of a platform with advertisements (the desktop's are in the gate's tests).
 TEST(TitleJapaneseTest, ExplanationTextsInJapanese) {
     Harness h(nbtest::HarnessOptions{.lang = "ja"});
+    nbtest::FakeAdsScope phone;
     h.load("TitleScene");
     h.run(0.3f);
     ASSERT_TRUE(h.tap("trainingHelpButton"));
@@ -359,6 +363,7 @@ TEST(TitleJapaneseTest, NoticesBreakOnlyBetweenPhrases) {
     };
 
     Harness ja(nbtest::HarnessOptions{.lang = "ja"});
+    nbtest::FakeAdsScope phone;  // the longer text, with its sentence on videos
     ja.load("TitleScene");
     ja.run(0.3f);
     ASSERT_TRUE(ja.tap("challengeHelpButton"));
@@ -382,6 +387,41 @@ TEST(TitleTableTest, NoticesKeepTheLastTwoWordsOfALineTogether) {
     std::string back = shown;  // the joiner stands for a blank, nothing else changes
     for (size_t at; (at = back.find("\u00A0")) != std::string::npos;) back.replace(at, 2, " ");
     EXPECT_EQ(back, en.text("trainingHelpText"));
+}
+
+// The play-time card: three rows in one type size, every label ending at one edge and every
+// time at another, whatever the lengths of the labels and times (the largest figures too).
+TEST(TitlePlayTimeCard, OneSizeAndOneRightEdgeForLabelsAndTimes) {
+    for (const char* lang : {"en", "ja"}) {
+        SCOPED_TRACE(lang);
+        Harness h(nbtest::HarnessOptions{.lang = lang});
+        h.clock().set(2026, 3, 15, 19, 30);
+        nbtest::addDayPlay(20260315, 86399);
+        nbtest::addDayPlay(20250101, 9999 * 3600 - 86399);
+        h.load("TitleScene");
+        h.run(0.3f);
+        std::vector<double> sizes, labelEnds, valueEnds;
+        for (const char* row : {"todayPlayTimeText", "totalPlayTimeText", "averagePlayTimeText"}) {
+            auto* r = qobject_cast<QQuickItem*>(h.find(row).object());
+            ASSERT_TRUE(r) << row;
+            const QList<QQuickItem*> parts = r->childItems();
+            ASSERT_EQ(parts.size(), 2) << row;
+            for (QQuickItem* t : parts) {
+                ASSERT_FALSE(t->property("text").toString().isEmpty()) << row;
+                sizes.push_back(t->property("font").value<QFont>().pixelSize());
+                // What is drawn stays in its box, so the box's right edge is the text's.
+                EXPECT_LE(t->property("contentWidth").toDouble(), t->width() + 0.5) << row;
+            }
+            labelEnds.push_back(parts[0]->mapToScene(QPointF(parts[0]->width(), 0)).x());
+            valueEnds.push_back(parts[1]->mapToScene(QPointF(parts[1]->width(), 0)).x());
+            EXPECT_EQ(parts[0]->property("horizontalAlignment").toInt(), Qt::AlignRight) << row;
+            EXPECT_EQ(parts[1]->property("horizontalAlignment").toInt(), Qt::AlignRight) << row;
+        }
+        for (double v : sizes) EXPECT_EQ(v, sizes.front());
+        for (double v : labelEnds) EXPECT_NEAR(v, labelEnds.front(), 0.5);
+        for (double v : valueEnds) EXPECT_NEAR(v, valueEnds.front(), 0.5);
+        EXPECT_EQ(h.text("totalPlayTimeText"), "Total Play Time       9999:00:00");
+    }
 }
 
 }  // namespace

@@ -7,6 +7,12 @@
 #include <QTest>
 #include <QInputMethodEvent>
 #include <QCoreApplication>
+#include <QColor>
+#include <QImage>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "raw_records.h"
 #include "harness.h"
@@ -464,3 +470,91 @@ TEST(TrainingSetupListTest, OpenListTakesTheCanvasScaleInEveryWindow) {
         EXPECT_TRUE(stage->mapRectToScene(QRectF(0, 0, 1080, 1920)).contains(resized));
     }
 }
+
+namespace {
+
+double channelOf(double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
+double luminanceOf(const QColor& c) {
+    return 0.2126 * channelOf(c.redF()) + 0.7152 * channelOf(c.greenF()) + 0.0722 * channelOf(c.blueF());
+}
+double contrastOf(const QColor& a, const QColor& b) {
+    const double la = luminanceOf(a), lb = luminanceOf(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+// The control inside a shared part: the child that has the property asked for.
+QQuickItem* childWith(QQuickItem* part, const char* property) {
+    for (QQuickItem* k : part->childItems())
+        if (k->metaObject()->indexOfProperty(property) >= 0) return k;
+    return nullptr;
+}
+
+// The question field sits between two drop-downs: it wears their face (fill, corner, border)
+// and its selected digits read against the selection (4.5 : 1), in the picture too.
+TEST(SetupQuestionField, WearsTheDropDownsFaceAndItsSelectionReads) {
+    Harness h;
+    nb::session.flow = Flow::Training;
+    h.load("TrainingSetupScene");
+    h.run(0.3f);
+    auto* input = qobject_cast<QQuickItem*>(h.find("questionCountInput").object());
+    auto* list = qobject_cast<QQuickItem*>(h.find("speedList").object());
+    ASSERT_TRUE(input && list);
+    QQuickItem* field = childWith(input, "selectionColor");
+    QQuickItem* combo = childWith(list, "displayText");
+    ASSERT_TRUE(field && combo);
+    auto* fieldFace = field->property("background").value<QQuickItem*>();
+    auto* comboFace = combo->property("background").value<QQuickItem*>();
+    ASSERT_TRUE(fieldFace && comboFace);
+    EXPECT_EQ(fieldFace->property("color").value<QColor>(), comboFace->property("color").value<QColor>());
+    EXPECT_EQ(fieldFace->property("radius").toDouble(), comboFace->property("radius").toDouble());
+    QObject* fieldBorder = fieldFace->property("border").value<QObject*>();
+    QObject* comboBorder = comboFace->property("border").value<QObject*>();
+    ASSERT_TRUE(fieldBorder && comboBorder);
+    EXPECT_EQ(fieldBorder->property("color").value<QColor>(), comboBorder->property("color").value<QColor>());
+    EXPECT_EQ(fieldBorder->property("width").toDouble(), comboBorder->property("width").toDouble());
+    EXPECT_EQ(input->height(), list->height());
+    EXPECT_EQ(field->property("color").value<QColor>(), combo->property("contentItem").value<QQuickItem*>()->property("color").value<QColor>());
+
+    const QColor selection = field->property("selectionColor").value<QColor>();
+    const QColor selected = field->property("selectedTextColor").value<QColor>();
+    EXPECT_GE(contrastOf(selection, selected), 4.5);
+
+    // Selected as Tab selects it: drawn, the selection shows its colour, and the pixels inside
+    // it that differ from it (the digits) stand out from it.
+    field->forceActiveFocus();
+    ASSERT_TRUE(QMetaObject::invokeMethod(field, "selectAll"));
+    h.events();
+    EXPECT_FALSE(field->property("text").toString().isEmpty());
+    EXPECT_EQ(field->property("selectedText").toString(), field->property("text").toString());
+    const QImage shot = h.app().window()->grabWindow().convertToFormat(QImage::Format_RGB32);
+    // The item's own rectangle (a text input's bounding rectangle is its text's), inside the
+    // border, which takes the accent too while the field has the focus.
+    const QRect box = field->mapRectToScene(QRectF(0, 0, field->width(), field->height()))
+                          .toAlignedRect()
+                          .adjusted(10, 10, -10, -10) &
+                      shot.rect();
+    auto isSelection = [&](const QColor& c) {
+        return std::max({std::abs(c.red() - selection.red()), std::abs(c.green() - selection.green()),
+                         std::abs(c.blue() - selection.blue())}) <= 6;
+    };
+    int left = box.right(), right = box.left(), top = box.bottom(), bottom = box.top(), selectionPixels = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            if (isSelection(shot.pixelColor(x, y))) {
+                ++selectionPixels;
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    ASSERT_GT(selectionPixels, 100) << "no selection drawn";
+    std::vector<double> ratios;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x)
+            if (const double r = contrastOf(shot.pixelColor(x, y), selection); r > 1.3) ratios.push_back(r);
+    ASSERT_GT(ratios.size(), 20u) << "no digits inside the selection";
+    std::sort(ratios.begin(), ratios.end());
+    // The glyphs' cores decide, not their smoothed edges: the best fifth of what stands out.
+    EXPECT_GE(ratios[ratios.size() * 4 / 5], 4.5) << ratios.size() << " digit pixels";
+}
+
+}  // namespace

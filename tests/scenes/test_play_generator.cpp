@@ -109,6 +109,9 @@ const CountCase kCountCases[] = {
     {"NumberNoPress", 0, Answer::Stimulus, "", "numberButton", {0, 0, 0, 1}},
     {"SoundAnsweredSound", 1, Answer::Stimulus, "soundButton", "soundButton", {0, 0, 1, 1}},
     {"SoundAnsweredNeither", 1, Answer::Stimulus, "neitherButton", "soundButton", {0, 0, 0, 1}},
+    {"SoundAnsweredBoth", 1, Answer::Stimulus, "bothButton", "soundButton", {0, 0, 0, 1}},
+    {"SoundBothAnsweredBoth", 1, Answer::Both, "bothButton", "bothButton", {1, 1, 1, 1}},
+    {"SoundBothAnsweredSound", 1, Answer::Both, "soundButton", "bothButton", {0, 1, 1, 1}},
     {"PositionAnsweredPosition", 0, Answer::Position, "positionButton", "positionButton",
      {1, 1, 0, 0}},
     {"PositionAnsweredNumber", 0, Answer::Position, "numberButton", "positionButton", {0, 1, 0, 0}},
@@ -122,8 +125,9 @@ const CountCase kCountCases[] = {
     {"NeitherNoPress", 0, Answer::Neither, "", "neitherButton", {0, 1, 0, 1}},
 };
 
-std::string idleImageOf(const std::string& button) {
-    const std::string base = button == "bothButton"      ? "ALL_BTN"
+// Both shows the digits' face in the number format and the sound's in the sound format.
+std::string idleImageOf(const std::string& button, int format) {
+    const std::string base = button == "bothButton"      ? (format == 0 ? "ALL_BTN" : "ALL_SE_BTN")
                              : button == "neitherButton" ? "NO_BTN"
                              : button == "numberButton"  ? "NUM_BTN"
                              : button == "soundButton"   ? "SE_BTN"
@@ -158,9 +162,9 @@ TEST_P(PlayCounting, JudgesAndCountsEachTypeAndSelection) {
     EXPECT_EQ(ngSounds(), right ? 0 : 1);
     EXPECT_EQ(g.rules().correctCount(), right ? 1 : 0);
     EXPECT_EQ(g.rules().currentCombo(), right ? 1 : 0);
-    EXPECT_EQ(image(c.right), idleImageOf(c.right) + (right ? "_OK" : "_NG"));
+    EXPECT_EQ(image(c.right), idleImageOf(c.right, c.format) + (right ? "_OK" : "_NG"));
     if (*c.press && !right) {
-        EXPECT_EQ(image(c.press), idleImageOf(c.press) + "_SEL");
+        EXPECT_EQ(image(c.press), idleImageOf(c.press, c.format) + "_SEL");
     }
     // The cross goes on a wrong press only, never on the answer or an unpressed button.
     const char* stimulus = c.format == 0 ? "numberButton" : "soundButton";
@@ -168,9 +172,9 @@ TEST_P(PlayCounting, JudgesAndCountsEachTypeAndSelection) {
         EXPECT_EQ(pressedWrongly(b), *c.press && !right && std::string(b) == c.press) << b;
 
     ASSERT_TRUE(untilCycleEnded(2));  // the cycle end gives every face back
-    EXPECT_EQ(image(c.right), idleImageOf(c.right));
+    EXPECT_EQ(image(c.right), idleImageOf(c.right, c.format));
     if (*c.press) {
-        EXPECT_EQ(image(c.press), idleImageOf(c.press));
+        EXPECT_EQ(image(c.press), idleImageOf(c.press, c.format));
         EXPECT_FALSE(pressedWrongly(c.press));
     }
 }

@@ -214,4 +214,29 @@ TEST_F(PlayScreen, KeysAnswerAndOpenThePanelButNotWhilePaused) {
     EXPECT_EQ(cycle().rules().correctCount(), 1);
 }
 
+// The start word of the lead-in, in either language, stands on one line with the margin of
+// the card it is drawn on on both sides, not from edge to edge.
+TEST(PlayCountdownWord, KeepsItsCardsMarginOnOneLine) {
+    for (const char* lang : {"en", "ja"}) {
+        SCOPED_TRACE(lang);
+        nbtest::Harness h(nbtest::HarnessOptions{.lang = lang});
+        nb::session.format = nb::PlayFormat::Number;
+        nb::session.n = 1;
+        nb::session.questionCount = 20;
+        nb::session.speed = nb::Speed::Normal;
+        nb::session.flow = nb::Flow::Training;
+        h.load("PlayScene");
+        h.step(1.0f / 60, 258);  // 4.3 s: the last beat is over, the trials not begun
+        ASSERT_TRUE(h.shown("countdownText"));
+        EXPECT_EQ(h.text("countdownText"), std::string(lang) == "en" ? "Start!" : "スタート！");
+        QObject* word = h.find("countdownText").object();
+        ASSERT_TRUE(word);
+        const double width = word->property("width").toDouble();
+        const double drawn = word->property("contentWidth").toDouble();
+        EXPECT_EQ(word->property("lineCount").toInt(), 1);
+        EXPECT_GT(drawn, width / 3) << "the word still fills its card";
+        EXPECT_GE((width - drawn) / 2, 60 - 1) << drawn << " of " << width;
+    }
+}
+
 }  // namespace

@@ -102,13 +102,12 @@ TEST_F(RobustInputs, GarbagePreferencesReadAsDefaultsOrClampedValues) {
     ASSERT_TRUE(h->tap("soundButton"));
     EXPECT_EQ(nb::prefs::getString(nb::keys::kSoundSwitch), "1");
 
-    // The gate: an entry flag that is neither "1" nor "0" asks for the advertisement, and
-    // with none to show the entry is granted.
+    // The gate: an entry flag that is neither "1" nor "0" is no entry; on the desktop, with no
+    // advertisement to ask for, the entry is granted at once.
     visit(*h, nb::scenes::kTitle);
     ASSERT_TRUE(h->tap("challengeButton"));
-    h->run(0.3f);
-    ASSERT_TRUE(h->shown("challengeGatePanel"));
-    ASSERT_TRUE(h->tap("watchAdButton"));
+    EXPECT_FALSE(h->shown("challengeGatePanel"));
+    EXPECT_EQ(nb::prefs::getString(nb::keys::kFreeChallengeEntry), "1");
     h->run(0.6f);
     EXPECT_EQ(h->scene(), nb::scenes::kChallengeFormat);
     EXPECT_EQ(h->engine().failedOperations(), failedBefore_);

@@ -39,6 +39,8 @@ class FakeAds : public nb::ads::AdsSdk {
 public:
     void initialize(std::function<void(const nb::ads::InitializationStatus&)> done) override;
     std::shared_ptr<nb::ads::RewardedAd> createRewardedAd(const std::string& adUnitId) override;
+    // A phone's network: the gate and the texts about advertisements are there.
+    bool hasAdNetwork() const override { return true; }
 
     FakeRewardedAd& latest() { return *created.back(); }
     // Every advertisement created, the dropped ones too (their events may still come).

@@ -81,7 +81,21 @@ NB_SHOT("TitleScene-challengeHelp", [](nbtest::Harness& h) {
     h.tap("challengeHelpButton");
     h.run(0.1f);
 });
-NB_SHOT("TitleScene-challengeGate", [](nbtest::Harness& h) {
+// The help as a platform with advertisements shows it, words on them included.
+NB_SHOT_WITH_AD_NETWORK("TitleScene-trainingHelp-adNetwork", [](nbtest::Harness& h) {
+    nbtest::FakeAdsScope ads;
+    title(h);
+    h.tap("trainingHelpButton");
+    h.run(0.1f);
+});
+NB_SHOT_WITH_AD_NETWORK("TitleScene-challengeHelp-adNetwork", [](nbtest::Harness& h) {
+    nbtest::FakeAdsScope ads;
+    title(h);
+    h.tap("challengeHelpButton");
+    h.run(0.1f);
+});
+// The gate opens only where advertisements can be shown.
+NB_SHOT_WITH_AD_NETWORK("TitleScene-challengeGate", [](nbtest::Harness& h) {
     nbtest::FakeAdsScope ads;
     nb::prefs::setString(nb::keys::kFreeChallengeEntry, "0");
     nb::prefs::setString(nb::keys::kFreeChallengeEntryDate, "20260315");
@@ -130,6 +144,14 @@ NB_SHOT("ChallengeLevelsScene", [](nbtest::Harness& h) {
     nb::session.format = nb::PlayFormat::Number;
     h.load("ChallengeLevelsScene");
     h.run(0.3f);
+});
+// Nothing cleared: the arrows lead only to locked levels, and a press says why.
+NB_SHOT("ChallengeLevelsScene-locked", [](nbtest::Harness& h) {
+    nb::session.format = nb::PlayFormat::Number;
+    h.load("ChallengeLevelsScene");
+    h.run(0.2f);
+    h.tap("nextLevelButton");
+    h.run(0.1f);
 });
 NB_SHOT("ChallengeLevelsScene-cleared", [](nbtest::Harness& h) {
     clear(1, 11);

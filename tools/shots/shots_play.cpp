@@ -38,6 +38,21 @@ NB_SHOT("PlayScene-sound", [](nbtest::Harness& h) {
     h.run(5.8f);
 });
 
+// The last beat of the lead-in: the start word, inside the countdown card's margin.
+NB_SHOT("PlayScene-start", [](nbtest::Harness& h) {
+    prepare(h);
+    h.load("PlayScene");
+    h.run(4.3f);
+});
+
+// The sound format's Both face: the grid with the sound's mark.
+NB_SHOT("PlayScene-sound-both", [](nbtest::Harness& h) {
+    prepare(h, nb::PlayFormat::Sound);
+    h.random().script({2, 0, 2, 0});
+    h.load("PlayScene");
+    h.run(9.8f);
+});
+
 // Two right answers in a row: the second judge shows the OK face, the mark and 2Combo!.
 NB_SHOT("PlayScene-ok", [](nbtest::Harness& h) {
     prepare(h);

@@ -12,12 +12,23 @@ std::map<std::string, ShotFn>& defined() {
     static std::map<std::string, ShotFn> s;
     return s;
 }
+std::set<std::string>& withAdNetwork() {
+    static std::set<std::string> s;
+    return s;
+}
 }  // namespace
 
 bool add(const std::string& name, ShotFn fn) {
     defined()[name] = std::move(fn);
     return true;
 }
+
+bool addWithAdNetwork(const std::string& name, ShotFn fn) {
+    withAdNetwork().insert(name);
+    return add(name, std::move(fn));
+}
+
+std::set<std::string> statesWithAdNetwork() { return withAdNetwork(); }
 
 std::map<std::string, ShotFn> tour() {
     auto all = defined();

@@ -67,17 +67,43 @@ SceneBase {
             }
         }
     }
-    NButton {
-        objectName: "previousLevelButton"; onPressed: root.screen.previousLevel(); image: "ARROW_LEFT"
-        x: 20; y: 300 + 540 - 75
+    // An arrow that leads only to locked levels looks disabled and carries a lock; a press
+    // still says why (the reason under the card).
+    component LevelArrow: NButton {
+        id: arrow
+        property bool locked: false
+        y: 300 + 540 - 75
         width: 130; height: 150
         fillMode: Image.PreserveAspectFit
+        tint: arrow.locked ? Qt.rgba(1, 1, 1, 0.35) : "white"
+        NImage {
+            objectName: arrow.objectName + "Lock"
+            image: "LOCK_MARK"
+            visible: arrow.locked
+            width: 72; height: 72
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.top: parent.bottom; anchors.topMargin: 8
+        }
     }
-    NButton {
+    LevelArrow {
+        objectName: "previousLevelButton"; onPressed: root.screen.previousLevel(); image: "ARROW_LEFT"
+        x: 20
+        locked: root.screen.stepsLocked
+    }
+    LevelArrow {
         objectName: "nextLevelButton"; onPressed: root.screen.nextLevel(); image: "ARROW_RIGHT"
-        x: parent.width - 150; y: 300 + 540 - 75
-        width: 130; height: 150
-        fillMode: Image.PreserveAspectFit
+        x: parent.width - 150
+        locked: root.screen.stepsLocked
+    }
+    NText {
+        objectName: "lockedReasonText"
+        y: 1390
+        width: parent.width - 2 * Theme.margin; height: 100
+        anchors.horizontalCenter: parent.horizontalCenter
+        font.pixelSize: Theme.fontSmall
+        color: Theme.warn
+        visible: text !== ""
+        text: root.screen.lockedReason
     }
 
     NButton {

@@ -50,6 +50,7 @@ void ChallengeLevelsScreen::start() {
         ++index;
     }
     levelCount_ = index;
+    lastLevel_ = lastLevel(db, storedValue(session.format)).value_or(0);
 
     shownRows_ = levels_.select("LEVEL = '" + numberText(maxLevel) + "'");
     levelIndex_ = shownRows_.empty() ? 0 : shownRows_.front().getInt("INDEX");
@@ -64,6 +65,7 @@ void ChallengeLevelsScreen::showLevel() {
     if (shownRows_.empty()) return;
     const MemRow& r = shownRows_.front();
     cleared_ = r.getInt("CLEAR") == 1;
+    stepsLocked_ = levelCount_ == 1 && !cleared_ && lastLevel_ > r.getInt("LEVEL");
     level_ = qs(withArgs(translate("ChallengeLevelsScene", "Level%1"), {r.get("LEVEL")}));
     format_ = qs(r.getInt("MODE") == 0 ? translate("ChallengeLevelsScene", "Number")
                                        : translate("ChallengeLevelsScene", "Sound"));
@@ -79,6 +81,7 @@ void ChallengeLevelsScreen::showLevel() {
 
 void ChallengeLevelsScreen::previousLevel() {
     act("previousLevel", [this] {
+        if (stepsLocked_) return tellLocked();
         levelIndex_ -= 1;
         if (levelIndex_ < 0) levelIndex_ = levelCount_ - 1;
         showLevelAtIndex();
@@ -87,6 +90,7 @@ void ChallengeLevelsScreen::previousLevel() {
 
 void ChallengeLevelsScreen::nextLevel() {
     act("nextLevel", [this] {
+        if (stepsLocked_) return tellLocked();
         levelIndex_ += 1;
         if (levelIndex_ >= levelCount_) levelIndex_ = 0;
         showLevelAtIndex();
@@ -114,6 +118,13 @@ void ChallengeLevelsScreen::startLevel() {
 
 void ChallengeLevelsScreen::back() {
     act("back", [] { flow::leave(scenes::kChallengeLevels, "back"); });
+}
+
+void ChallengeLevelsScreen::tellLocked() {
+    const std::string level = shownRows_.front().get("LEVEL");
+    lockedReason_ = qs(withArgs(translate("ChallengeLevelsScene", "Clear Level %1 to open Level %2"),
+                                {level, numberText(parseInt32(level).value_or(0) + 1)}));
+    emit lockedReasonChanged();
 }
 
 void ChallengeLevelsScreen::showLevelAtIndex() {

@@ -24,6 +24,10 @@ class ChallengeLevelsScreen : public ScreenModel {
     Q_PROPERTY(QString speed READ speed NOTIFY levelChanged)
     Q_PROPERTY(QString okLine READ okLine NOTIFY levelChanged)
     Q_PROPERTY(bool cleared READ cleared NOTIFY levelChanged)
+    // The arrows lead only to levels still locked: the one open level is not cleared yet and
+    // later levels exist. They then show a lock, and a press says why nothing else shows.
+    Q_PROPERTY(bool stepsLocked READ stepsLocked NOTIFY levelChanged)
+    Q_PROPERTY(QString lockedReason READ lockedReason NOTIFY lockedReasonChanged)
 public:
     ChallengeLevelsScreen();
     void start() override;
@@ -40,13 +44,17 @@ public:
     QString speed() const { return speed_; }
     QString okLine() const { return okLine_; }
     bool cleared() const { return cleared_; }
+    bool stepsLocked() const { return stepsLocked_; }
+    QString lockedReason() const { return lockedReason_; }
 
 signals:
     void levelChanged();
+    void lockedReasonChanged();
 
 private:
     void showLevel();
     void showLevelAtIndex();
+    void tellLocked();
 
     int32_t levelIndex_ = 0;
     int32_t levelCount_ = 0;
@@ -56,6 +64,9 @@ private:
 
     QString level_, format_, n_, questionCount_, speed_, okLine_;
     bool cleared_ = true;  // the mark shows until a level says otherwise
+    int32_t lastLevel_ = 0;  // the format's highest level, open or not
+    bool stepsLocked_ = false;
+    QString lockedReason_;
 };
 
 }  // namespace nb

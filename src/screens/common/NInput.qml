@@ -20,7 +20,22 @@ Item {
         anchors.fill: parent
         font.family: Theme.fontFamily
         font.pixelSize: Theme.fontBody
-        horizontalAlignment: TextInput.AlignHCenter
+        horizontalAlignment: TextInput.AlignLeft
+        verticalAlignment: TextInput.AlignVCenter
+        // The drop-downs' face beside it, and a selection that reads (dark on the accent).
+        color: Theme.text
+        selectionColor: Theme.accent
+        selectedTextColor: Theme.labelDark
+        leftPadding: 28
+        rightPadding: 28
+        topPadding: 0
+        bottomPadding: 0
+        background: Rectangle {
+            radius: 20
+            color: Theme.surface
+            border.color: field.activeFocus ? Theme.accent : Theme.line
+            border.width: 3
+        }
         inputMethodHints: Qt.ImhFormattedNumbersOnly
         maximumLength: 12
         // After the field: what it leaves alone (Tab, Up, Down, Left and Right at its ends).

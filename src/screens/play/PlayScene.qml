@@ -191,6 +191,10 @@ SceneBase {
             font.pixelSize: 420
             font.bold: true
             color: Theme.accent
+            // A word ("Start!") fits inside the card's margin, not edge to edge, on one line.
+            leftPadding: Theme.margin
+            rightPadding: Theme.margin
+            wrapMode: Text.NoWrap
             Rectangle {
                 anchors.fill: parent
                 z: -1

@@ -25,6 +25,8 @@ QString qs(const std::string& s) { return QString::fromStdString(s); }
 // and after the judge when it was the right one, answered or not.
 constexpr const char* kFaceImages[5] = {"POSI_BTN", "NUM_BTN", "SE_BTN", "ALL_BTN", "NO_BTN"};
 constexpr const char* kFaceEndings[4] = {"", "_SEL", "_OK", "_NG"};
+// Both in the sound format: the position's grid with the sound's mark, not the digits.
+constexpr const char* kSoundBothFace = "ALL_SE_BTN";
 
 constexpr const char* kDigitImages[9] = {"NUM_1", "NUM_2", "NUM_3", "NUM_4", "NUM_5",
                                          "NUM_6", "NUM_7", "NUM_8", "NUM_9"};
@@ -165,8 +167,10 @@ void PlayScreen::resume() {
 
 QStringList PlayScreen::buttonFaces() const {
     QStringList out;
-    for (size_t b = 0; b < faces_.size(); ++b)
-        out << QString::fromLatin1(kFaceImages[b]) + kFaceEndings[static_cast<int>(faces_[b])];
+    for (size_t b = 0; b < faces_.size(); ++b) {
+        const char* face = soundFormat_ && b == BothButton ? kSoundBothFace : kFaceImages[b];
+        out << QString::fromLatin1(face) + kFaceEndings[static_cast<int>(faces_[b])];
+    }
     return out;
 }
 
@@ -300,7 +304,7 @@ void PlayScreen::pauseOnLeave() {
 void PlayScreen::checkResources() {
     std::vector<std::string> images;
     for (const char* ending : kFaceEndings)
-        for (const char* face : {"ALL_BTN", "NO_BTN", "NUM_BTN", "POSI_BTN", "SE_BTN"})
+        for (const char* face : {"ALL_BTN", kSoundBothFace, "NO_BTN", "NUM_BTN", "POSI_BTN", "SE_BTN"})
             images.push_back(std::string(face) + ending);
     images.push_back(kSoundTileImage);
     images.insert(images.end(), std::begin(kDigitImages), std::end(kDigitImages));

@@ -41,13 +41,41 @@ SceneBase {
             fillMode: Image.PreserveAspectFit
         }
     }
-    component PlayTimeText: NText {
-        width: 620; height: 80
-        font.family: Theme.monoFontFamily
-        font.pixelSize: Theme.fontSmall + 4
-        horizontalAlignment: Text.AlignRight
-        wrapMode: Text.NoWrap
-        color: Theme.muted
+    // One row of the play-time card: the label flush right in its column, the time flush right
+    // in the next, both at the card's one size. `text` is the whole line as the model gives it.
+    component PlayTimeRow: Row {
+        id: playTimeRow
+        property string text
+        property string label
+        property alias value: rowValue.text
+        property alias font: rowValue.font
+        property color color: Theme.muted
+        // The card's shared measures.
+        property real labelWidth
+        property real valueWidth
+        property int rowHeight
+        property int textSize
+        spacing: 36
+        Text {
+            id: rowLabel
+            // A figure not read stays blank, its label too.
+            text: rowValue.text === "" ? "" : playTimeRow.label
+            width: playTimeRow.labelWidth; height: playTimeRow.rowHeight
+            font.family: Theme.fontFamily
+            font.pixelSize: playTimeRow.textSize
+            horizontalAlignment: Text.AlignRight
+            verticalAlignment: Text.AlignVCenter
+            color: playTimeRow.color
+        }
+        Text {
+            id: rowValue
+            width: playTimeRow.valueWidth; height: playTimeRow.rowHeight
+            font.family: Theme.monoFontFamily
+            font.pixelSize: playTimeRow.textSize
+            horizontalAlignment: Text.AlignRight
+            verticalAlignment: Text.AlignVCenter
+            color: playTimeRow.color
+        }
     }
     component MenuButton: NButton {
         property alias icon: menuIcon.image
@@ -74,27 +102,57 @@ SceneBase {
         y: 110
     }
 
-    // Play-time card: the labels differ in length, so a fixed-width face set flush right keeps
-    // the three times in one column.
+    // Play-time card: three rows in one size, the labels ending at one edge and the times at
+    // another. The size is the largest at which the longest label and the longest time fit.
     Card {
         id: timeCard
         x: Theme.margin; y: 480
         width: parent.width - 2 * Theme.margin; height: 330
+        readonly property int baseSize: Theme.fontSmall + 4
+        readonly property int columnGap: 36  // the rows' spacing
+        readonly property int rowHeight: 80
+        // Each reads its metrics' font first: the measuring calls alone would not be measured
+        // again once the font is set.
+        readonly property real widestLabel: labelMetrics.font.pixelSize <= 0 ? 0 : Math.max(labelMetrics.advanceWidth(root.screen.playTimeLabels[0] || ""),
+                                                     labelMetrics.advanceWidth(root.screen.playTimeLabels[1] || ""),
+                                                     labelMetrics.advanceWidth(root.screen.playTimeLabels[2] || ""))
+        readonly property real widestValue: valueMetrics.font.pixelSize <= 0 ? 0 : Math.max(valueMetrics.advanceWidth(root.screen.playTimeValues[0] || ""),
+                                                     valueMetrics.advanceWidth(root.screen.playTimeValues[1] || ""),
+                                                     valueMetrics.advanceWidth(root.screen.playTimeValues[2] || ""),
+                                                     valueMetrics.advanceWidth("00:00:00"))
+        readonly property real fit: Math.min(1, (width - 120 - columnGap) / Math.max(1, widestLabel + widestValue))
+        readonly property int textSize: Math.floor(baseSize * fit)
+        readonly property real labelWidth: Math.ceil(widestLabel * fit) + 2
+        readonly property real valueWidth: Math.ceil(widestValue * fit) + 2
+        FontMetrics { id: labelMetrics; font: Qt.font({ family: Theme.fontFamily, pixelSize: timeCard.baseSize }) }
+        FontMetrics { id: valueMetrics; font: Qt.font({ family: Theme.monoFontFamily, pixelSize: timeCard.baseSize }) }
         Column {
             anchors.centerIn: parent
             spacing: 14
-            PlayTimeText {
+            PlayTimeRow {
                 objectName: "todayPlayTimeText"
+                labelWidth: timeCard.labelWidth; valueWidth: timeCard.valueWidth
+                rowHeight: timeCard.rowHeight; textSize: timeCard.textSize
                 color: Theme.text
                 text: root.screen.todayPlayTime
+                label: root.screen.playTimeLabels[0]
+                value: root.screen.playTimeValues[0]
             }
-            PlayTimeText {
+            PlayTimeRow {
                 objectName: "totalPlayTimeText"
+                labelWidth: timeCard.labelWidth; valueWidth: timeCard.valueWidth
+                rowHeight: timeCard.rowHeight; textSize: timeCard.textSize
                 text: root.screen.totalPlayTime
+                label: root.screen.playTimeLabels[1]
+                value: root.screen.playTimeValues[1]
             }
-            PlayTimeText {
+            PlayTimeRow {
                 objectName: "averagePlayTimeText"
+                labelWidth: timeCard.labelWidth; valueWidth: timeCard.valueWidth
+                rowHeight: timeCard.rowHeight; textSize: timeCard.textSize
                 text: root.screen.averagePlayTime
+                label: root.screen.playTimeLabels[2]
+                value: root.screen.playTimeValues[2]
             }
         }
     }
@@ -154,11 +212,14 @@ SceneBase {
     }
 
     NText {
+        objectName: "freeChallengeText"
         y: 1700
         width: parent.width - 2 * Theme.margin; height: 120
         anchors.horizontalCenter: parent.horizontalCenter
         font.pixelSize: Theme.fontSmall
         color: Theme.muted
+        // Its Japanese speaks of advertisements; without them every challenge is free.
+        visible: root.screen.adNetwork
         text: qsTr("One challenge a day is free")
     }
 

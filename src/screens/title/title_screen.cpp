@@ -21,14 +21,21 @@ namespace nb {
 namespace {
 
 const char* const kTrainingHelpTitle = QT_TRANSLATE_NOOP("TitleScene", "Training mode\n(no ads)");
+// The same without the word on advertisements, for a platform that has none.
+const char* const kTrainingHelpTitleNoAds = QT_TRANSLATE_NOOP("TitleScene", "Training mode");
 const char* const kTrainingHelp = QT_TRANSLATE_NOOP("TitleScene",
     "Suitable for setting difficulty and repetitive training. \n\n You can increase the number of "
     "N that can be specified by passing the challenge mode \n\n (up to N = 10)");
 const char* const kChallengeHelpTitle = QT_TRANSLATE_NOOP("TitleScene", "Challenge mode\n(Some ads are included)");
+const char* const kChallengeHelpTitleNoAds = QT_TRANSLATE_NOOP("TitleScene", "Challenge mode");
 const char* const kChallengeHelp = QT_TRANSLATE_NOOP("TitleScene",
     "It is a mode to play a fixed difficulty level. Ideal for testing your skills.\n\n"
     "As you progress, the number of N available in training mode will be released\n"
     "(up to N = 10)\n\nIf you play more than once a day, you need to watch the ads video");
+const char* const kChallengeHelpNoAds = QT_TRANSLATE_NOOP("TitleScene",
+    "It is a mode to play a fixed difficulty level. Ideal for testing your skills.\n\n"
+    "As you progress, the number of N available in training mode will be released\n"
+    "(up to N = 10)");
 const char* const kGateMessage = QT_TRANSLATE_NOOP("TitleScene",
     "Challenge mode is limited to once a day.\nYou can re - challenge by watching video ads.Do "
     "you want to watch it?\n\n!! Sound is produced even if SE / BGM is turned off");
@@ -88,7 +95,11 @@ bool switchOrOn(const char* key) {
 
 }  // namespace
 
-TitleScreen::TitleScreen() : alive_(std::make_shared<TitleScreen*>(this)) {}
+TitleScreen::TitleScreen() : adNetwork_(ads::hasAdNetwork()), alive_(std::make_shared<TitleScreen*>(this)) {
+    // The labels' blanks lined the times up in one text; in columns they would only push.
+    for (const char* label : {kTodayPlayTimeLabel, kTotalPlayTimeLabel, kAveragePlayTimeLabel})
+        playTimeLabels_ << titleText(label).trimmed();
+}
 
 TitleScreen::~TitleScreen() = default;
 
@@ -120,7 +131,7 @@ void TitleScreen::openTraining() {
 
 void TitleScreen::showTrainingHelp() {
     act("showTrainingHelp", [this] {
-        trainingHelpTitle_ = titleText(kTrainingHelpTitle);
+        trainingHelpTitle_ = titleText(adNetwork_ ? kTrainingHelpTitle : kTrainingHelpTitleNoAds);
         trainingHelpText_ = titleText(kTrainingHelp);
         setPanels(true, challengeHelpShown_, gateShown_);
     });
@@ -132,8 +143,8 @@ void TitleScreen::closeTrainingHelp() {
 
 void TitleScreen::showChallengeHelp() {
     act("showChallengeHelp", [this] {
-        challengeHelpTitle_ = titleText(kChallengeHelpTitle);
-        challengeHelpText_ = titleText(kChallengeHelp);
+        challengeHelpTitle_ = titleText(adNetwork_ ? kChallengeHelpTitle : kChallengeHelpTitleNoAds);
+        challengeHelpText_ = titleText(adNetwork_ ? kChallengeHelp : kChallengeHelpNoAds);
         setPanels(trainingHelpShown_, true, gateShown_);
     });
 }
@@ -156,6 +167,12 @@ void TitleScreen::openChallenge() {
             // The entry is used up only when a challenge play is finished.
             session.flow = Flow::Challenge;
             flow::leave(scenes::kTitle, "openChallenge", flow::Gate::Open);
+            return;
+        }
+        if (!adNetwork_) {
+            // No advertisement can ever load here: granted at once, as the gate's ok grants
+            // it when none has loaded, without a panel asking to watch one.
+            grantEntry();
             return;
         }
         flow::leave(scenes::kTitle, "openChallenge", flow::Gate::Closed);
@@ -194,13 +211,15 @@ void TitleScreen::showPlayTimes(const std::string& today) {
     };
 
     failedBefore(1);
-    todayPlayTime_ = qs(translate("TitleScene", kTodayPlayTimeLabel) + clockText(toShownInt32(r.todaySum.value_or(0))));
+    playTimeValues_[0] = qs(clockText(toShownInt32(r.todaySum.value_or(0))));
+    todayPlayTime_ = qs(translate("TitleScene", kTodayPlayTimeLabel)) + playTimeValues_[0];
     emit playTimesChanged();
     failedBefore(2);
-    totalPlayTime_ = qs(translate("TitleScene", kTotalPlayTimeLabel) + clockText(toShownInt32(r.totalSum.value_or(0))));
+    playTimeValues_[1] = qs(clockText(toShownInt32(r.totalSum.value_or(0))));
+    totalPlayTime_ = qs(translate("TitleScene", kTotalPlayTimeLabel)) + playTimeValues_[1];
     // The average of the whole sum, not of the clamped figure.
-    averagePlayTime_ = qs(translate("TitleScene", kAveragePlayTimeLabel) +
-                          clockText(toShownInt32(r.days != 0 ? r.totalSum.value_or(0) / r.days : 0)));
+    playTimeValues_[2] = qs(clockText(toShownInt32(r.days != 0 ? r.totalSum.value_or(0) / r.days : 0)));
+    averagePlayTime_ = qs(translate("TitleScene", kAveragePlayTimeLabel)) + playTimeValues_[2];
     emit playTimesChanged();
     tellImpossiblePlays(r.impossible, r.path);
 }

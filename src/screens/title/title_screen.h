@@ -1,9 +1,11 @@
 #pragma once
 // The title screen ("TitleScene"): play-time figures, the streak, the daily renewal of the
 // challenge entry, the four switches, the menu buttons, the two explanation panels, and the
-// daily gate with its rewarded advertisement.
+// daily gate with its rewarded advertisement (where the platform has an ad network; without
+// one a further challenge the same day is granted at once).
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <memory>
 #include <string>
@@ -20,6 +22,9 @@ class TitleScreen : public ScreenModel {
     Q_PROPERTY(QString todayPlayTime READ todayPlayTime NOTIFY playTimesChanged)
     Q_PROPERTY(QString totalPlayTime READ totalPlayTime NOTIFY playTimesChanged)
     Q_PROPERTY(QString averagePlayTime READ averagePlayTime NOTIFY playTimesChanged)
+    // The same figures as a label and a value each, for the card that sets them in columns.
+    Q_PROPERTY(QStringList playTimeLabels READ playTimeLabels CONSTANT)
+    Q_PROPERTY(QStringList playTimeValues READ playTimeValues NOTIFY playTimesChanged)
     Q_PROPERTY(QString streak READ streak NOTIFY streakChanged)
     Q_PROPERTY(bool trainingHelpShown READ trainingHelpShown NOTIFY panelsChanged)
     Q_PROPERTY(bool challengeHelpShown READ challengeHelpShown NOTIFY panelsChanged)
@@ -30,6 +35,8 @@ class TitleScreen : public ScreenModel {
     Q_PROPERTY(QString challengeHelpTitle READ challengeHelpTitle NOTIFY panelsChanged)
     Q_PROPERTY(QString challengeHelpText READ challengeHelpText NOTIFY panelsChanged)
     Q_PROPERTY(QString gateMessage READ gateMessage NOTIFY panelsChanged)
+    // Whether the platform shows advertisements at all: without, no text speaks of them.
+    Q_PROPERTY(bool adNetwork READ adNetwork CONSTANT)
 public:
     TitleScreen();
     ~TitleScreen() override;
@@ -55,6 +62,8 @@ public:
     QString todayPlayTime() const { return todayPlayTime_; }
     QString totalPlayTime() const { return totalPlayTime_; }
     QString averagePlayTime() const { return averagePlayTime_; }
+    QStringList playTimeLabels() const { return playTimeLabels_; }
+    QStringList playTimeValues() const { return playTimeValues_; }
     QString streak() const { return streak_; }
     bool trainingHelpShown() const { return trainingHelpShown_; }
     bool challengeHelpShown() const { return challengeHelpShown_; }
@@ -64,6 +73,7 @@ public:
     QString challengeHelpTitle() const { return challengeHelpTitle_; }
     QString challengeHelpText() const { return challengeHelpText_; }
     QString gateMessage() const { return gateMessage_; }
+    bool adNetwork() const { return adNetwork_; }
 
 signals:
     void playTimesChanged();
@@ -87,6 +97,8 @@ private:
     void handleRewardedAdClosed(ads::RewardedAd& sender, const ads::NoArgs& args);
 
     QString todayPlayTime_, totalPlayTime_, averagePlayTime_, streak_;
+    QStringList playTimeLabels_, playTimeValues_{QString(), QString(), QString()};
+    const bool adNetwork_;
     bool trainingHelpShown_ = false, challengeHelpShown_ = false, gateShown_ = false;
     QString trainingHelpTitle_, trainingHelpText_, challengeHelpTitle_, challengeHelpText_, gateMessage_;
 
