@@ -5,7 +5,9 @@ Usage: wayland_window.py NBACK SCRATCH
 It must start natively (Wayland with no DISPLAY to fall back on, its app id the menu entry's
 name), its idle title must hand the compositor no new buffer over a stretch where nothing
 changes, and window.ini must hold a size only, no position, and no size the compositor
-imposed (a full-screen kiosk). Exit 77 (skipped) when weston is missing.
+imposed (a full-screen kiosk). Where Wayland cannot be reached but XWayland can, the window
+opens there, as an X11 window with its place kept. Exit 77 (skipped) when weston is missing;
+the XWayland part is left out without Xwayland.
 
 Every wait is for a condition, bounded generously; the only stretch of time is the one in
 which nothing must happen, so a slow machine can make it pass, never fail.
@@ -57,7 +59,7 @@ def commits(log):
 
 
 class Compositor:
-    def __init__(self, scratch, shell):
+    def __init__(self, scratch, shell, xwayland=False):
         self.runtime = tempfile.mkdtemp(prefix="rt-", dir=scratch)
         os.chmod(self.runtime, 0o700)
         self.socket = "nback-test-%d-%s" % (os.getpid(), shell.split("-")[0])
@@ -69,13 +71,24 @@ class Compositor:
             self.proc = subprocess.Popen(
                 ["weston", "--backend=headless-backend.so", "--use-pixman", "--no-config",
                  "--shell=" + shell, "--socket=" + self.socket, "--idle-time=0",
-                 "--width=%d" % SCREEN_W, "--height=%d" % SCREEN_H],
+                 "--width=%d" % SCREEN_W, "--height=%d" % SCREEN_H]
+                + (["--xwayland"] if xwayland else []),
                 env=env, stdout=out, stderr=subprocess.STDOUT, start_new_session=True)
         path = os.path.join(self.runtime, self.socket)
         if not wait_for(lambda: os.path.exists(path) or self.proc.poll() is not None):
             raise RuntimeError("weston made no socket")
         if self.proc.poll() is not None:
             raise RuntimeError("weston ended: " + read(self.log)[-2000:])
+        self.x_display = None
+        if xwayland:
+            found = []
+
+            def listening():
+                found[:] = re.findall(r"xserver listening on display (:\d+)", read(self.log))
+                return found or self.proc.poll() is not None
+
+            wait_for(listening)
+            self.x_display = found[0] if found else None
 
     def stop(self):
         if self.proc.poll() is None:
@@ -89,11 +102,13 @@ class Compositor:
 
 
 class Game:
-    def __init__(self, nback, scratch, compositor, data, name):
+    def __init__(self, nback, scratch, compositor, data, name, wayland=True):
         self.log = os.path.join(scratch, name + ".log")
         env = {k: v for k, v in os.environ.items()
                if k not in ("DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE", "WAYLAND_DISPLAY")}
-        env["WAYLAND_DISPLAY"] = compositor.socket
+        env["WAYLAND_DISPLAY"] = compositor.socket if wayland else "nback-no-such-socket"
+        if not wayland:
+            env["DISPLAY"] = compositor.x_display
         env["XDG_RUNTIME_DIR"] = compositor.runtime
         env["HOME"] = scratch
         env["WAYLAND_DEBUG"] = "client"
@@ -150,7 +165,8 @@ def settle_then_count(game):
 
 
 def run_desktop(nback, scratch):
-    comp = Compositor(scratch, "desktop-shell.so")
+    xwayland = shutil.which("Xwayland") is not None
+    comp = Compositor(scratch, "desktop-shell.so", xwayland)
     try:
         # 1. A first start: native, its app id, an idle title that commits nothing.
         data = os.path.join(scratch, "data")
@@ -205,6 +221,25 @@ def run_desktop(nback, scratch):
         print("window.ini after the second start: %s" % kept)
         if kept != {"width": "300", "height": "533", "fullscreen": "0"}:
             fail("the remembered size did not come back as a size only: %s" % kept)
+
+        # 3. No Wayland to reach, XWayland there: an X11 window, whose place X11 tells.
+        if not xwayland:
+            print("XWayland part left out: Xwayland is missing")
+        elif comp.x_display is None:
+            fail("weston started no XWayland")
+        else:
+            x_data = os.path.join(scratch, "x-data")
+            game = Game(nback, scratch, comp, x_data, "xwayland", wayland=False)
+            if not wait_for(lambda: os.path.exists(os.path.join(x_data, "prefs.ini")) or game.proc.poll() is not None) \
+                    or game.proc.poll() is not None:
+                fail("no start through XWayland: %s" % game.text()[-1500:])
+            code = game.end()
+            if code != 0:
+                fail("SIGTERM ended the XWayland start with %s" % code)
+            kept = window_ini(x_data)
+            print("window.ini after the XWayland start: %s" % kept)
+            if "x" not in kept or "y" not in kept:
+                fail("the XWayland window kept no place: not an X11 window? %s" % kept)
     finally:
         comp.stop()
 
