@@ -11,6 +11,7 @@
 #include "platform/services.h"
 #include "state/pref_keys.h"
 #include "state/scene_names.h"
+#include "state/session.h"
 
 namespace {
 
@@ -72,6 +73,33 @@ TEST(IdleFrames, AStillScreenAsksForNoFrameAndABlinkingOneDoes) {
             EXPECT_EQ(requests.count, 0) << "frames asked for while nothing on the screen changes";
         }
     }
+}
+
+// The stop panel holds the play: nothing on the screen moves until the player chooses. The
+// same stretch of the running play does ask for frames (tiles come and go).
+TEST(IdleFrames, APausedPlayAsksForNoFrame) {
+    qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
+    nbtest::Harness h;
+    nb::session.format = nb::PlayFormat::Number;
+    nb::session.n = 1;
+    nb::session.questionCount = 20;
+    nb::session.speed = nb::Speed::Normal;
+    nb::session.flow = nb::Flow::Training;
+    h.load(nb::scenes::kPlay);
+    h.run(6.0f);  // past the lead-in, into the trials
+    {
+        UpdateRequests running(h.app().window());
+        h.run(5.0f);
+        EXPECT_TRUE(nbtest::waitFor([&] { return running.count > 0; })) << "the count sees nothing";
+    }
+    ASSERT_TRUE(h.tap("stopButton"));
+    h.run(2.0f);
+    ASSERT_TRUE(h.shown("stopPanel"));
+    h.events();
+    UpdateRequests held(h.app().window());
+    h.run(5.0f);
+    h.events();
+    EXPECT_EQ(held.count, 0) << "frames asked for while the play is held";
 }
 
 }  // namespace
