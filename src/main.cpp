@@ -101,8 +101,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     // In a Wayland session the window is Wayland's own; where Qt's Wayland plugin is missing
-    // or cannot connect, X11 (XWayland's, when DISPLAY is set) is tried next. Qt alone would
-    // take the one platform it was built for first. A platform the player named stays.
+    // or cannot connect, X11 (XWayland's, when DISPLAY is set) is tried next. Debian's Qt
+    // chooses so by itself, some other builds take X11 first. A platform the player named
+    // stays.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "wayland;xcb");
     // Asked to end before there is a window: nothing to keep, nothing written.
@@ -110,7 +111,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<QGuiApplication> made = startGuiOrSayWhyNot(argc, argv);
     QGuiApplication& qapp = *made;
     QGuiApplication::setApplicationDisplayName("N-Back");
-    // The menu entry's name: Wayland's app id and X11's WM_CLASS, so docks tie the window to it.
+    // The menu entry's name as Wayland's app id, so docks tie the window to the entry (Qt 6.4
+    // leaves X11's WM_CLASS at the program's name, "nback").
     QGuiApplication::setDesktopFileName("io.github.nback.NBack");
     QGuiApplication::setWindowIcon(QIcon(":/images/AppIcon.svg"));
 
