@@ -100,11 +100,20 @@ int main(int argc, char** argv) {
                      "WAYLAND_DISPLAY is set); --export-csv works without one.\n";
         return 1;
     }
+    // In a Wayland session the window is Wayland's own; where Qt's Wayland plugin is missing
+    // or cannot connect, X11 (XWayland's, when DISPLAY is set) is tried next. Debian's Qt
+    // chooses so by itself, some other builds take X11 first. A platform the player named
+    // stays.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "wayland;xcb");
     // Asked to end before there is a window: nothing to keep, nothing written.
     if (nb::terminationSignal() != 0) return 0;
     std::unique_ptr<QGuiApplication> made = startGuiOrSayWhyNot(argc, argv);
     QGuiApplication& qapp = *made;
     QGuiApplication::setApplicationDisplayName("N-Back");
+    // The menu entry's name as Wayland's app id, so docks tie the window to the entry (Qt 6.4
+    // leaves X11's WM_CLASS at the program's name, "nback").
+    QGuiApplication::setDesktopFileName("io.github.nback.NBack");
     QGuiApplication::setWindowIcon(QIcon(":/images/AppIcon.svg"));
 
     nb::AppOptions options = cmd.app;

@@ -92,6 +92,12 @@ void drawWithoutDepthStencil(QQuickWindow* w) {
     w->setGraphicsConfiguration(config);
 }
 
+// Wayland tells no client where its window lies, nor lets it choose: Qt reports 0,0 there
+// and ignores a place asked for. Such a platform's window keeps only its size.
+bool platformTellsPositions() {
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 // The refresh rate of the window's screen; 0 where there is no screen (the pacer counts
 // that as 60 Hz).
 double refreshRateOf(const QWindow* w) {
@@ -336,22 +342,45 @@ void App::placeFirstWindow(const std::string& stateFile) {
         log::write("window: " + stateFile + " " + read.problem + "; the window starts at its first size");
     // What is not a plain file there is the player's: it is neither read nor replaced.
     d_->windowFileForeign = read.notAPlainFile;
+    const bool positions = platformTellsPositions();
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    const WindowRect primaryWhole = primary ? fromQRect(primary->geometry()) : WindowRect{};
     const std::optional<WindowState>& remembered = read.state;
-    if (remembered) {
+    if (remembered && remembered->placed && positions) {
         d_->window.normal = placeWindow(remembered->normal, screens);
-        d_->window.fullScreen = remembered->fullScreen;
+    } else if (remembered && screens.empty()) {
+        d_->window.normal = remembered->normal;
+    } else if (remembered) {
+        d_->window.normal = sizeWindow(remembered->normal.width, remembered->normal.height,
+                                       screens.front(), primaryWhole);
     } else if (!screens.empty()) {
-        d_->window.normal = firstWindow(screens.front());
+        d_->window.normal = firstWindow(screens.front(), primaryWhole);
     } else {
         d_->window.normal = {0, 0, 540, 960};
     }
-    view->setGeometry(toQRect(d_->window.normal));
+    if (remembered) d_->window.fullScreen = remembered->fullScreen;
+    d_->window.placed = positions;
+    if (positions) {
+        view->setGeometry(toQRect(d_->window.normal));
+    } else {
+        // A place of our own would be a guess written into the file as if it were known.
+        view->resize(d_->window.normal.width, d_->window.normal.height);
+        d_->window.normal.x = d_->window.normal.y = 0;
+    }
     d_->windowFile = stateFile;
 
-    // Only a plain window's area is its size to come back to; full screen is a flag.
-    const auto track = [this] {
-        if (d_->view->windowStates() == Qt::WindowNoState && d_->view->isVisible())
-            d_->window.normal = fromQRect(d_->view->geometry());
+    // Only a plain window's area is its size to come back to; full screen is a flag, and a
+    // maximised window's area is the screen's. Where no place is told, a tile is no size
+    // either.
+    const auto track = [this, positions] {
+        if (d_->view->windowStates() != Qt::WindowNoState || !d_->view->isVisible()) return;
+        WindowRect now = fromQRect(d_->view->geometry());
+        if (!positions) {
+            const QScreen* on = d_->view->screen() ? d_->view->screen() : QGuiApplication::primaryScreen();
+            if (on && !sizeToKeep(now, fromQRect(on->geometry()))) return;
+            now.x = now.y = 0;
+        }
+        d_->window.normal = now;
     };
     for (auto signal : {&QWindow::xChanged, &QWindow::yChanged, &QWindow::widthChanged,
                         &QWindow::heightChanged})

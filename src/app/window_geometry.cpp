@@ -46,6 +46,31 @@ WindowRect firstWindow(const WindowRect& available) {
     return centredIn(available, width, height);
 }
 
+WindowRect firstWindow(const WindowRect& available, const WindowRect& screen) {
+    if (!(available == screen)) return firstWindow(available);
+    // The title bar's allowance is kept by firstWindow; the panel's comes on top of it.
+    constexpr int panel = kNoWorkAreaAllowance - kTitleBarAllowance;
+    WindowRect below = available;
+    below.y += panel;
+    below.height -= panel;
+    return firstWindow(below);
+}
+
+WindowRect sizeWindow(int width, int height, const WindowRect& available, const WindowRect& screen) {
+    WindowRect w{0, 0, std::max(width, kMinWindowWidth), std::max(height, kMinWindowHeight)};
+    if (w.width > available.width || w.height > available.height - kTitleBarAllowance) {
+        const WindowRect fit = firstWindow(available, screen);
+        w.width = fit.width;
+        w.height = fit.height;
+    }
+    return w;
+}
+
+bool sizeToKeep(const WindowRect& window, const WindowRect& screen) {
+    return window.height <= screen.height - kNoWorkAreaAllowance &&
+           window.width <= screen.width - kTileWidthMargin;
+}
+
 WindowRect placeWindow(const WindowRect& remembered, const std::vector<WindowRect>& screens) {
     if (screens.empty()) return remembered;
     WindowRect w = remembered;
@@ -83,9 +108,12 @@ std::optional<WindowState> parseWindowState(const std::string& text) {
         // A key given twice is not a file this program wrote.
         if (!values.emplace(line.substr(0, eq), *v).second) return std::nullopt;
     }
-    for (const char* key : {"x", "y", "width", "height", "fullscreen"})
+    for (const char* key : {"width", "height", "fullscreen"})
         if (!values.count(key)) return std::nullopt;
+    // A place is both numbers or none: one alone is not a file this program wrote.
+    if (values.count("x") != values.count("y")) return std::nullopt;
     WindowState s;
+    s.placed = values.count("x") == 1;
     s.normal = {values["x"], values["y"], values["width"], values["height"]};
     const int full = values["fullscreen"];
     if (full != 0 && full != 1) return std::nullopt;
@@ -99,8 +127,9 @@ std::optional<WindowState> parseWindowState(const std::string& text) {
 }
 
 std::string windowStateText(const WindowState& s) {
-    return "x=" + std::to_string(s.normal.x) + "\ny=" + std::to_string(s.normal.y) +
-           "\nwidth=" + std::to_string(s.normal.width) +
+    const std::string place =
+        s.placed ? "x=" + std::to_string(s.normal.x) + "\ny=" + std::to_string(s.normal.y) + "\n" : "";
+    return place + "width=" + std::to_string(s.normal.width) +
            "\nheight=" + std::to_string(s.normal.height) +
            "\nfullscreen=" + std::to_string(s.fullScreen ? 1 : 0) + "\n";
 }

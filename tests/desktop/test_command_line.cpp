@@ -71,6 +71,8 @@ TEST(CommandLine, APlatformThatCannotStartSaysSoInOneLine) {
     const std::vector<std::vector<std::pair<QString, QString>>> cases = {
         {{"DISPLAY", display}},
         {{"WAYLAND_DISPLAY", "wayland-nothing"}},
+        // Wayland first, then X11: neither there, still one line.
+        {{"WAYLAND_DISPLAY", "wayland-nothing"}, {"DISPLAY", display}},
         {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", display}},
         {{"QT_QPA_PLATFORM", "nosuchplatform"}},
     };

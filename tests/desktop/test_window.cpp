@@ -41,6 +41,12 @@ nb::WindowRect primaryArea() {
     return {a.x(), a.y(), a.width(), a.height()};
 }
 
+// The screen's whole area: where it is all available, the first window leaves room for a panel.
+nb::WindowRect primaryWhole() {
+    const QRect a = QGuiApplication::primaryScreen()->geometry();
+    return {a.x(), a.y(), a.width(), a.height()};
+}
+
 // A window shortcut needs the window active, as it is under the player's hands.
 void pressCtrlQ(QQuickView* window) {
     window->requestActivate();
@@ -75,7 +81,7 @@ protected:
 
 TEST_F(WindowTest, FirstWindowFitsTheScreenAndComesBackAsLeft) {
     auto app = start();
-    EXPECT_EQ(geometry(*app), nb::firstWindow(primaryArea()));
+    EXPECT_EQ(geometry(*app), nb::firstWindow(primaryArea(), primaryWhole()));
     EXPECT_EQ(app->window()->minimumSize(), QSize(nb::kMinWindowWidth, nb::kMinWindowHeight));
 
     const nb::WindowRect moved{30, 60, 300, 533};
@@ -112,8 +118,8 @@ TEST_F(WindowTest, DamagedOrOffScreenStateGivesASensibleWindow) {
     };
     const nb::WindowRect area = primaryArea();
     const Case cases[] = {
-        {"garbage", "\x01garbage\xff", nb::firstWindow(area)},
-        {"empty", "", nb::firstWindow(area)},
+        {"garbage", "\x01garbage\xff", nb::firstWindow(area, primaryWhole())},
+        {"empty", "", nb::firstWindow(area, primaryWhole())},
         {"a screen that is gone",
          nb::windowStateText({{area.x + area.width + 5000, 100, 300, 533}, false}),
          nb::placeWindow({area.x + area.width + 5000, 100, 300, 533}, {area})},

@@ -52,6 +52,70 @@ TEST(WindowGeometry, FirstWindowIsTheLargest916ThatFitsCentred) {
     }
 }
 
+// Where the available area is the whole screen, the platform says nothing of panels: a top
+// panel and the title bar still need their room.
+TEST(WindowGeometry, FirstWindowWithoutAWorkAreaLeavesRoomForAPanel) {
+    struct Case {
+        const char* name;
+        WindowRect available, screen, want;
+    };
+    const Case cases[] = {
+        {"1366x768, no work area", {0, 0, 1366, 768}, {0, 0, 1366, 768}, {489, 80, 387, 688}},
+        {"1920x1080, no work area", {0, 0, 1920, 1080}, {0, 0, 1920, 1080}, {678, 80, 563, 1000}},
+        {"second screen, no work area", {1366, 0, 1920, 1080}, {1366, 0, 1920, 1080}, {2044, 80, 563, 1000}},
+        {"a work area is believed", {0, 27, 1366, 741}, {0, 0, 1366, 768}, nb::firstWindow({0, 27, 1366, 741})},
+        {"portrait, the width decides", {0, 0, 600, 1600}, {0, 0, 600, 1600}, {0, 306, 600, 1067}},
+        {"smaller than the minimum", {0, 0, 320, 500}, {0, 0, 320, 500}, {25, 80, 270, 480}},
+    };
+    for (const auto& c : cases) {
+        const WindowRect got = nb::firstWindow(c.available, c.screen);
+        EXPECT_EQ(str(got), str(c.want)) << c.name;
+        if (c.available == c.screen && c.screen.height - nb::kNoWorkAreaAllowance >= nb::kMinWindowHeight) {
+            EXPECT_LE(got.height, c.screen.height - nb::kNoWorkAreaAllowance) << c.name;
+            EXPECT_LE(std::abs(got.width * 16 - got.height * 9), 16) << c.name << ": not 9:16";
+        }
+    }
+}
+
+// Where the platform tells no place: the size a tiling compositor gives a tile, or a window
+// filling the screen, is not the size the player chose.
+TEST(WindowGeometry, ATileIsNoSizeToKeep) {
+    const WindowRect laptop{0, 0, 1366, 768};
+    struct Case {
+        const char* name;
+        WindowRect window;
+        bool keep;
+    };
+    const Case cases[] = {
+        {"the first window", nb::firstWindow(laptop, laptop), true},
+        {"a size of the player's", {0, 0, 300, 533}, true},
+        {"a wide one of the player's", {0, 0, 1000, 600}, true},
+        {"the whole screen's tile", {0, 0, 1362, 739}, false},
+        {"the left half's tile", {0, 0, 681, 739}, false},
+        {"the top half's tile", {0, 0, 1362, 369}, false},
+        {"as tall as the screen", {0, 0, 432, 768}, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(nb::sizeToKeep(c.window, laptop), c.keep) << c.name;
+}
+
+TEST(WindowGeometry, ARememberedSizeWithoutAPlaceFitsTheScreen) {
+    const WindowRect laptop{0, 0, 1366, 768}, underPanel{0, 27, 1366, 741};
+    struct Case {
+        const char* name;
+        int width, height;
+        WindowRect available, want;
+    };
+    const Case cases[] = {
+        {"as it was", 300, 533, laptop, {0, 0, 300, 533}},
+        {"taller than the screen holds: the first window", 585, 1040, laptop, {0, 0, 387, 688}},
+        {"too tall for the work area: the first window in it", 410, 728, underPanel, {0, 0, 394, 701}},
+        {"wider than the screen", 1400, 600, laptop, {0, 0, 387, 688}},
+        {"below the smallest", 100, 100, laptop, {0, 0, nb::kMinWindowWidth, nb::kMinWindowHeight}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(str(nb::sizeWindow(c.width, c.height, c.available, laptop)), str(c.want)) << c.name;
+}
+
 TEST(WindowGeometry, RememberedWindowComesBackOnAScreen) {
     const WindowRect laptop{0, 0, 1366, 768}, monitor{1366, 0, 1920, 1080};
     struct Case {
@@ -95,6 +159,11 @@ TEST(WindowGeometry, StateFileRoundTripsAndAnythingDamagedGivesNoState) {
     EXPECT_EQ(nb::parseWindowState(nb::windowStateText(s)), s);
     EXPECT_EQ(nb::parseWindowState("x=1\r\ny=2\r\nwidth=300\r\nheight=533\r\nfullscreen=0\r\n"),
               (WindowState{{1, 2, 300, 533}, false}));
+    // A size without a place is written without x and y, and read back as such.
+    const WindowState sized{{0, 0, 387, 688}, false, false};
+    EXPECT_EQ(nb::windowStateText(sized), "width=387\nheight=688\nfullscreen=0\n");
+    EXPECT_EQ(nb::parseWindowState(nb::windowStateText(sized)), sized);
+    EXPECT_TRUE(nb::parseWindowState(nb::windowStateText(s))->placed);
 
     const char* damaged[] = {
         "",
@@ -119,6 +188,8 @@ TEST(WindowGeometry, StateFileRoundTripsAndAnythingDamagedGivesNoState) {
         "x=1\ny=2\nwidth=300\nheight=533\nfullscreen=-2147483648\n",
         "x=-1000001\ny=2\nwidth=300\nheight=533\nfullscreen=0\n",
         "x=1\nx=1\ny=2\nwidth=300\nheight=533\nfullscreen=0\n",  // a key twice
+        "x=1\nwidth=300\nheight=533\nfullscreen=0\n",  // half a place
+        "y=2\nwidth=300\nheight=533\nfullscreen=0\n",
     };
     for (const char* text : damaged) EXPECT_FALSE(nb::parseWindowState(text)) << text;
 

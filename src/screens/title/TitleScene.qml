@@ -168,7 +168,12 @@ SceneBase {
         color: Qt.rgba(Theme.warn.r, Theme.warn.g, Theme.warn.b, streakBlink.alpha)
         text: root.screen.streak
     }
-    Blink { id: streakBlink }
+    // Only while there is a streak to show: the colour of an empty line changes no pixel, yet
+    // each change would have the window draw and hand the compositor a new frame.
+    Blink {
+        id: streakBlink
+        running: root.screen.streak !== ""
+    }
 
     // The two modes, each with its explanation button beside it.
     Column {
