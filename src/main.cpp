@@ -105,6 +105,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<QGuiApplication> made = startGuiOrSayWhyNot(argc, argv);
     QGuiApplication& qapp = *made;
     QGuiApplication::setApplicationDisplayName("N-Back");
+    QGuiApplication::setDesktopFileName("io.github.nback.NBack");
     QGuiApplication::setWindowIcon(QIcon(":/images/AppIcon.svg"));
 
     nb::AppOptions options = cmd.app;
