@@ -31,7 +31,8 @@ def wait_for(what, check):
 
 
 def start_xvfb(log):
-    """Xvfb on a display it picks; started again if it lost a race for the number."""
+    """Xvfb on a display it picks, once a client reaches it; started again if it lost a race
+    for the number and ended."""
     for _ in range(5):
         read_fd, write_fd = os.pipe()
         xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
@@ -40,8 +41,15 @@ def start_xvfb(log):
         os.close(write_fd)
         number = os.read(read_fd, 16).decode().strip()
         os.close(read_fd)
-        if number and xvfb.poll() is None:
-            return xvfb, ":" + number
+        if number:
+            display = ":" + number
+            end = time.monotonic() + BOUND
+            while xvfb.poll() is None and time.monotonic() < end:
+                if subprocess.run(["xdotool", "getdisplaygeometry"], capture_output=True,
+                                  env=dict(os.environ, DISPLAY=display)).returncode == 0:
+                    return xvfb, display
+                time.sleep(0.1)
+        xvfb.terminate()
         xvfb.wait()
     raise SystemExit("FAIL: no X server of the test's own would start")
 
@@ -69,7 +77,10 @@ def main():
     try:
         def window():
             if game.poll() is not None:
-                raise SystemExit(f"FAIL: the program ended with {game.returncode} before its window")
+                log.flush()
+                with open(log.name, errors="replace") as said:
+                    raise SystemExit(f"FAIL: the program ended with {game.returncode} before its "
+                                     f"window:\n{said.read()}")
             found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(game.pid)],
                                    env=env, capture_output=True, text=True)
             return found.stdout.split()[:1]
