@@ -57,24 +57,10 @@ bool looksLikeOption(const std::string& arg) {
 }  // namespace
 
 std::string helpText() {
-    return "Usage: nback [options]\n"
-           "Dual N-back memory trainer.\n"
-           "\n"
-           "Options:\n"
-           "  --data-dir DIR        Folder for the records and preferences\n"
-           "                        (default: NBACK_DATA_DIR, else ~/.local/share/nback).\n"
-           "  --packaged-dir DIR    Folder holding the packaged databases.\n"
-           "  --lang ja|en          Language of the texts (default: the system's).\n"
-           "  --fullscreen          Start in full screen (F11 toggles).\n"
-           "  --mute                Play no sound.\n"
-           "  --export-csv FILE     Write every stored play to FILE as CSV and exit;\n"
-           "                        needs no display.\n"
-           "  --verbose             Print the diagnostic log.\n"
-           "  -h, --help            Show this help and exit.\n"
-           "  --version             Show the version and exit.\n"
-           "\n"
-           "Each option may be given once. A value that begins with '-' is given as\n"
-           "--data-dir=-name; after a space it would be taken for an option.\n";
+    // The text is src/app/help.txt, which the manual page is also made from.
+    return
+#include "help_text.inc"
+        ;
 }
 
 void setLogVerbosity(bool verbose) {
