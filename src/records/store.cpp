@@ -361,16 +361,18 @@ const char* const kInsertPlay =
     "num_ok,num,sound_ok,sound,posi_ok,posi,combo) values "
     "(?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13,?14,?15,?16,?17)";
 
+// A whole rate is bound as an integer and any other as a real, as their decimals read.
+DbValue rateValue(int32_t tenths) {
+    if (tenths % 10 == 0) return DbValue(int64_t{tenths / 10});
+    return DbValue(static_cast<double>(tenths) / 10.0);
+}
+
 BoundValues playValues(const ScoreRow& row) {
-    // A whole rate is bound as an integer and any other as a real, as their decimals read.
-    const int32_t tenths = row.correctRate.tenths;
-    const DbValue rate = tenths % 10 == 0 ? DbValue(int64_t{tenths / 10})
-                                          : DbValue(static_cast<double>(tenths) / 10.0);
     return {code(row.playDay),         code(row.flow),
             code(row.format),          code(row.n),
             code(row.speed),           code(row.playSeconds),
             code(row.isNew),           code(row.questions),
-            code(row.correct),         rate,
+            code(row.correct),         rateValue(row.correctRate.tenths),
             code(row.numberCorrect),   code(row.numberJudged),
             code(row.soundCorrect),    code(row.soundJudged),
             code(row.positionCorrect), code(row.positionJudged),
