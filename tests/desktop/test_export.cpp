@@ -35,6 +35,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <sstream>
 
 using desktoptest::parseCsv;
@@ -132,7 +133,10 @@ class ExportTest : public ::testing::Test {
 protected:
     void SetUp() override {
         h = std::make_unique<nbtest::Harness>();
-        // A home of the test's own, its documents folder named by user-dirs.dirs.
+        // A home of the test's own, its documents folder named by user-dirs.dirs (set after
+        // the harness, which gives every test a home of its own the first time).
+        homeEnv.emplace("HOME", home.path().toUtf8());
+        configEnv.emplace("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
         QDir().mkpath(home.path() + "/.config");
         QDir().mkpath(home.path() + "/Papers");
         QFile dirs(home.path() + "/.config/user-dirs.dirs");
@@ -171,8 +175,8 @@ protected:
     std::unique_ptr<nbtest::Harness> h;
     QTemporaryDir out;
     QTemporaryDir home;
-    ScopedEnv homeEnv{"HOME", home.path().toUtf8()};
-    ScopedEnv configEnv{"XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8()};
+    std::optional<ScopedEnv> homeEnv;
+    std::optional<ScopedEnv> configEnv;
 };
 
 TEST_F(ExportTest, SaveDialogWritesEveryStoredPlay) {
