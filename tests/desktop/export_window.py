@@ -79,8 +79,11 @@ class Game:
         self.program = program
         self.before = self.today()
         blank = sr.screen()
-        self.proc = subprocess.Popen([program, "--data-dir", self.data, "--mute", "--lang", "en"],
-                                     env=self.env, stderr=subprocess.PIPE, text=True)
+        # Its lines go to a file: a pipe nobody reads until the end could fill and stall it.
+        self.log = os.path.join(root, name, "stderr.log")
+        with open(self.log, "w") as err:
+            self.proc = subprocess.Popen([program, "--data-dir", self.data, "--mute", "--lang", "en"],
+                                         env=self.env, stderr=err)
         sr.GAME = self.proc
         self.win = sr.wait_for("the window", lambda: subprocess.run(
             ["xdotool", "search", "--onlyvisible", "--pid", str(self.proc.pid)],
@@ -164,11 +167,18 @@ class Game:
     def files(self, folder):
         return sorted(n for n in os.listdir(folder) if not os.path.isdir(os.path.join(folder, n)))
 
+    def kill(self):
+        sr.GAME = None
+        self.proc.kill()
+        self.proc.wait()
+        sys.stderr.write(read(self.log) or "")
+
     def end(self):
         sr.GAME = None
         self.proc.send_signal(signal.SIGTERM)
-        _, err = self.proc.communicate(timeout=sr.BOUND)
-        if self.proc.returncode != 0:
+        self.proc.wait(timeout=sr.BOUND)
+        err = read(self.log) or ""
+        if self.proc.returncode != 0 or "Sanitizer" in err or "runtime error" in err:
             sys.stderr.write(err)
             raise SystemExit("FAILED: the program ended with exit %d" % self.proc.returncode)
         # What the program writes without a window, for the same records.
@@ -220,9 +230,10 @@ def by_keys(program, root):
         check(g.shown == closed, "after Escape the totals screen is not as before the dialog")
         check(g.files(g.papers) == names and g.files(g.home) == [], "files: %s, home %s"
               % (g.files(g.papers), g.files(g.home)))
-    finally:
-        if sr.GAME is not None:
-            g.end()
+    except BaseException:
+        g.kill()
+        raise
+    g.end()
     print("by keys: passed", flush=True)
 
 
@@ -261,9 +272,10 @@ def by_mouse(program, root):
         g.expect_enter_reopens()
         check(g.files(g.papers) == names and g.files(g.home) == names,
               "files: %s, home %s" % (g.files(g.papers), g.files(g.home)))
-    finally:
-        if sr.GAME is not None:
-            g.end()
+    except BaseException:
+        g.kill()
+        raise
+    g.end()
     print("by mouse: passed", flush=True)
 
 
