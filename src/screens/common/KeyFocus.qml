@@ -309,7 +309,8 @@ QtObject {
         return null;
     }
 
-    // A dialog of Qt's own (the save dialog) lives in the window's overlay and keeps its focus.
+    // A popup of Qt's own (a drop-down's open list) lives in the window's overlay and keeps
+    // its focus.
     // The overlay is whatever the window holds beside the game's own layout: asking for it by
     // name would load Qt Quick Controls before the first frame.
     function inOverlay(item) {

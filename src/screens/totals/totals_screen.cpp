@@ -64,11 +64,6 @@ void TotalsScreen::openCalendar() {
     });
 }
 
-void TotalsScreen::exportTo(const QString& file) {
-    const std::string path = file.toStdString();
-    act("exportTo", [path] { exportPlayHistory(path); });
-}
-
 void TotalsScreen::openExport() {
     act("openExport", [this] {
         folders_ = nb::exportFolders();
@@ -119,8 +114,6 @@ QStringList TotalsScreen::exportFolders() const {
     for (const std::string& f : folders_) shown << QFile::decodeName(shownPath(f).c_str());
     return shown;
 }
-
-QString TotalsScreen::exportFile() const { return QFile::decodeName(shownPath(target_).c_str()); }
 
 void TotalsScreen::writeExport() {
     const std::string shown = shownPath(target_);

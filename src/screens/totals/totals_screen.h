@@ -27,7 +27,6 @@ class TotalsScreen : public ScreenModel {
     Q_PROPERTY(QString exportName READ exportName NOTIFY exportChanged)  // the suggested name
     Q_PROPERTY(QStringList exportFolders READ exportFolders NOTIFY exportChanged)  // as shown
     Q_PROPERTY(int exportFolderIndex READ exportFolderIndex NOTIFY exportChanged)
-    Q_PROPERTY(QString exportFile READ exportFile NOTIFY exportChanged)  // the file, as shown
     Q_PROPERTY(QString exportMessage READ exportMessage NOTIFY exportChanged)
 public:
     void start() override;
@@ -36,9 +35,6 @@ public:
     Q_INVOKABLE void openRanking();
     Q_INVOKABLE void openGraph();
     Q_INVOKABLE void openCalendar();
-    // A failure raises the record notice on this screen.
-    Q_INVOKABLE void exportTo(const QString& file);
-
     // The save dialog's steps. Save with a name asks first when the file is there; a
     // failure is told in the dialog, the records untouched.
     Q_INVOKABLE void openExport();
@@ -52,7 +48,6 @@ public:
     QString exportName() const { return exportName_; }
     QStringList exportFolders() const;
     int exportFolderIndex() const { return folderIndex_; }
-    QString exportFile() const;
     QString exportMessage() const { return exportMessage_; }
 
     QString totalPlayTime() const { return totalPlayTime_; }
