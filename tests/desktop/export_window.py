@@ -62,7 +62,7 @@ def read(path):
 
 
 class Game:
-    def __init__(self, program, root, name):
+    def __init__(self, program, root, name, session_bus=False):
         self.home = os.path.join(root, name, "home")
         self.papers = os.path.join(self.home, "Papers")
         os.makedirs(os.path.join(self.home, ".config"))
@@ -74,7 +74,9 @@ class Game:
         run = os.path.join(root, name, "run")
         os.makedirs(run, mode=0o700)
         self.env = dict(os.environ, HOME=self.home, XDG_RUNTIME_DIR=run)
-        for k in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "XDG_CONFIG_HOME", "NBACK_DATA_DIR"):
+        # No session bus unless asked for: a desktop's portal would answer in its own dialog.
+        for k in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "XDG_CONFIG_HOME", "NBACK_DATA_DIR") + (
+                () if session_bus else ("DBUS_SESSION_BUS_ADDRESS",)):
             self.env.pop(k, None)
         self.program = program
         self.before = self.today()

@@ -63,6 +63,8 @@ void keepScratchInTheBuildTree() {
     const QString home = scratch + "/home-" + QString::number(::getuid());
     if (QDir().mkpath(home)) qputenv("HOME", home.toUtf8());
     qunsetenv("XDG_CONFIG_HOME");
+    // No desktop portal of the session: the layouts' own dialogs are what the tests press.
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
 }
 
 QGuiApplication* ensureApp() {

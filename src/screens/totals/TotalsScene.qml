@@ -102,7 +102,7 @@ SceneBase {
         // however the dialog was opened.
         onPressed: {
             exportButton.forceActiveFocus();
-            root.screen.openExport();
+            root.screen.openExport(root.Window.window);
         }
         image: "BTN_SECONDARY"
         x: 60; y: 1760
@@ -120,7 +120,8 @@ SceneBase {
         readonly property bool asking: step === "name"
         readonly property bool told: step === "saved" || step === "failed"
         readonly property bool canSave: nameField.text.trim() !== ""
-        visible: step !== ""
+        // While the desktop's own dialog asks, nothing of the game's shows.
+        visible: step !== "" && step !== "portal"
         cardHeight: asking ? 880 : 760
         startControl: asking ? "exportNameField" : ""
         escapeControl: asking ? "exportCancelButton" : step === "replace" ? "exportKeepButton" : "exportOkButton"

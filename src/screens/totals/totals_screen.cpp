@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <QFile>
+#include <QGuiApplication>
+#include <QWindow>
 
 #include "platform/memtable.h"
 #include "platform/translations.h"
@@ -13,6 +15,7 @@
 #include "state/session.h"
 #include "export/export_place.h"
 #include "export/play_history_export.h"
+#include "platform/portal_chooser.h"
 #include "platform/services.h"
 #include "state/record_notice.h"
 
@@ -64,14 +67,34 @@ void TotalsScreen::openCalendar() {
     });
 }
 
-void TotalsScreen::openExport() {
-    act("openExport", [this] {
+void TotalsScreen::openExport(QObject* window) {
+    act("openExport", [this, window] {
+        if (exportStep_ == "portal") return;  // the desktop's dialog is still open
         folders_ = nb::exportFolders();
         folderIndex_ = 0;
         exportName_ = qs(suggestedExportName(clock::now().date));
         target_.clear();
         exportMessage_.clear();
-        setStep("name");
+        if (!PortalSaveChooser::available()) {
+            setStep("name");
+            return;
+        }
+        if (!portal_) {
+            portal_ = new PortalSaveChooser(this);
+            connect(portal_, &PortalSaveChooser::chosen, this, [this](const QString& path) {
+                // The desktop's dialog has asked before replacing a file.
+                target_ = QFile::encodeName(path).toStdString();
+                writeExport();
+            });
+            connect(portal_, &PortalSaveChooser::cancelled, this, [this] { setStep(""); });
+            connect(portal_, &PortalSaveChooser::failed, this, [this] { setStep("name"); });
+        }
+        QString parent;
+        auto* w = qobject_cast<QWindow*>(window);
+        if (w && QGuiApplication::platformName() == "xcb") parent = "x11:" + QString::number(w->winId(), 16);
+        setStep("portal");
+        portal_->ask(qs(translate("TotalsScene", "Export play history")), qs(translate("TotalsScene", "Save")),
+                     QFile::decodeName(folders_.front().c_str()), exportName_, parent);
     });
 }
 

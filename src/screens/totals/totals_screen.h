@@ -13,6 +13,8 @@
 
 namespace nb {
 
+class PortalSaveChooser;
+
 class TotalsScreen : public ScreenModel {
     Q_OBJECT
     QML_ELEMENT
@@ -21,8 +23,9 @@ class TotalsScreen : public ScreenModel {
     Q_PROPERTY(QString totalQuestions READ totalQuestions NOTIFY figuresChanged)
     Q_PROPERTY(QString playCount READ playCount NOTIFY figuresChanged)
     Q_PROPERTY(QString averagePerDay READ averagePerDay NOTIFY figuresChanged)
-    // The save dialog: "" closed, "name" asking for the file, "replace" asking before a file
-    // is written over, "saved" or "failed" telling what happened.
+    // The save dialog: "" closed, "portal" while the desktop's own asks, "name" asking for
+    // the file, "replace" asking before a file is written over, "saved" or "failed" telling
+    // what happened.
     Q_PROPERTY(QString exportStep READ exportStep NOTIFY exportChanged)
     Q_PROPERTY(QString exportName READ exportName NOTIFY exportChanged)  // the suggested name
     Q_PROPERTY(QStringList exportFolders READ exportFolders NOTIFY exportChanged)  // as shown
@@ -35,9 +38,10 @@ public:
     Q_INVOKABLE void openRanking();
     Q_INVOKABLE void openGraph();
     Q_INVOKABLE void openCalendar();
-    // The save dialog's steps. Save with a name asks first when the file is there; a
-    // failure is told in the dialog, the records untouched.
-    Q_INVOKABLE void openExport();
+    // The save dialog's steps. Where the session has the desktop portal its dialog asks for
+    // the file (over `window`), else the screen's own; Save with a name asks first when the
+    // file is there; what was written, or a failure, is told in the screen's dialog.
+    Q_INVOKABLE void openExport(QObject* window = nullptr);
     Q_INVOKABLE void chooseExportFolder(int index);
     Q_INVOKABLE void saveExport(const QString& name);
     Q_INVOKABLE void replaceExport();
@@ -73,6 +77,7 @@ private:
     int folderIndex_ = 0;
     std::string target_;  // the file Save chose
     QString exportMessage_;
+    PortalSaveChooser* portal_ = nullptr;
 };
 
 }  // namespace nb
