@@ -27,7 +27,10 @@ bool PortalSaveChooser::available() {
         (runtime.isEmpty() || !QFileInfo::exists(runtime + "/bus")))
         return false;
     QDBusConnection bus = QDBusConnection::sessionBus();
-    return bus.isConnected() && bus.interface() && bus.interface()->isServiceRegistered(kService).value();
+    if (!bus.isConnected() || !bus.interface()) return false;
+    // The portal often starts only when first called.
+    return bus.interface()->isServiceRegistered(kService).value() ||
+           bus.interface()->activatableServiceNames().value().contains(kService);
 }
 
 void PortalSaveChooser::ask(const QString& title, const QString& acceptLabel, const QString& folder,
