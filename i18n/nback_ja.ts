@@ -770,16 +770,60 @@ As you progress, the number of N available in training mode will be released
         <translation>保存</translation>
     </message>
     <message>
-        <source>CSV files (*.csv)</source>
-        <translation>CSVファイル (*.csv)</translation>
-    </message>
-    <message>
         <source>%1 Quiz</source>
         <translation>%1 Quiz</translation>
     </message>
     <message>
         <source>%1 Play</source>
         <translation>%1 Play</translation>
+    </message>
+    <message>
+        <source>Replace the file?</source>
+        <translation>ファイルを置き換えますか？</translation>
+    </message>
+    <message>
+        <source>Saved</source>
+        <translation>保存しました</translation>
+    </message>
+    <message>
+        <source>Not saved</source>
+        <translation>保存できませんでした</translation>
+    </message>
+    <message>
+        <source>File name</source>
+        <translation>ファイル名</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>フォルダ</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>置き換える</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>%1 is there already. Replacing it writes the play history over what it holds.</source>
+        <translation>%1 はすでにあります。置き換えると、その中身はプレイ履歴で上書きされます。</translation>
+    </message>
+    <message>
+        <source>The play history (1 play) was written to %1.</source>
+        <translation>%1 にプレイ履歴（1件）を書き出しました。</translation>
+    </message>
+    <message>
+        <source>The play history (%1 plays) was written to %2.</source>
+        <translation>%2 にプレイ履歴（%1件）を書き出しました。</translation>
+    </message>
+    <message>
+        <source>%1 could not be written (%2). Nothing was saved. Choose another folder or name and save again.</source>
+        <translation>%1 に書き込めませんでした（%2）。何も保存されていません。別のフォルダか名前を選んで、もう一度保存してください。</translation>
     </message>
 </context>
 <context>

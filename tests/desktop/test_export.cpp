@@ -28,11 +28,14 @@
 #include "records/progression.h"
 #include "records/sqlite_database.h"
 #include "platform/record_failure.h"
+#include "export/export_place.h"
 #include "export/play_history_export.h"
+#include "screens/totals/totals_screen.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <sstream>
 
 using desktoptest::parseCsv;
@@ -103,117 +106,356 @@ void expectExportOf(const std::vector<StoredPlay>& ps, const std::string& text) 
     for (size_t i = 0; i < ps.size(); ++i) EXPECT_EQ(rows[i + 1], split(ps[i].csv)) << "row " << i;
 }
 
-// The dialog's own parts live in the window's overlay, outside the scene.
-QObject* findItem(QQuickItem* item, const QString& name) {
-    if (!item) return nullptr;
-    if (item->objectName() == name) return item;
-    for (QQuickItem* child : item->childItems())
-        if (QObject* found = findItem(child, name)) return found;
-    return nullptr;
+// An environment variable set for one test and put back after it.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const QByteArray& value) : name_(name), had_(qEnvironmentVariableIsSet(name)) {
+        old_ = qgetenv(name);
+        qputenv(name, value);
+    }
+    ~ScopedEnv() { had_ ? qputenv(name_, old_) : qunsetenv(name_); }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    bool had_;
+    QByteArray old_;
+};
+
+// Text typed key by key, any character (QTest's own takes only Latin-1 into a window).
+void typeText(QWindow* window, const QString& text) {
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, window, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
 class ExportTest : public ::testing::Test {
 protected:
-    void SetUp() override { h = std::make_unique<nbtest::Harness>(); }
-
-    QObject* openDialog() {
-        h->load("TotalsScene");
-        EXPECT_TRUE(h->tap("exportButton"));
-        QObject* dialog = h->find("exportDialog").object()->property("dialog").value<QObject*>();
-        EXPECT_TRUE(dialog && dialog->property("visible").toBool())
-            << "the save dialog is not open";
-        return dialog;
+    void SetUp() override {
+        h = std::make_unique<nbtest::Harness>();
+        // A home of the test's own, its documents folder named by user-dirs.dirs (set after
+        // the harness, which gives every test a home of its own the first time).
+        homeEnv.emplace("HOME", home.path().toUtf8());
+        configEnv.emplace("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
+        QDir().mkpath(home.path() + "/.config");
+        QDir().mkpath(home.path() + "/Papers");
+        QFile dirs(home.path() + "/.config/user-dirs.dirs");
+        ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+        dirs.write("XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n");
     }
-    // As the player does: the folder, the name typed into the dialog's own field, a button.
-    void answer(QObject* dialog, const QString& file, const char* button) {
-        const QFileInfo target(file);
-        dialog->setProperty("currentFolder", QUrl::fromLocalFile(target.absolutePath()));
+    QString documents() const { return home.path() + "/Papers"; }
+
+    nb::TotalsScreen& screen() {
+        auto* s = qobject_cast<nb::TotalsScreen*>(h->engine().screen());
+        EXPECT_TRUE(s) << "the totals screen is not shown";
+        return *s;
+    }
+    std::string step() { return screen().exportStep().toStdString(); }
+    QQuickItem* nameField() {
+        return qobject_cast<QQuickItem*>(h->find("exportNameField").object()->property("field").value<QObject*>());
+    }
+    void openDialog() {
+        h->load("TotalsScene");
+        ASSERT_TRUE(h->tap("exportButton"));
+        ASSERT_EQ(step(), "name") << "the save dialog is not open";
+        ASSERT_TRUE(h->shown("exportDialog"));
+    }
+    // As the player does with the mouse: a tap on the field, the name typed, a tap on Save.
+    void saveAs(const QString& name) {
+        ASSERT_TRUE(h->tap("exportNameField"));
+        QQuickItem* field = nameField();
+        ASSERT_TRUE(field && field->hasActiveFocus()) << "a tap on the name field gives it no focus";
+        field->setProperty("text", QString());
+        typeText(h->app().window(), name);
         h->events();
-        QObject* nameField = findItem(h->app().window()->contentItem(), "fileNameTextField");
-        ASSERT_TRUE(nameField) << "the save dialog has no file name field";
-        nameField->setProperty("text", target.fileName());
-        QMetaObject::invokeMethod(nameField, "editingFinished");
-        QMetaObject::invokeMethod(dialog, button);
-        h->events();
+        ASSERT_EQ(field->property("text").toString(), name);
+        ASSERT_TRUE(h->tap("exportSaveButton"));
     }
 
     std::unique_ptr<nbtest::Harness> h;
     QTemporaryDir out;
+    QTemporaryDir home;
+    std::optional<ScopedEnv> homeEnv;
+    std::optional<ScopedEnv> configEnv;
 };
 
 TEST_F(ExportTest, SaveDialogWritesEveryStoredPlay) {
     const auto ps = plays();
     store(ps);
-    // A name with a blank and Japanese, which reach the dialog as a percent-encoded URL.
+    // A name with a blank and Japanese, typed as a full path.
     const QString file = out.path() + "/プレイ 履歴.csv";
-    QFile old(file);
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("an older export that is replaced whole\n");
-    old.close();
-
-    answer(openDialog(), file, "accept");
+    openDialog();
+    saveAs(file);
+    EXPECT_EQ(step(), "saved");
     expectExportOf(ps, readAll(file));
-    EXPECT_FALSE(QFileInfo::exists(file + ".part"));
+    EXPECT_TRUE(screen().exportMessage().contains(file)) << screen().exportMessage().toStdString();
+    EXPECT_TRUE(screen().exportMessage().contains("3 plays")) << screen().exportMessage().toStdString();
+    ASSERT_TRUE(h->tap("exportOkButton"));
+    EXPECT_EQ(step(), "");
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"プレイ 履歴.csv"});
     EXPECT_EQ(h->scene(), "TotalsScene");
 }
 
-// The name typed key by key into the dialog's field: the screen's keyboard focus leaves the
-// dialog's own controls alone, so the keys reach the field and stay there.
-TEST_F(ExportTest, NameTypedIntoTheDialogReachesItsField) {
-    const auto ps = plays();
-    store(ps);
-    QObject* dialog = openDialog();
-    dialog->setProperty("currentFolder", QUrl::fromLocalFile(out.path()));
-    h->events();
-    auto* nameField = qobject_cast<QQuickItem*>(
-        findItem(h->app().window()->contentItem(), "fileNameTextField"));
-    ASSERT_TRUE(nameField) << "the save dialog has no file name field";
-    nameField->forceActiveFocus(Qt::MouseFocusReason);  // as a tap on it does
-    h->events();
-    ASSERT_TRUE(nameField->hasActiveFocus()) << "the screen took the focus back from the dialog";
-    nbtest::type(*h, "plays.csv");
-    EXPECT_TRUE(nameField->hasActiveFocus());
-    EXPECT_EQ(nameField->property("text").toString(), "plays.csv");
-    nbtest::key(*h, Qt::Key_Return);  // ends the editing; Save takes the name from there
-    QMetaObject::invokeMethod(dialog, "accept");
-    h->events();
-    expectExportOf(ps, readAll(out.path() + "/plays.csv"));
+// The dialog opens on the day's name in the documents folder, the name without its suffix
+// selected; the folders offered are those there are, each once.
+TEST_F(ExportTest, DialogSuggestsTheDaysNameInTheDocumentsFolder) {
+    h->clock().set(2026, 3, 5, 23, 59, 59);
+    QDir().mkpath(home.path() + "/Downloads");
+    openDialog();
+    EXPECT_EQ(nameField()->property("text").toString(), "nback-plays-2026-03-05.csv");
+    EXPECT_EQ(nameField()->property("selectedText").toString(), "nback-plays-2026-03-05");
+    EXPECT_EQ(screen().exportFolders(), (QStringList{"~/Papers", home.path(), "~/Downloads"}));
+    EXPECT_EQ(screen().exportFolderIndex(), 0);
+    ASSERT_TRUE(h->tap("exportSaveButton"));
+    EXPECT_EQ(step(), "saved");
+    EXPECT_TRUE(QFileInfo(documents() + "/nback-plays-2026-03-05.csv").isFile());
 }
 
-// Qt Quick Dialogs keep the dialog a FileDialog makes until the window goes: the window has
-// one save dialog however often the totals screen is visited and its dialog opened.
+// Where the dialog starts: the documents folder user-dirs.dirs names, else ~/Documents, else
+// home; a documents folder that is not there is not offered.
+TEST_F(ExportTest, StartFolderFallsBackToHome) {
+    struct Case {
+        const char* dirsLine;  // user-dirs.dirs, empty: no file
+        const char* made;      // a folder made in home, or null
+        const char* start;     // the first folder offered, under home ("" home itself)
+    };
+    const Case cases[] = {
+        {"XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n", "Papers", "/Papers"},
+        {"XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n", nullptr, ""},   // named but not there
+        {"XDG_DOCUMENTS_DIR=\"$HOME/\"\n", "Documents", ""},    // switched off: home
+        {"", "Documents", "/Documents"},                        // no file: the usual name
+        {"", nullptr, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.dirsLine) + " made " + (c.made ? c.made : "-"));
+        QTemporaryDir fresh;
+        ScopedEnv homeHere("HOME", fresh.path().toUtf8());
+        ScopedEnv configHere("XDG_CONFIG_HOME", (fresh.path() + "/.config").toUtf8());
+        if (*c.dirsLine) {
+            QDir().mkpath(fresh.path() + "/.config");
+            QFile dirs(fresh.path() + "/.config/user-dirs.dirs");
+            ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+            dirs.write(c.dirsLine);
+        }
+        if (c.made) QDir().mkpath(fresh.path() + "/" + c.made);
+        const auto folders = nb::exportFolders();
+        ASSERT_FALSE(folders.empty());
+        EXPECT_EQ(folders[0], fresh.path().toStdString() + c.start);
+        EXPECT_EQ(std::count(folders.begin(), folders.end(), fresh.path().toStdString()), 1);
+    }
+}
+
+TEST(ExportPath, TypedNamesStandForTheseFiles) {
+    ScopedEnv homeEnv("HOME", "/home/player");
+    const struct {
+        const char* name;
+        const char* path;
+    } cases[] = {
+        {"plays.csv", "/f/plays.csv"},
+        {"plays", "/f/plays.csv"},                 // no suffix: .csv
+        {"  plays.txt ", "/f/plays.txt"},          // blanks at the ends go, a suffix stays
+        {"sub/plays", "/f/sub/plays.csv"},
+        {"/abs/plays.csv", "/abs/plays.csv"},
+        {"~/x/plays.csv", "/home/player/x/plays.csv"},
+        {"../up.csv", "/up.csv"},
+        {".hidden", "/f/.hidden.csv"},             // a leading dot is no suffix
+        {"a.b.c", "/f/a.b.c"},
+        {"プレイ 履歴", "/f/プレイ 履歴.csv"},
+        {"", ""}, {"   ", ""}, {"dir/", ""}, {"~", ""}, {".", ""}, {"..", ""}, {"sub/..", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(nb::exportPath("/f", c.name), c.path) << "'" << c.name << "'";
+    EXPECT_EQ(nb::shownPath("/home/player/Papers/a.csv"), "~/Papers/a.csv");
+    EXPECT_EQ(nb::shownPath("/home/player"), "/home/player");
+    EXPECT_EQ(nb::shownPath("/home/playerx/a.csv"), "/home/playerx/a.csv");
+    EXPECT_EQ(nb::suggestedExportName(nb::Date{2027, 1, 9}), "nback-plays-2027-01-09.csv");
+}
+
+// By keys alone: Tab goes round the dialog's every part, Enter in the name saves, and the
+// focus comes back to Export when the dialog closes.
+TEST_F(ExportTest, KeysAloneWriteTheFile) {
+    const auto ps = plays();
+    store(ps);
+    h->load("TotalsScene");
+    nbtest::key(*h, Qt::Key_Tab);
+    while (nbtest::focused(*h) != "exportButton" && nbtest::focused(*h) != "backButton")
+        nbtest::key(*h, Qt::Key_Tab);
+    ASSERT_EQ(nbtest::focused(*h), "exportButton");
+    nbtest::key(*h, Qt::Key_Return);
+    ASSERT_EQ(step(), "name");
+    EXPECT_EQ(nbtest::focused(*h), "exportNameField");
+    std::vector<std::string> round;
+    for (int i = 0; i < 4; ++i) {
+        nbtest::key(*h, Qt::Key_Tab);
+        round.push_back(nbtest::focused(*h));
+    }
+    EXPECT_EQ(round, (std::vector<std::string>{"exportFolderList", "exportCancelButton", "exportSaveButton",
+                                               "exportNameField"}));
+    // Reached with Tab the whole name is selected: typing replaces it, .csv is added.
+    nbtest::type(*h, "bykeys");
+    nbtest::key(*h, Qt::Key_Return);
+    ASSERT_EQ(step(), "saved");
+    expectExportOf(ps, readAll(documents() + "/bykeys.csv"));
+    EXPECT_EQ(nbtest::focused(*h), "exportOkButton");
+    nbtest::key(*h, Qt::Key_Return);
+    EXPECT_EQ(step(), "");
+    EXPECT_EQ(nbtest::focused(*h), "exportButton");
+    EXPECT_TRUE(nbtest::ringShownOnFocus(*h));
+
+    // Again, the same name: asked before the file is replaced; Escape keeps it, then
+    // Escape closes the dialog.
+    nbtest::key(*h, Qt::Key_Return);
+    nbtest::type(*h, "bykeys");
+    nbtest::key(*h, Qt::Key_Return);
+    ASSERT_EQ(step(), "replace");
+    EXPECT_EQ(nbtest::focused(*h), "exportKeepButton");
+    nbtest::key(*h, Qt::Key_Escape);
+    EXPECT_EQ(step(), "name");
+    EXPECT_EQ(nbtest::focused(*h), "exportNameField");
+    EXPECT_EQ(nameField()->property("text").toString(), "bykeys");
+    nbtest::key(*h, Qt::Key_Escape);
+    EXPECT_EQ(step(), "");
+    EXPECT_EQ(nbtest::focused(*h), "exportButton");
+    EXPECT_EQ(h->scene(), "TotalsScene");
+}
+
+// By the mouse: the focus still comes back to Export, so the keys go on from there.
+TEST_F(ExportTest, MouseOpenedDialogGivesTheFocusBackToExport) {
+    h->load("TotalsScene");
+    ASSERT_NE(nbtest::focused(*h), "exportButton");
+    for (const char* way : {"exportCancelButton", "exportOkButton"}) {
+        SCOPED_TRACE(way);
+        ASSERT_TRUE(h->tap("exportButton"));
+        if (std::string(way) == "exportOkButton") {
+            ASSERT_TRUE(h->tap("exportSaveButton"));
+        }
+        ASSERT_TRUE(h->tap(way));
+        EXPECT_EQ(step(), "");
+        EXPECT_EQ(nbtest::focused(*h), "exportButton");
+    }
+}
+
+// Save can be pressed as soon as there is a name, however it got there, and not before.
+TEST_F(ExportTest, SaveIsUsableOnceThereIsAName) {
+    openDialog();
+    QQuickItem* field = nameField();
+    auto save = [&] { return h->find("exportSaveButton").enabled(); };
+    EXPECT_TRUE(save()) << "the suggested name is a name";
+    ASSERT_TRUE(h->tap("exportNameField"));
+    field->setProperty("text", QString());
+    h->events();
+    EXPECT_FALSE(save());
+    EXPECT_FALSE(h->tap("exportSaveButton") && step() != "name");
+    nbtest::key(*h, Qt::Key_Return);  // Enter with no name saves nothing
+    EXPECT_EQ(step(), "name");
+    typeText(h->app().window(), "  ");
+    h->events();
+    EXPECT_FALSE(save()) << "blanks are no name";
+    QTest::keyClick(h->app().window(), 'x');  // one key, no Enter, no leaving the field
+    h->events();
+    EXPECT_TRUE(save());
+    // Pasted text, as a middle click puts it: no key at all.
+    field->setProperty("text", QString());
+    h->events();
+    QMetaObject::invokeMethod(field, "insert", Q_ARG(int, 0), Q_ARG(QString, "pasted"));
+    h->events();
+    EXPECT_TRUE(save());
+    ASSERT_TRUE(h->tap("exportSaveButton"));
+    EXPECT_EQ(step(), "saved");
+    EXPECT_TRUE(QFileInfo(documents() + "/pasted.csv").isFile());
+}
+
+TEST_F(ExportTest, ExistingFileIsReplacedOnlyWhenTheAnswerIsReplace) {
+    const auto ps = plays();
+    store(ps);
+    const QString file = documents() + "/plays.csv";
+    const std::string older = "an older export\n";
+    {
+        QFile old(file);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write(older.c_str());
+    }
+    openDialog();
+    saveAs("plays.csv");
+    ASSERT_EQ(step(), "replace");
+    EXPECT_TRUE(screen().exportMessage().contains("~/Papers/plays.csv")) << screen().exportMessage().toStdString();
+    ASSERT_TRUE(h->tap("exportKeepButton"));
+    EXPECT_EQ(step(), "name");
+    EXPECT_EQ(readAll(file), older);
+    ASSERT_TRUE(h->tap("exportSaveButton"));
+    ASSERT_EQ(step(), "replace");
+    ASSERT_TRUE(h->tap("exportReplaceButton"));
+    EXPECT_EQ(step(), "saved");
+    expectExportOf(ps, readAll(file));
+    EXPECT_EQ(QDir(documents()).entryList(QDir::Files | QDir::Hidden), QStringList{"plays.csv"});
+}
+
+// The chosen folder is where the file goes.
+TEST_F(ExportTest, ChosenFolderReceivesTheFile) {
+    openDialog();
+    const QStringList folders = screen().exportFolders();
+    ASSERT_EQ(folders.size(), 2);
+    screen().chooseExportFolder(1);  // as the list reports a pick
+    h->events();
+    EXPECT_EQ(h->find("exportFolderList").object()->property("selected").toInt(), 1);
+    ASSERT_TRUE(h->tap("exportSaveButton"));
+    EXPECT_EQ(step(), "saved");
+    EXPECT_TRUE(QFileInfo(home.path() + "/nback-plays-2026-03-15.csv").isFile());
+    EXPECT_FALSE(QFileInfo(documents() + "/nback-plays-2026-03-15.csv").exists());
+}
+
+// The window keeps no dialog of Qt's own, however often the totals screen shows one.
 TEST_F(ExportTest, OneSaveDialogPerWindow) {
     const auto dialogs = [&] {
         int n = 0;
         for (QObject* o : h->app().window()->findChildren<QObject*>())
-            if (o->inherits("QQuickFileDialogImpl")) ++n;
+            if (o->inherits("QQuickFileDialogImpl") || o->objectName() == "exportDialog") ++n;
         return n;
     };
     for (int visit = 0; visit < 4; ++visit) {
-        answer(openDialog(), out.path() + "/plays.csv", "reject");
+        openDialog();
+        ASSERT_TRUE(h->tap("exportCancelButton"));
         h->load("TitleScene");
         h->events();
-        EXPECT_EQ(dialogs(), 1) << "visit " << visit;
+        EXPECT_LE(dialogs(), 1) << "visit " << visit;
     }
 }
 
 TEST_F(ExportTest, CancelledDialogWritesNothing) {
     store(plays());
-    const QString file = out.path() + "/plays.csv";
-    answer(openDialog(), file, "reject");
-    EXPECT_FALSE(QFileInfo::exists(file));
+    h->load("TotalsScene");
+    for (const char* cancel : {"tap", "Escape"}) {
+        ASSERT_TRUE(h->tap("exportButton"));
+        ASSERT_TRUE(h->tap("exportNameField"));
+        nameField()->setProperty("text", out.path() + "/plays.csv");
+        if (std::string(cancel) == "tap") {
+            ASSERT_TRUE(h->tap("exportCancelButton"));
+        } else {
+            nbtest::key(*h, Qt::Key_Escape);
+        }
+        EXPECT_EQ(step(), "") << cancel;
+    }
     EXPECT_TRUE(QDir(out.path()).isEmpty());
+    EXPECT_TRUE(QDir(documents()).isEmpty());
     EXPECT_EQ(h->scene(), "TotalsScene");
 }
 
+// A file that cannot be written is told in the dialog, plainly, and nothing says saved.
 TEST_F(ExportTest, UnwritableFileIsAnExportFailureAndLeavesNothing) {
     store(plays());
-    for (const QString& file : {out.path() + "/missing/plays.csv", QString("/proc/plays.csv")}) {
-        const uint64_t failedBefore = h->engine().failedOperations();
-        answer(openDialog(), file, "accept");
-        EXPECT_EQ(h->engine().failedOperations(), failedBefore + 1) << file.toStdString();
+    ASSERT_TRUE(QDir().mkpath(out.path() + "/folder.csv"));
+    const QStringList before = QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString& file : {out.path() + "/missing/plays.csv", QString("/proc/plays.csv"), out.path() + "/folder.csv"}) {
+        SCOPED_TRACE(file.toStdString());
+        openDialog();
+        saveAs(file);
+        EXPECT_EQ(step(), "failed");
+        EXPECT_NE(h->text("exportMessage").find("could not be written"), std::string::npos) << h->text("exportMessage");
+        EXPECT_NE(screen().exportMessage().indexOf(QFileInfo(file).fileName()), -1);
         EXPECT_EQ(h->scene(), "TotalsScene");
-        EXPECT_TRUE(QDir(out.path()).isEmpty()) << file.toStdString();
+        EXPECT_EQ(QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+        EXPECT_TRUE(QDir(out.path() + "/folder.csv").isEmpty());
+        ASSERT_TRUE(h->tap("exportOkButton"));
+        EXPECT_EQ(nbtest::focused(*h), "exportButton");
         try {
             nb::exportPlayHistory(file.toStdString());
             ADD_FAILURE() << "no error for " << file.toStdString();

@@ -58,6 +58,13 @@ void keepScratchInTheBuildTree() {
         QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
     }
+    // A home of the tests' own: a tap on the export's Save (a monkey's, say) writes into the
+    // documents folder, never into the home of whoever runs the tests.
+    const QString home = scratch + "/home-" + QString::number(::getuid());
+    if (QDir().mkpath(home)) qputenv("HOME", home.toUtf8());
+    qunsetenv("XDG_CONFIG_HOME");
+    // No desktop portal of the session: the layouts' own dialogs are what the tests press.
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
 }
 
 QGuiApplication* ensureApp() {

@@ -7,7 +7,8 @@ import NBack
 // its controls (and any drawn above it) are in reach. Escape presses the open panel's way out,
 // else the scene's way back.
 // A control says `keyFocusable: true`, takes the focus on its `keyFocusTarget` (itself when it
-// has none) and has `press(byKey)`; a panel says `modal: true` and may name `escapeControl`.
+// has none) and has `press(byKey)`; a panel says `modal: true` and may name `escapeControl`
+// and `startControl` (the one that takes the focus when it opens; else escapeControl).
 // A scene may name `keyStartFocus` (objectNames, the first one in reach wins),
 // `keyFocusAtStart: false` (no control until Tab) and `keyBackControl`.
 QtObject {
@@ -107,7 +108,7 @@ QtObject {
         });
         if (top && !panels.some((p) => p.panel === top)) {
             panels = panels.concat([{ panel: top, back: focusedAnywhere(scene) }]);
-            const first = ownControl(top, top.escapeControl) || ownControls(top)[0];
+            const first = ownControl(top, top.startControl || top.escapeControl) || ownControls(top)[0];
             if (first)
                 give(first);
             return;
@@ -308,7 +309,8 @@ QtObject {
         return null;
     }
 
-    // A dialog of Qt's own (the save dialog) lives in the window's overlay and keeps its focus.
+    // A popup of Qt's own (a drop-down's open list) lives in the window's overlay and keeps
+    // its focus.
     // The overlay is whatever the window holds beside the game's own layout: asking for it by
     // name would load Qt Quick Controls before the first frame.
     function inOverlay(item) {

@@ -2,11 +2,18 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 
-// A one-line input for whole numbers; the director reads and parses its text.
-// Keys: reached with Tab its text is selected, so typing replaces it; Enter moves on.
+// A one-line input, for whole numbers unless told otherwise; the director reads and parses
+// its text. Keys: reached with Tab its text is selected, so typing replaces it; Enter moves
+// on, or with `enterMovesOn: false` emits entered() (a dialog's Enter that saves).
 Item {
     id: root
     property alias text: field.text
+    property alias field: field
+    property alias horizontalAlignment: field.horizontalAlignment
+    property alias inputMethodHints: field.inputMethodHints
+    property alias maximumLength: field.maximumLength
+    property bool enterMovesOn: true
+    signal entered()
     property bool keyFocusable: true
     property Item keyFocusTarget: field
     width: 600
@@ -44,7 +51,10 @@ Item {
             if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
                 event.accepted = true;
                 KeyFocus.ringShown = true;
-                KeyFocus.step(KeyFocus.currentScene(), true);
+                if (root.enterMovesOn)
+                    KeyFocus.step(KeyFocus.currentScene(), true);
+                else
+                    root.entered();
             } else {
                 KeyFocus.move(event);
             }

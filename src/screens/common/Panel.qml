@@ -3,13 +3,15 @@ import QtQuick
 // A modal panel: a dimmed full-canvas background that swallows taps, with a card on it.
 // The card is the background's first child and holds the panel's own children in order.
 // While it shows, the keys reach only its controls; Escape presses escapeControl (by
-// objectName; the only control when there is one), which also takes the focus when it opens.
+// objectName; the only control when there is one), which also takes the focus when it opens,
+// unless startControl names another.
 Rectangle {
     id: bg
     default property alias content: card.data
     property alias card: card
     property bool modal: true
     property string escapeControl: ""
+    property string startControl: ""
     property int cardWidth: 920
     property int cardHeight: 900
     // Shown by its director; hidden from the start, its pictures wait until the screen is up.
