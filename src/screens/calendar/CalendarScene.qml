@@ -108,7 +108,7 @@ SceneBase {
                     width: 140; height: 156
                     color: root.plainDay(cell.inMonth, cell.weekday) ? Theme.surface : Theme.surface2 // qmllint disable unqualified
                     border.color: Theme.line
-                    border.width: 1
+                    border.width: CanvasScale.hairline
                     // Plain texts: 42 cells are made at once, and their texts always fit.
                     Item {
                         x: 14; y: 4
