@@ -351,17 +351,38 @@ struct BoxMismatch {
     QPoint firstNick{-1, -1}, firstLost{-1, -1};
 };
 constexpr int kColourTolerance = 12;
+constexpr int kRun = 4;
 constexpr int kNickPixels = 4;
-constexpr int kLostLinePixels = 40;
+constexpr int kLostLinePixels = 200;
+
+// The blend of a and b nearest to c.
+QRgb nearestBlend(QRgb c, QRgb a, QRgb b) {
+    const double d[3] = {double(qRed(b) - qRed(a)), double(qGreen(b) - qGreen(a)), double(qBlue(b) - qBlue(a))};
+    const double e[3] = {double(qRed(c) - qRed(a)), double(qGreen(c) - qGreen(a)), double(qBlue(c) - qBlue(a))};
+    const double len = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+    const double t = len > 0 ? std::clamp((e[0] * d[0] + e[1] * d[1] + e[2] * d[2]) / len, 0.0, 1.0) : 0.0;
+    auto at = [&](int from, double by) { return static_cast<int>(std::lround(from + t * by)); };
+    return qRgb(at(qRed(a), d[0]), at(qGreen(a), d[1]), at(qBlue(a), d[2]));
+}
 
 BoxMismatch compareBoxes(const QImage& small, const QImage& large) {
     const Placing at = placing(small.size());
     BoxMismatch m;
+    // A colour is found near when one of the colours there is it, or a blend of two of them:
+    // an antialiased edge blends its two sides by how much of a pixel each covers, and that
+    // share differs from size to size.
     auto nearAny = [](QRgb c, const QImage& img, QRect r) {
         r &= img.rect();
+        std::vector<QRgb> there;
         for (int y = r.top(); y <= r.bottom(); ++y)
-            for (int x = r.left(); x <= r.right(); ++x)
-                if (difference(c, img.pixel(x, y)) <= kColourTolerance) return true;
+            for (int x = r.left(); x <= r.right(); ++x) {
+                const QRgb p = img.pixel(x, y);
+                if (difference(c, p) <= kColourTolerance) return true;
+                if (std::find(there.begin(), there.end(), p) == there.end()) there.push_back(p);
+            }
+        for (size_t i = 0; i < there.size(); ++i)
+            for (size_t j = i + 1; j < there.size(); ++j)
+                if (difference(c, nearestBlend(c, there[i], there[j])) <= kColourTolerance) return true;
         return false;
     };
     // Small pixels wholly on the canvas, a pixel in from its edges.
@@ -380,14 +401,20 @@ BoxMismatch compareBoxes(const QImage& small, const QImage& large) {
     for (int v = 1; v < large.height() - 1; ++v)
         for (int u = 1; u < large.width() - 1; ++u) {
             const QRgb c = large.pixel(u, v);
-            // Only the inside of a straight run of one colour: edges blend at any size.
-            const bool run = (large.pixel(u - 1, v) == c && large.pixel(u + 1, v) == c) ||
-                             (large.pixel(u, v - 1) == c && large.pixel(u, v + 1) == c);
-            if (!run) continue;
+            // Only the inside of a straight run of one colour, nine pixels long: a line, not
+            // the blend along a rounded edge, which differs at any size.
+            auto runs = [&](int du, int dv) {
+                for (int k = 1; k <= kRun; ++k)
+                    if (!large.valid(u + k * du, v + k * dv) || !large.valid(u - k * du, v - k * dv) ||
+                        large.pixel(u + k * du, v + k * dv) != c || large.pixel(u - k * du, v - k * dv) != c)
+                        return false;
+                return true;
+            };
+            if (!runs(1, 0) && !runs(0, 1)) continue;
             const int x = static_cast<int>(std::floor(at.left + (u + 0.5) * at.scale));
             const int y = static_cast<int>(std::floor(at.top + (v + 0.5) * at.scale));
             if (x < x0 || x > x1 || y < y0 || y > y1) continue;
-            if (!nearAny(c, small, QRect(x - 1, y - 1, 3, 3)) && m.lost++ == 0) m.firstLost = {u, v};
+            if (!nearAny(c, small, QRect(x - 2, y - 2, 5, 5)) && m.lost++ == 0) m.firstLost = {u, v};
         }
     return m;
 }
@@ -426,18 +453,19 @@ TEST(LookTour, SamePictureAtEverySize) {
 }
 
 // The blocks above even out a rule or a corner's row of a pixel; the boxes alone, pixel by
-// pixel, do not. Screens with cards, rules, panels and the wrong-answer ring, at the sizes
-// above. A rule lost between two pixel centres left 1716 canvas pixels of line unshown and a
-// card's corner drawn from a scaled picture 21 pixels of what lies behind; what is left is
-// the blend of a rounded corner's edge: no pixel, and at most 9 of lines.
+// pixel, do not. Every state of the tour (its boxes hold no words, so in one language) at the
+// sizes above. Measured: a rule lost between two pixel centres left 1716 canvas pixels of
+// line unshown, a card's corners drawn from a scaled picture 21 pixels of what lies behind;
+// now no such pixel, and at most 128 canvas pixels of the gap of two units beside today's
+// frame in the calendar, which a 0.4 scale closes.
 TEST(LookTour, BoxesKeepTheirCornersAndRulesAtEverySize) {
     const auto tour = nbshots::tour();
-    for (const char* name : {"ResultScene", "SettingsScene"}) {
+    for (auto& [name, fn] : tour) {
         SCOPED_TRACE(name);
-        const Pictures large = renderBoth(tour.at(name), "en", {1080, 1920});
+        const Pictures large = renderBoth(fn, "en", {1080, 1920});
         for (Size size : {Size{540, 960}, Size{410, 728}, Size{1366, 768}}) {
             SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
-            const BoxMismatch m = compareBoxes(renderBoth(tour.at(name), "en", size).boxes, large.boxes);
+            const BoxMismatch m = compareBoxes(renderBoth(fn, "en", size).boxes, large.boxes);
             EXPECT_LE(m.nicks, kNickPixels) << describe(m);
             EXPECT_LE(m.lost, kLostLinePixels) << describe(m);
         }

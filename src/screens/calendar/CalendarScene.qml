@@ -86,7 +86,16 @@ SceneBase {
                 }
             }
         }
+        // The grid's outer rule: the edge cells' half of it, and this half outside them.
+        Rectangle {
+            anchors.fill: dayGrid
+            anchors.margins: -border.width
+            color: "transparent"
+            border.color: Theme.line
+            border.width: Math.max(1, CanvasScale.hairline / 2)
+        }
         Grid {
+            id: dayGrid
             objectName: "dayGrid"
             x: 20; y: 80
             columns: 7
@@ -108,7 +117,7 @@ SceneBase {
                     width: 140; height: 156
                     color: root.plainDay(cell.inMonth, cell.weekday) ? Theme.surface : Theme.surface2 // qmllint disable unqualified
                     border.color: Theme.line
-                    border.width: CanvasScale.hairline
+                    border.width: Math.max(1, CanvasScale.hairline / 2)  // with the neighbour's, a rule of at least a pixel
                     // Plain texts: 42 cells are made at once, and their texts always fit.
                     Item {
                         x: 14; y: 4
@@ -123,14 +132,13 @@ SceneBase {
                             text: cell.number
                             color: root.dayColor(cell.inMonth, cell.weekday) // qmllint disable unqualified
                         }
-                        Rectangle {
+                        RoundedBox {
                             objectName: "todayFrame"
                             x: -12; y: -2
                             width: 136; height: 152
                             radius: 14
-                            color: "transparent"
-                            border.color: Theme.warn
-                            border.width: 6
+                            borderColor: Theme.warn
+                            borderWidth: 6
                             visible: cell.today
                         }
                     }
@@ -206,9 +214,9 @@ SceneBase {
         }
         Row {
             spacing: 16
-            Rectangle {
+            RoundedBox {
                 width: 80; height: 70; radius: 14
-                color: "transparent"; border.color: Theme.warn; border.width: 6
+                borderColor: Theme.warn; borderWidth: 6
             }
             NText {
                 width: 364; height: 70

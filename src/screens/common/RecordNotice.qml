@@ -4,7 +4,7 @@ import NBack
 // The record-failure notice: a card under the screen's heading, above its panels and under the
 // fade. Only the card takes taps (any tap on it closes it); the rest of the screen stays live,
 // so the ways back and on below and beside it keep working while it shows.
-Rectangle {
+RoundedBox {
     id: card
     objectName: "recordNotice"
     x: Theme.margin
@@ -13,8 +13,8 @@ Rectangle {
     height: Math.min(1300, content.height + 2 * 40)
     radius: Theme.radius
     color: Theme.surface2
-    border.color: Theme.warn
-    border.width: 5
+    borderColor: Theme.warn
+    borderWidth: 5
     visible: RecordNoticeModel.shown
 
     MouseArea {
