@@ -65,7 +65,7 @@ TEST(ChallengeFlow, ClearsALevelUnlocksNAndClosesTheGate) {
     ASSERT_TRUE(w.playToResult());
     EXPECT_EQ(cleared(0), 2);
     ASSERT_TRUE(h.shown("unlockPanel"));
-    EXPECT_EQ(h.find("unlockPanel").child(0).child(1).text(), "N = 2");
+    EXPECT_EQ(h.text("unlockNText"), "N = 2");
     // A tap on the notice closes it; the next button would lead on even while it shows.
     ASSERT_TRUE(h.tap("unlockOkButton"));
     EXPECT_EQ(h.scene(), "ResultScene");

@@ -233,10 +233,12 @@ TEST(RecordsResult, NextButtonBlinksAndLeadsByThePlayKind) {
         Harness h;
         addStubLayouts(h);
         finishPlay(h, c.play);
+        // The face pulses between 0.7 and fully opaque, never fading out.
+        auto face = [](float phase) { return 0.7f + 0.3f * (0.5f + 0.5f * std::sin(phase)); };
         h.step(0.1f);  // phase 0.5
-        EXPECT_NEAR(h.find("nextButton").tint().a, 0.5f + 0.5f * std::sin(0.5f), 1e-3);
+        EXPECT_NEAR(h.find("nextButton").tint().a, face(0.5f), 1e-3);
         h.step(0.2f);  // phase 1.5
-        EXPECT_NEAR(h.find("nextButton").tint().a, 0.5f + 0.5f * std::sin(1.5f), 1e-3);
+        EXPECT_NEAR(h.find("nextButton").tint().a, face(1.5f), 1e-3);
         ASSERT_TRUE(h.tap("nextButton"));
         h.step(0.0f);
         EXPECT_EQ(h.scene(), c.next);

@@ -54,6 +54,9 @@ inline QColor faceUnder(QQuickItem* item) {
 }
 
 inline QColor borderColour(QObject* rectangle) {
+    // A box drawn at the window's pixels names its border colour itself.
+    if (rectangle && rectangle->property("borderColor").isValid())
+        return rectangle->property("borderColor").value<QColor>();
     QObject* border = rectangle ? rectangle->property("border").value<QObject*>() : nullptr;
     return border ? border->property("color").value<QColor>() : QColor();
 }

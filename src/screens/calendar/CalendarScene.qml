@@ -93,7 +93,16 @@ SceneBase {
                 }
             }
         }
+        // The grid's outer rule: the edge cells' half of it, and this half outside them.
+        Rectangle {
+            anchors.fill: dayGrid
+            anchors.margins: -border.width
+            color: "transparent"
+            border.color: Theme.line
+            border.width: Math.max(1, CanvasScale.hairline / 2)
+        }
         Grid {
+            id: dayGrid
             objectName: "dayGrid"
             x: 20; y: 80
             columns: 7
@@ -114,7 +123,7 @@ SceneBase {
                     width: 140; height: 156
                     color: cell.kind === "outside" ? Theme.surface : Theme.surface2
                     border.color: Theme.line
-                    border.width: 1
+                    border.width: Math.max(1, CanvasScale.hairline / 2)  // with the neighbour's, a rule of at least a pixel
                     // Plain texts: 42 cells are made at once, and their texts always fit.
                     Item {
                         x: 14; y: 4
@@ -178,15 +187,14 @@ SceneBase {
                         FocusRing { inset: true; radius: 0 }
                     }
                     // Over the focus ring's outer band, so a focused today still shows it is today.
-                    Rectangle {
+                    RoundedBox {
                         objectName: "todayFrame"
                         z: 1
                         x: 2; y: 2
                         width: 136; height: 152
                         radius: 14
-                        color: "transparent"
-                        border.color: root.todayColor // qmllint disable unqualified
-                        border.width: 6
+                        borderColor: root.todayColor // qmllint disable unqualified
+                        borderWidth: 6
                         visible: cell.today
                     }
                 }

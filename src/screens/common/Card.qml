@@ -2,9 +2,9 @@ import QtQuick
 import NBack
 
 // The raised card that groups a screen's content.
-Rectangle {
+RoundedBox {
     radius: Theme.radius
     color: Theme.surface
-    border.color: Theme.line
-    border.width: 3
+    borderColor: Theme.line
+    borderWidth: 3
 }

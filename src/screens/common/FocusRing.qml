@@ -22,20 +22,18 @@ Loader {
             property real outerRadius: 0
             property real innerRadius: 0
             property int band: 8
-            Rectangle {
+            RoundedBox {
                 anchors.fill: parent
                 radius: bandsItem.outerRadius
-                color: "transparent"
-                border.width: 2 * bandsItem.band
-                border.color: Theme.bg
+                borderWidth: 2 * bandsItem.band
+                borderColor: Theme.bg
             }
-            Rectangle {
+            RoundedBox {
                 anchors.fill: parent
                 anchors.margins: bandsItem.band / 2
                 radius: bandsItem.innerRadius
-                color: "transparent"
-                border.width: bandsItem.band
-                border.color: Theme.warn
+                borderWidth: bandsItem.band
+                borderColor: Theme.warn
             }
         }
     }

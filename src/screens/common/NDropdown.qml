@@ -56,11 +56,11 @@ Item {
         leftPadding: 28
         rightPadding: 28 + indicator.width + 16
 
-        background: Rectangle {
+        background: RoundedBox {
             radius: 20
             color: combo.pressed ? Theme.line : Theme.surface
-            border.color: combo.visualFocus ? Theme.accent : Theme.line
-            border.width: 3
+            borderColor: combo.visualFocus ? Theme.accent : Theme.line
+            borderWidth: 3
         }
         contentItem: Text {
             text: combo.displayText
@@ -107,7 +107,7 @@ Item {
                 verticalAlignment: Text.AlignVCenter
                 leftPadding: 20
             }
-            background: Rectangle {
+            background: RoundedBox {
                 radius: 14
                 color: entry.highlighted || entry.index === root.selected ? Theme.line : "transparent" // qmllint disable unqualified
             }
@@ -147,10 +147,10 @@ Item {
                 // they leave the list while they are whole.
                 Component.onDestruction: model = null
             }
-            background: Rectangle {
+            background: RoundedBox {
                 color: Theme.surface
-                border.color: Theme.line
-                border.width: 3
+                borderColor: Theme.line
+                borderWidth: 3
                 radius: 20
             }
         }

@@ -28,7 +28,7 @@ Item {
         smooth: true
     }
     // Darkens by the tint's brightness: enough for the gray and white tints the game uses.
-    Rectangle {
+    RoundedBox {
         anchors.fill: parent
         radius: root.tintRadius
         visible: root.imageEnabled && (root.tint.r + root.tint.g + root.tint.b) < 2.99

@@ -5,7 +5,7 @@ import NBack
 // the fade. The scene base draws the screen's own layout smaller in the room above it, so it
 // hides nothing; only the sheet takes taps (any tap on it closes it), and every control of the
 // screen keeps working while it shows.
-Rectangle {
+RoundedBox {
     id: sheet
     objectName: "recordNotice"
     // The part of the canvas's height the sheet takes from the layout: itself and the gaps
@@ -22,8 +22,8 @@ Rectangle {
     readonly property int padding: 28
     radius: Theme.radius
     color: Theme.surface2
-    border.color: Theme.warn
-    border.width: 5
+    borderColor: Theme.warn
+    borderWidth: 5
     visible: RecordNoticeModel.shown
 
     MouseArea {

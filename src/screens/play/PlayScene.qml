@@ -22,13 +22,12 @@ SceneBase {
         image: answer.screen.buttonFaces[answer.slot]
         tint: answer.screen.buttonsLive ? "white" : Qt.rgba(0.5, 0.5, 0.5, 1)
 
-        Rectangle {
+        RoundedBox {
             anchors.fill: parent
             visible: answer.pressedWrongly
             radius: 40
-            color: "transparent"
-            border.color: Theme.ng
-            border.width: 8
+            borderColor: Theme.ng
+            borderWidth: 8
             Rectangle {
                 x: parent.width - 62; y: 12
                 width: 50; height: 50; radius: 25
@@ -195,13 +194,13 @@ SceneBase {
             leftPadding: Theme.margin
             rightPadding: Theme.margin
             wrapMode: Text.NoWrap
-            Rectangle {
+            RoundedBox {
                 anchors.fill: parent
                 z: -1
                 radius: 48
                 color: Qt.rgba(Theme.surface.r, Theme.surface.g, Theme.surface.b, 0.96)
-                border.color: Theme.line
-                border.width: 3
+                borderColor: Theme.line
+                borderWidth: 3
             }
         }
     }

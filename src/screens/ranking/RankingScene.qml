@@ -75,7 +75,7 @@ SceneBase {
             visible: !root.screen.noPlays
             Repeater {
                 model: 10
-                Rectangle {
+                RoundedBox {
                     id: row
                     required property int index
                     readonly property int nr: index + 1

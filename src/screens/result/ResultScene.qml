@@ -96,7 +96,7 @@ SceneBase {
                     text: root.screen.stimulusRateText
                 }
             }
-            Rectangle { width: parent.width; height: 2; color: Theme.line }
+            Divider { width: parent.width }
             Item {
                 width: parent.width; height: 150
                 NImage { image: "LABEL_POSI"; width: 96; height: 96; anchors.verticalCenter: parent.verticalCenter }
@@ -114,7 +114,7 @@ SceneBase {
                     text: root.screen.positionRateText
                 }
             }
-            Rectangle { width: parent.width; height: 2; color: Theme.line }
+            Divider { width: parent.width }
             Item {
                 width: parent.width; height: 150
                 // the flame of the ranking's combo face, so a run reads the same on both screens
@@ -134,7 +134,7 @@ SceneBase {
                     text: root.screen.bestCombo
                 }
             }
-            Rectangle { width: parent.width; height: 2; color: Theme.line; visible: okLine.visible }
+            Divider { width: parent.width; visible: okLine.visible }
             Item {
                 width: parent.width; height: 150
                 NImage {
@@ -208,10 +208,15 @@ SceneBase {
 
     Blink { id: nextBlink }
     NButton {
+        id: nextButton
+        // The pulse fades the face only down to this: at its faintest it is still plainly a
+        // button, and its label, chosen for that faintest face, keeps one colour throughout.
+        readonly property real faintest: 0.7
         objectName: "nextButton"
         onPressed: root.screen.next()
         image: "NEXT_BTN"
-        tint: Qt.rgba(1, 1, 1, nextBlink.alpha)
+        tint: Qt.rgba(1, 1, 1, nextButton.faintest + (1 - nextButton.faintest) * nextBlink.alpha)
+        textColor: Theme.labelOn(image, Qt.rgba(1, 1, 1, nextButton.faintest))
         width: 640; height: Theme.buttonHeight
         x: (1080 - width) / 2; y: 1640
         z: 60  // above the notices: leaving works while they show
@@ -233,12 +238,12 @@ SceneBase {
         color: "transparent"
         visible: root.screen.allClearShown
         z: 50
-        Rectangle {
+        RoundedBox {
             x: Theme.margin; y: 700; width: 1080 - 2 * Theme.margin; height: 900
             radius: Theme.radius
             color: Theme.surface
-            border.color: Theme.warn
-            border.width: 4
+            borderColor: Theme.warn
+            borderWidth: 4
             PhraseText {
                 objectName: "allClearText"
                 x: 50; y: 60; width: parent.width - 100; height: parent.height - 280
@@ -267,12 +272,12 @@ SceneBase {
         color: "transparent"
         visible: root.screen.unlockShown
         z: 51
-        Rectangle {
+        RoundedBox {
             x: Theme.margin + 60; y: 120; width: 1080 - 2 * Theme.margin - 120; height: 560
             radius: Theme.radius
             color: Theme.surface2
-            border.color: Theme.accent
-            border.width: 4
+            borderColor: Theme.accent
+            borderWidth: 4
             NText {
                 objectName: "unlockFormatText"
                 x: 40; y: 150; width: parent.width - 80; height: 80

@@ -57,7 +57,7 @@ SceneBase {
                 title: qsTr("Sound")
                 detail: qsTr("Effects and sound questions (off: no sound mode)")
             }
-            Rectangle { width: 1080 - 2 * Theme.margin - 80; height: 2; color: Theme.line }
+            Divider { width: 1080 - 2 * Theme.margin - 80 }
             SwitchRow {
                 buttonName: "comboPopupButton"
                 on: root.screen.comboPopupOn
@@ -65,7 +65,7 @@ SceneBase {
                 title: qsTr("Combo popup")
                 detail: qsTr("Show runs of correct answers while playing")
             }
-            Rectangle { width: 1080 - 2 * Theme.margin - 80; height: 2; color: Theme.line }
+            Divider { width: 1080 - 2 * Theme.margin - 80 }
             SwitchRow {
                 buttonName: "okCounterButton"
                 on: root.screen.okCounterOn
@@ -73,7 +73,7 @@ SceneBase {
                 title: qsTr("OK counter")
                 detail: qsTr("Show the correct answers while playing")
             }
-            Rectangle { width: 1080 - 2 * Theme.margin - 80; height: 2; color: Theme.line }
+            Divider { width: 1080 - 2 * Theme.margin - 80 }
             SwitchRow {
                 buttonName: "questionCounterButton"
                 on: root.screen.questionCounterOn

@@ -19,7 +19,7 @@ SceneBase {
         width: parent.width - 2 * Theme.margin; height: 1010
 
         // One setting per row: its name at the left, its control on a raised field.
-        component Field: Rectangle {
+        component Field: RoundedBox {
             property alias label: labelText.text
             default property alias control: slot.data
             width: 1080 - 2 * Theme.margin - 100; height: 170  // the card's width less its padding
