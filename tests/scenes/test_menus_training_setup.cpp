@@ -506,11 +506,10 @@ TEST(SetupQuestionField, WearsTheDropDownsFaceAndItsSelectionReads) {
     ASSERT_TRUE(fieldFace && comboFace);
     EXPECT_EQ(fieldFace->property("color").value<QColor>(), comboFace->property("color").value<QColor>());
     EXPECT_EQ(fieldFace->property("radius").toDouble(), comboFace->property("radius").toDouble());
-    QObject* fieldBorder = fieldFace->property("border").value<QObject*>();
-    QObject* comboBorder = comboFace->property("border").value<QObject*>();
-    ASSERT_TRUE(fieldBorder && comboBorder);
-    EXPECT_EQ(fieldBorder->property("color").value<QColor>(), comboBorder->property("color").value<QColor>());
-    EXPECT_EQ(fieldBorder->property("width").toDouble(), comboBorder->property("width").toDouble());
+    // Both faces are boxes drawn at the window's pixels, which name their border themselves.
+    ASSERT_TRUE(fieldFace->property("borderColor").isValid() && comboFace->property("borderColor").isValid());
+    EXPECT_EQ(fieldFace->property("borderColor").value<QColor>(), comboFace->property("borderColor").value<QColor>());
+    EXPECT_EQ(fieldFace->property("borderWidth").toDouble(), comboFace->property("borderWidth").toDouble());
     EXPECT_EQ(input->height(), list->height());
     EXPECT_EQ(field->property("color").value<QColor>(), combo->property("contentItem").value<QQuickItem*>()->property("color").value<QColor>());
 

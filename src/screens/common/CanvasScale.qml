@@ -6,6 +6,9 @@ import QtQuick
 QtObject {
     property real windowPixels: 1
     property real devicePixels: 1
+    // How much smaller the shown scene draws its layout (the record notice takes room), set by
+    // the scene.
+    property real layoutScale: 1
     // Rounded up to steps of about 9 %: never smaller than shown, and a window being resized
     // redraws its pictures now and then, not at every pixel.
     // The canvas units of one window pixel, rounded up: the least a line may be, since the

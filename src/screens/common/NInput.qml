@@ -37,11 +37,11 @@ Item {
         rightPadding: 28
         topPadding: 0
         bottomPadding: 0
-        background: Rectangle {
+        background: RoundedBox {
             radius: 20
             color: Theme.surface
-            border.color: field.activeFocus ? Theme.accent : Theme.line
-            border.width: 3
+            borderColor: field.activeFocus ? Theme.accent : Theme.line
+            borderWidth: 3
         }
         inputMethodHints: Qt.ImhFormattedNumbersOnly
         maximumLength: 12

@@ -12,9 +12,20 @@ Item {
     property real radius: 0
     property color borderColor: "transparent"
     property real borderWidth: 0
+    // A box in the scene's layout is drawn as much smaller as the layout; the notice's own
+    // layer stays at the canvas's size.
+    property bool followsLayout: true
+    Component.onCompleted: {
+        for (let p = parent; p; p = p.parent) {
+            if (p.objectName === "noticeLayer") {
+                followsLayout = false;
+                break;
+            }
+        }
+    }
 
     Rectangle {
-        readonly property real px: CanvasScale.windowPixels
+        readonly property real px: CanvasScale.windowPixels * (box.followsLayout ? CanvasScale.layoutScale : 1)
         width: Math.round(box.width * px)
         height: Math.round(box.height * px)
         scale: 1 / px

@@ -28,8 +28,11 @@ Item {
         yScale: scene.layoutScale
     }
 
+    Binding { target: CanvasScale; property: "layoutScale"; value: scene.layoutScale }
+
     // Made on the visit that first needs them: the record notice and the fade's curtain.
     Item {
+        objectName: "noticeLayer"
         width: scene.width
         height: scene.height
         z: 90
