@@ -10,6 +10,7 @@
 
 #include "platform/ads.h"
 #include "shots.h"
+#include "tour_window.h"
 
 namespace {
 
@@ -25,10 +26,7 @@ void shownTexts(QQuickItem* it, std::vector<QString>& out) {
 }
 
 std::vector<std::string> adTalk(const nbshots::ShotFn& fn, const char* lang) {
-    nbtest::HarnessOptions o;
-    o.lang = lang;
-    o.sameDataDirName = true;
-    nbtest::Harness h(o);
+    nbtest::Harness h(nbtest::tourWindow(lang));
     fn(h);
     h.events();
     std::vector<QString> texts;

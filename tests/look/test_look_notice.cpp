@@ -17,6 +17,7 @@
 #include "platform/engine.h"
 #include "platform/record_failure.h"
 #include "shots.h"
+#include "tour_window.h"
 #include "state/record_notice.h"
 
 namespace {
@@ -155,12 +156,7 @@ TEST(RecordNoticePlace, CoversNoControlAndNoFigureOnAnyScreen) {
             for (const Told told : {Told::One, Told::Two})
                 for (auto& [name, fn] : nbshots::tour()) {
                     const std::string at = where(name, lang, size, told);
-                    nbtest::HarnessOptions o;
-                    o.lang = lang;
-                    o.sameDataDirName = true;
-                    o.width = size.width;
-                    o.height = size.height;
-                    nbtest::Harness h(o);
+                    nbtest::Harness h(nbtest::tourWindow(lang, size.width, size.height));
                     fn(h);
                     tellNotice(h, told);
                     const Shown shown = noticeOf(h);

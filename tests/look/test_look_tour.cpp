@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "shots.h"
+#include "tour_window.h"
 
 namespace {
 
@@ -24,12 +25,7 @@ struct Size {
 };
 
 QImage render(const nbshots::ShotFn& fn, const char* lang, Size size) {
-    nbtest::HarnessOptions o;
-    o.lang = lang;
-    o.sameDataDirName = true;
-    o.width = size.width;
-    o.height = size.height;
-    nbtest::Harness h(o);
+    nbtest::Harness h(nbtest::tourWindow(lang, size.width, size.height));
     fn(h);
     h.events();
     return h.app().window()->grabWindow().convertToFormat(QImage::Format_RGB32);
@@ -126,10 +122,7 @@ constexpr double kPulseSeconds = 2 * 3.14159265358979 / 5;
 constexpr int kPulseSamples = 8;
 
 std::vector<TextContrast> textContrasts(const nbshots::ShotFn& fn, const char* lang) {
-    nbtest::HarnessOptions o;
-    o.lang = lang;
-    o.sameDataDirName = true;
-    nbtest::Harness h(o);
+    nbtest::Harness h(nbtest::tourWindow(lang));
     fn(h);
     h.events();
     std::vector<TextContrast> out = textContrastsNow(h, 0.05);
@@ -186,10 +179,7 @@ std::vector<TextContrast> textContrastsNow(nbtest::Harness& h, double minAlpha) 
 // The shown texts drawn beyond their box: wider or taller than it even at the smallest size a
 // fitting text may take, or cut short.
 std::vector<std::string> overflowingTexts(const nbshots::ShotFn& fn, const char* lang) {
-    nbtest::HarnessOptions o;
-    o.lang = lang;
-    o.sameDataDirName = true;
-    nbtest::Harness h(o);
+    nbtest::Harness h(nbtest::tourWindow(lang));
     fn(h);
     h.events();
     std::vector<QQuickItem*> order;
@@ -311,12 +301,7 @@ struct Pictures {
     QImage shown, boxes;
 };
 Pictures renderBoth(const nbshots::ShotFn& fn, const char* lang, Size size) {
-    nbtest::HarnessOptions o;
-    o.lang = lang;
-    o.sameDataDirName = true;
-    o.width = size.width;
-    o.height = size.height;
-    nbtest::Harness h(o);
+    nbtest::Harness h(nbtest::tourWindow(lang, size.width, size.height));
     fn(h);
     h.events();
     QQuickView* view = h.app().window();
@@ -475,10 +460,7 @@ TEST(LookTour, BoxesKeepTheirCornersAndRulesAtEverySize) {
 TEST(LookTour, EveryClipIsAnUprightRectangle) {
     for (auto& [name, fn] : nbshots::tour()) {
         SCOPED_TRACE(summary(name, "en"));
-        nbtest::HarnessOptions o;
-        o.lang = "en";
-        o.sameDataDirName = true;
-        nbtest::Harness h(o);
+        nbtest::Harness h(nbtest::tourWindow("en"));
         fn(h);
         h.events();
         std::vector<std::string> slanted;
@@ -515,9 +497,7 @@ TEST(LookTour, NextStaysAButtonThroughItsPulse) {
     for (auto& [name, fn] : nbshots::tour()) {
         if (name.rfind("ResultScene", 0) != 0) continue;
         SCOPED_TRACE(name);
-        nbtest::HarnessOptions o;
-        o.sameDataDirName = true;
-        nbtest::Harness h(o);
+        nbtest::Harness h(nbtest::tourWindow("en"));
         fn(h);
         h.events();
         auto* next = qobject_cast<QQuickItem*>(h.find("nextButton").object());

@@ -12,7 +12,8 @@
 #include <unistd.h>
 #include <gtest/gtest.h>
 #include <stdexcept>
-#include <unistd.h>
+#include <cerrno>
+#include <csignal>
 #include <vector>
 
 #include "state/fade_manager.h"
@@ -59,8 +60,16 @@ void keepScratchInTheBuildTree() {
         qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
     }
     // A home of the tests' own: a tap on the export's Save (a monkey's, say) writes into the
-    // documents folder, never into the home of whoever runs the tests.
-    const QString home = scratch + "/home-" + QString::number(::getuid());
+    // documents folder, never into the home of whoever runs the tests. One per test program,
+    // gone when it ends: programs run side by side and must not see each other's files.
+    // Named by the process; those of programs that have ended are swept.
+    for (const QFileInfo& left : QDir(scratch).entryInfoList({"home-*"}, QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool isPid = false;
+        const qint64 pid = left.fileName().mid(5).toLongLong(&isPid);
+        if (isPid && pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+            QDir(left.filePath()).removeRecursively();
+    }
+    const QString home = scratch + "/home-" + QString::number(::getpid());
     if (QDir().mkpath(home)) qputenv("HOME", home.toUtf8());
     qunsetenv("XDG_CONFIG_HOME");
     // No desktop portal of the session: the layouts' own dialogs are what the tests press.

@@ -14,10 +14,11 @@
 
 namespace {
 
-// A home with a documents folder, under the harness's scratch folder in the build tree.
+// A home with a documents folder inside the program's own (the harness gives each program
+// one, since tours run side by side; the pictures show it as "~").
 QString shotHome() {
-    const QString scratch = qEnvironmentVariable("XDG_RUNTIME_DIR", QDir::tempPath());
-    const QString home = scratch + "/export-shots/home";
+    static const QString programHome = qEnvironmentVariable("HOME", QDir::tempPath());
+    const QString home = programHome + "/export-shots/home";
     QDir(home).removeRecursively();
     QDir().mkpath(home + "/Documents");
     qputenv("HOME", home.toUtf8());
