@@ -65,11 +65,24 @@ def settled_change(before, what):
     return wait_for("the screen to change after " + what, check)
 
 
-def start_xvfb(scratch):
+def read_display_number(fd):
+    """The number Xvfb writes, read to its end of line: Xvfb writes the line in pieces and
+    ends with a fatal error when the pipe closes before the last one, as a loaded machine's
+    scheduling can make it."""
+    data = b""
+    while not data.endswith(b"\n"):
+        chunk = os.read(fd, 16)
+        if not chunk:
+            break
+        data += chunk
+    return data.decode().strip()
+
+
+def start_xvfb(scratch, log=None):
     """An X server of the test's own, and its display once it answers. Xvfb started by
     several programs at once can lose the race for a display number and end: it is then
     started again."""
-    log = os.path.join(scratch, "xvfb.log")
+    log = log or os.path.join(scratch, "xvfb.log")
     for _ in range(5):
         read_fd, write_fd = os.pipe()
         with open(log, "ab") as err:
@@ -77,7 +90,7 @@ def start_xvfb(scratch):
                                      "1366x768x24", "-nolisten", "tcp"], pass_fds=(write_fd,),
                                     stderr=err)
         os.close(write_fd)
-        number = os.read(read_fd, 16).decode().strip()
+        number = read_display_number(read_fd)
         os.close(read_fd)
         if number:
             display = ":" + number

@@ -17,6 +17,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "a11y"))
+import screen_reader as sr  # noqa: E402  (its X server of a test's own)
+
 BOUND = 120  # seconds: a generous bound on a loaded machine, never a measure
 
 
@@ -28,30 +31,6 @@ def wait_for(what, check):
             return result
         time.sleep(0.1)
     raise SystemExit(f"FAIL: no {what} within {BOUND} s")
-
-
-def start_xvfb(log):
-    """Xvfb on a display it picks, once a client reaches it; started again if it lost a race
-    for the number and ended."""
-    for _ in range(5):
-        read_fd, write_fd = os.pipe()
-        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
-                                 "1366x768x24", "-nolisten", "tcp"], pass_fds=(write_fd,),
-                                stderr=log)
-        os.close(write_fd)
-        number = os.read(read_fd, 16).decode().strip()
-        os.close(read_fd)
-        if number:
-            display = ":" + number
-            end = time.monotonic() + BOUND
-            while xvfb.poll() is None and time.monotonic() < end:
-                if subprocess.run(["xdotool", "getdisplaygeometry"], capture_output=True,
-                                  env=dict(os.environ, DISPLAY=display)).returncode == 0:
-                    return xvfb, display
-                time.sleep(0.1)
-        xvfb.terminate()
-        xvfb.wait()
-    raise SystemExit("FAIL: no X server of the test's own would start")
 
 
 def main():
@@ -68,7 +47,7 @@ def main():
 
     scratch = tempfile.mkdtemp(prefix="nback-wmclass-")
     log = open(os.path.join(scratch, "log"), "wb")
-    xvfb, display = start_xvfb(log)
+    xvfb, display = sr.start_xvfb(scratch, os.path.join(scratch, "xvfb.log"))
     env = dict(os.environ, DISPLAY=display, HOME=scratch, XDG_RUNTIME_DIR=scratch)
     for name in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "XDG_DATA_HOME", "XDG_CONFIG_HOME"):
         env.pop(name, None)
